@@ -1,0 +1,15 @@
+#include "logaccess/zn_ops.h"
+
+const ZnOps& RealZnOps() {
+  static const ZnOps ops = {
+      GetZndllVersion, User_open, User_close, User_Seek,  User_Read, ZarnelOpen,
+      ZarnelClose,     ZNW_read,  ZNW_readv,  ZNW_seek,   ZNW_skip,  idx_search,
+      idx_next,        Idx_KeyRead, FreqPCheck, StrToLong,
+  };
+  return ops;
+}
+
+ZnOps& Zn() {
+  static ZnOps ops = RealZnOps();
+  return ops;
+}

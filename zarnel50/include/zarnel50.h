@@ -1,0 +1,187 @@
+/* zarnel50.h - the C interface of the Zarnel50 log library and the three
+ * records it exchanges with its callers.
+ *
+ * All texts are CP932 (Shift-JIS) bytes.  Numbers and results are signed
+ * 32-bit.  The records are packed byte layouts; the seven text pointers of a
+ * QsoView are native pointers, so on a 64-bit build they take 8 bytes each and
+ * every position behind them moves by 4 bytes per pointer.  Both layouts are
+ * asserted below (QsoView32 and LogBlock32 describe the 32-bit one).
+ */
+#ifndef ZARNEL50_H_
+#define ZARNEL50_H_
+
+#include <stdint.h>
+
+#if defined(ZARNEL50_BUILDING)
+#define ZN_API __attribute__((visibility("default")))
+#else
+#define ZN_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The version this library reports; callers refuse anything below 0x52402. */
+#define ZN_LIBRARY_VERSION 0x52410
+/* The value a caller stores in UserListBlock.AccessValue before User_open. */
+#define ZN_ACCESS_VALUE 0x5A4E5553u
+
+/* Fixed arguments of the call sites. */
+#define ZN_USER_READ_MODE 42
+#define ZN_READ_MODE 19
+#define ZN_ORDER_CALL 16
+#define ZN_KEY_COMPARE 6
+#define ZN_PATH_SIZE 260
+#define ZN_INDEX_KEY_SIZE 20
+
+#pragma pack(push, 1)
+
+/* The open user list and its current user record. 424 bytes. */
+typedef struct UserListBlock {
+  char UserCall[7];           /*   0: call sign of the current user */
+  char UserName[13];          /*   7: name of the current user */
+  unsigned char LibArea1[91]; /*  20: the library's */
+  unsigned char IndexFlag;    /* 111: nonzero when the list's index is unusable */
+  unsigned char LibArea2[20]; /* 112: the library's */
+  int32_t UserCount;          /* 132: users in the open list */
+  uint32_t AccessValue;       /* 136: ZN_ACCESS_VALUE, stored by the caller */
+  unsigned char LibArea3[24]; /* 140: the library's */
+  char UserListPath[ZN_PATH_SIZE]; /* 164: path of the open list */
+} UserListBlock;
+
+#define ZN_QSOVIEW_FIELDS(TEXTPTR)                                         \
+  char Call[21];              /*   0: field 1  */                          \
+  char Date[9];               /*  21: field 2  */                          \
+  char Time[7];               /*  30: field 3  */                          \
+  char Code[7];               /*  37: field 8  */                          \
+  char GridLoc[7];            /*  44: field 9  */                          \
+  char Qsl[4];                /*  51: field 10 */                          \
+  uint16_t Flags;             /*  55: field 15, bits 3..6 = D C 1 2 */     \
+  char TextArea[764];         /*  57: field 4 ("His") at its start */      \
+  TEXTPTR My;                 /* 821: field 5  */                          \
+  TEXTPTR Freq;               /*      field 6  */                          \
+  TEXTPTR Mode;               /*      field 7  */                          \
+  TEXTPTR Name;               /*      field 11 */                          \
+  TEXTPTR Qth;                /*      field 12 */                          \
+  TEXTPTR Remarks1;           /*      field 13 */                          \
+  TEXTPTR Remarks2;           /*      field 14 */                          \
+  unsigned char LibTail[8];   /*      the library's */
+
+/* One logged contact as displayed. 857 bytes (32-bit), 885 bytes (64-bit). */
+typedef struct QsoView {
+  ZN_QSOVIEW_FIELDS(const char*)
+} QsoView;
+
+/* The position in the log's call-sign index. Its content is the library's. */
+typedef struct CallIndexBlock {
+  unsigned char Data[1623];
+} CallIndexBlock;
+
+#define ZN_LOGBLOCK_FIELDS(VIEW)                                           \
+  VIEW Current;               /*    0: the current record */               \
+  char ReadCall[888];         /*  857: call sign read by ZNW_read */       \
+  int32_t RecordCount;        /* 1745: records in the open log */          \
+  unsigned char LibArea1[14]; /* 1749: the library's */                    \
+  char DisplayPath[ZN_PATH_SIZE]; /* 1763 */                               \
+  unsigned char LibArea2[22]; /* 2023: the library's */                    \
+  char ReopenPath[ZN_PATH_SIZE];  /* 2045 */                               \
+  CallIndexBlock CallIndex;   /* 2305 */
+
+/* The open log. 3928 bytes (32-bit), 3956 bytes (64-bit). */
+typedef struct LogBlock {
+  ZN_LOGBLOCK_FIELDS(QsoView)
+} LogBlock;
+
+/* The 32-bit layouts, kept so that both are asserted on every build. */
+typedef struct QsoView32 {
+  ZN_QSOVIEW_FIELDS(uint32_t)
+} QsoView32;
+typedef struct LogBlock32 {
+  ZN_LOGBLOCK_FIELDS(QsoView32)
+} LogBlock32;
+
+#pragma pack(pop)
+
+/* The sixteen operations. */
+ZN_API int32_t GetZndllVersion(void);
+ZN_API int32_t User_open(int32_t zero1, int32_t zero2, UserListBlock* block,
+                         const char* path);
+ZN_API int32_t User_close(UserListBlock* block);
+ZN_API int32_t User_Seek(UserListBlock* block, const char* call);
+ZN_API int32_t User_Read(int32_t mode, int32_t number, UserListBlock* block);
+ZN_API int32_t ZarnelOpen(int32_t zero1, LogBlock* block, const char* path,
+                          int32_t zero2);
+ZN_API int32_t ZarnelClose(LogBlock* block, int32_t zero);
+ZN_API int32_t ZNW_read(LogBlock* block, int32_t record, int32_t mode);
+ZN_API int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view);
+ZN_API int32_t ZNW_seek(LogBlock* block, const char* key, int32_t order);
+ZN_API int32_t ZNW_skip(LogBlock* block, int32_t count, int32_t order);
+ZN_API int32_t idx_search(CallIndexBlock* index, const char* key, int32_t n);
+ZN_API int32_t idx_next(CallIndexBlock* index);
+ZN_API int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order);
+ZN_API int32_t FreqPCheck(const char* text);
+ZN_API int32_t StrToLong(const char* text);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+#include <cstddef>
+
+#define ZN_AT(T, F, POS) static_assert(offsetof(T, F) == (POS), #T "." #F)
+
+static_assert(sizeof(UserListBlock) == 424, "UserListBlock size");
+ZN_AT(UserListBlock, UserCall, 0);
+ZN_AT(UserListBlock, UserName, 7);
+ZN_AT(UserListBlock, LibArea1, 20);
+ZN_AT(UserListBlock, IndexFlag, 111);
+ZN_AT(UserListBlock, LibArea2, 112);
+ZN_AT(UserListBlock, UserCount, 132);
+ZN_AT(UserListBlock, AccessValue, 136);
+ZN_AT(UserListBlock, LibArea3, 140);
+ZN_AT(UserListBlock, UserListPath, 164);
+
+/* Positions of a QsoView and a LogBlock whose text pointers are P bytes. */
+#define ZN_CHECK_QSOVIEW(T, P)                                             \
+  static_assert(sizeof(T) == 829 + 7 * (P), #T " size");                   \
+  ZN_AT(T, Call, 0);                                                       \
+  ZN_AT(T, Date, 21);                                                      \
+  ZN_AT(T, Time, 30);                                                      \
+  ZN_AT(T, Code, 37);                                                      \
+  ZN_AT(T, GridLoc, 44);                                                   \
+  ZN_AT(T, Qsl, 51);                                                       \
+  ZN_AT(T, Flags, 55);                                                     \
+  ZN_AT(T, TextArea, 57);                                                  \
+  ZN_AT(T, My, 821);                                                       \
+  ZN_AT(T, Freq, 821 + 1 * (P));                                           \
+  ZN_AT(T, Mode, 821 + 2 * (P));                                           \
+  ZN_AT(T, Name, 821 + 3 * (P));                                           \
+  ZN_AT(T, Qth, 821 + 4 * (P));                                            \
+  ZN_AT(T, Remarks1, 821 + 5 * (P));                                       \
+  ZN_AT(T, Remarks2, 821 + 6 * (P));                                       \
+  ZN_AT(T, LibTail, 821 + 7 * (P))
+
+#define ZN_CHECK_LOGBLOCK(T, P)                                            \
+  static_assert(sizeof(T) == 3928 + 7 * ((P)-4), #T " size");              \
+  ZN_AT(T, Current, 0);                                                    \
+  ZN_AT(T, ReadCall, 857 + 7 * ((P)-4));                                   \
+  ZN_AT(T, RecordCount, 1745 + 7 * ((P)-4));                               \
+  ZN_AT(T, LibArea1, 1749 + 7 * ((P)-4));                                  \
+  ZN_AT(T, DisplayPath, 1763 + 7 * ((P)-4));                               \
+  ZN_AT(T, LibArea2, 2023 + 7 * ((P)-4));                                  \
+  ZN_AT(T, ReopenPath, 2045 + 7 * ((P)-4));                                \
+  ZN_AT(T, CallIndex, 2305 + 7 * ((P)-4))
+
+ZN_CHECK_QSOVIEW(QsoView32, 4);
+ZN_CHECK_LOGBLOCK(LogBlock32, 4);
+ZN_CHECK_QSOVIEW(QsoView, sizeof(void*));
+ZN_CHECK_LOGBLOCK(LogBlock, sizeof(void*));
+static_assert(sizeof(void*) != 8 || sizeof(QsoView) == 885, "64-bit QsoView");
+static_assert(sizeof(void*) != 8 || sizeof(LogBlock) == 3956, "64-bit LogBlock");
+
+#undef ZN_CHECK_QSOVIEW
+#undef ZN_CHECK_LOGBLOCK
+#undef ZN_AT
+#endif /* __cplusplus */
+
+#endif /* ZARNEL50_H_ */

@@ -1,0 +1,105 @@
+// zarnel50_writer.h - the C++ side of the log library: writing logs and user
+// lists with their indexes, and rebuilding an index.
+//
+// All texts are CP932 bytes.  Files are written beside their final name and
+// renamed into place, so a reader never sees half a file.  The file formats
+// are described in docs/file-formats.md.
+#ifndef ZARNEL50_WRITER_H_
+#define ZARNEL50_WRITER_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#if defined(ZARNEL50_BUILDING)
+#define ZN_CXX_API __attribute__((visibility("default")))
+#else
+#define ZN_CXX_API
+#endif
+
+namespace zarnel50 {
+
+// Result of an operation that can fail; ok() or a code with a message.
+class ZN_CXX_API Status {
+ public:
+  enum Code { kOk = 0, kNotFound, kCorruption, kInvalidArgument, kIOError, kExists };
+
+  Status() = default;
+  static Status OK() { return Status(); }
+  static Status NotFound(std::string msg) { return Status(kNotFound, std::move(msg)); }
+  static Status Corruption(std::string msg) { return Status(kCorruption, std::move(msg)); }
+  static Status InvalidArgument(std::string msg) {
+    return Status(kInvalidArgument, std::move(msg));
+  }
+  static Status IOError(std::string msg) { return Status(kIOError, std::move(msg)); }
+  static Status Exists(std::string msg) { return Status(kExists, std::move(msg)); }
+
+  bool ok() const { return code_ == kOk; }
+  Code code() const { return code_; }
+  const std::string& message() const { return message_; }
+  std::string ToString() const;
+
+ private:
+  Status(Code code, std::string msg) : code_(code), message_(std::move(msg)) {}
+  Code code_ = kOk;
+  std::string message_;
+};
+
+struct WriteOptions {
+  // An existing file of the same name is replaced only when this is set.
+  bool replace_existing = false;
+};
+
+// One logged contact, as the importer hands it over.  Fixed fields longer
+// than their width are cut at a character boundary; the eight variable texts
+// (his .. remarks2) share the 764-byte text area of a QsoView and are cut
+// from the end (remarks2 first) when together they do not fit.
+struct LogRecord {
+  std::string_view call, date, time, code, grid_loc, qsl;
+  uint16_t flags = 0;
+  std::string_view his, my, freq, mode, name, qth, remarks1, remarks2;
+};
+
+// Counts of what a writer had to change to make the records fit.
+struct WriteStats {
+  int64_t records = 0;
+  int64_t records_cut = 0;  // records with at least one field cut
+};
+
+// Writes a log (NAME.mst) and its call-sign index beside it.
+class ZN_CXX_API LogWriter {
+ public:
+  static Status Create(const std::string& mst_path, const WriteOptions& options,
+                       std::unique_ptr<LogWriter>* writer);
+  virtual ~LogWriter();  // without Commit() nothing is left behind
+
+  virtual Status Add(const LogRecord& record) = 0;
+  // Writes the index, syncs and renames both files into place.
+  virtual Status Commit() = 0;
+  virtual const WriteStats& stats() const = 0;
+};
+
+struct UserEntry {
+  std::string_view call, name;
+};
+
+// Writes a user list (UserList.usr) and its index (UserList.udx) beside it.
+class ZN_CXX_API UserListWriter {
+ public:
+  static Status Create(const std::string& usr_path, const WriteOptions& options,
+                       std::unique_ptr<UserListWriter>* writer);
+  virtual ~UserListWriter();
+
+  virtual Status Add(const UserEntry& user) = 0;
+  virtual Status Commit() = 0;
+  virtual const WriteStats& stats() const = 0;
+};
+
+// Rebuilds the index of a log (".mst") or a user list (".usr") from the data
+// file; the data file itself is not changed.
+ZN_CXX_API Status RebuildIndex(const std::string& path);
+
+}  // namespace zarnel50
+
+#endif  // ZARNEL50_WRITER_H_
