@@ -1,0 +1,127 @@
+// pemrick-cli list: the rows of the contact list, as text.
+#include <cstdio>
+#include <string>
+
+#include "certificate/conditions.h"
+#include "contactlist/list_scan.h"
+#include "logaccess/qso_field_text.h"
+#include "logaccess/zn_ops.h"
+#include "platform/port/cp932.h"
+#include "tools/pemrick_cli/commands.h"
+#include "tools/pemrick_cli/open_files.h"
+#include "tools/pemrick_cli/options.h"
+
+namespace {
+
+constexpr int kFieldCount = 15;
+
+const char* const kColumnTitles[kFieldCount + 1] = {
+    "No",   "Call", "Date", "Time", "His",    "My",        "Freq",      "Mode",
+    "Code", "G･L",  "QSL",  "Name", "ＱＴＨ", "Remarks１", "Remarks２", "DC12",
+};
+
+// One field of a line: CSV quotes it when it holds a comma, a quote or a line
+// break (RFC 4180); a tab-separated line has no quoting, so there tabs and
+// line breaks become blanks.
+void AppendField(const std::string& text, bool csv, std::string* line) {
+  if (csv) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+      *line += text;
+      return;
+    }
+    *line += '"';
+    for (char c : text) {
+      if (c == '"') *line += '"';
+      *line += c;
+    }
+    *line += '"';
+    return;
+  }
+  for (char c : text) *line += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+}
+
+class Output {
+ public:
+  ~Output() { Flush(); }
+  std::string& buffer() { return buffer_; }
+  void MaybeFlush() {
+    if (buffer_.size() >= (1 << 20)) Flush();
+  }
+  bool Flush() {
+    if (!buffer_.empty() && fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
+      failed_ = true;
+    }
+    buffer_.clear();
+    return !failed_;
+  }
+  bool Finish() { return Flush() && fflush(stdout) == 0 && !failed_; }
+
+ private:
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int RunList(const std::vector<std::string>& args) {
+  OptionSpec spec;
+  spec.with_value = {"users", "log", "freq", "mode"};
+  spec.flags = {"csv"};
+  Options options;
+  std::string error;
+  if (!ParseOptions(args, spec, &options, &error)) {
+    PrintError(error);
+    return 1;
+  }
+  for (const char* required : {"users", "log"}) {
+    if (!options.Has(required)) {
+      PrintError(std::string("list needs --") + required);
+      return 1;
+    }
+  }
+  std::string freq, mode;
+  if (!BoxText(options.Get("freq"), false, &freq) || !BoxText(options.Get("mode"), true, &mode)) {
+    PrintError("--freq and --mode must be UTF-8 text that Shift-JIS can hold");
+    return 1;
+  }
+  const bool csv = options.Flag("csv");
+
+  OpenFiles files;
+  if (!files.Open(options.Get("users"), options.Get("log"), &error)) {
+    PrintError(error);
+    return 1;
+  }
+  Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
+  RecordTable table;
+  int32_t matches = ScanLog(files.log(), files.users(), conditions, nullptr, &table);
+  if (matches == 0) {
+    fprintf(stderr, "該当データは見つかりません！\n");
+    return 0;
+  }
+
+  const char separator = csv ? ',' : '\t';
+  Output out;
+  std::string& line = out.buffer();
+  for (int i = 0; i <= kFieldCount; ++i) {
+    if (i > 0) line += separator;
+    AppendField(kColumnTitles[i], csv, &line);
+  }
+  line += '\n';
+  QsoView view{};
+  for (int32_t row = 0; row < matches; ++row) {
+    int32_t record = table[row];
+    Zn().ZNW_readv(files.log(), record, &view);
+    line += std::to_string(record);
+    for (int32_t field = 1; field <= kFieldCount; ++field) {
+      line += separator;
+      AppendField(port::Cp932ToUtf8(QsoFieldText(view, field)), csv, &line);
+    }
+    line += '\n';
+    out.MaybeFlush();
+  }
+  if (!out.Finish()) {
+    PrintError("cannot write the list");
+    return 1;
+  }
+  return 0;
+}

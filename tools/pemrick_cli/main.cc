@@ -1,0 +1,54 @@
+// pemrick-cli - the award count and the contact list of Pemrick without its
+// windows: for scripts, and for checking a log from the shell.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/port/cp932.h"
+#include "tools/pemrick_cli/commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage:\n"
+    "  pemrick-cli award --users USERLIST --log LOG --call CALL [--contacts]\n"
+    "                    [--freq MHZ] [--mode MODE] [--pdf OUT.pdf]\n"
+    "      prints the station award (or with --contacts the contact award) of CALL;\n"
+    "      with --pdf also writes the certificate page to OUT.pdf\n"
+    "  pemrick-cli list --users USERLIST --log LOG [--freq MHZ] [--mode MODE] [--csv]\n"
+    "      prints every logged contact with a listed user, tab-separated or as CSV\n";
+
+}  // namespace
+
+void PrintError(const std::string& message) {
+  fprintf(stderr, "pemrick-cli: %s\n", message.c_str());
+}
+
+bool BoxText(const std::string& utf8, bool upper, std::string* cp932) {
+  std::string text = utf8;
+  if (upper) {
+    // Bytes a to z never occur inside a multi-byte UTF-8 character.
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return port::Utf8ToCp932(text, cp932) && cp932->find('\0') == std::string::npos;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fputs(kUsage, stderr);
+    return 1;
+  }
+  std::string command = argv[1];
+  std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "award") return RunAward(args);
+  if (command == "list") return RunList(args);
+  if (command == "--help" || command == "-h" || command == "help") {
+    fputs(kUsage, stdout);
+    return 0;
+  }
+  PrintError("unknown command: " + command);
+  fputs(kUsage, stderr);
+  return 1;
+}

@@ -1,0 +1,32 @@
+// open_files.h - the user list and the log, opened through the library as
+// the program opens them, and closed again in the program's order.
+#ifndef PEMRICK_TOOLS_PEMRICK_CLI_OPEN_FILES_H_
+#define PEMRICK_TOOLS_PEMRICK_CLI_OPEN_FILES_H_
+
+#include <memory>
+#include <string>
+
+#include "zarnel50.h"
+
+class OpenFiles {
+ public:
+  OpenFiles();
+  ~OpenFiles();  // closes the log, then the user list
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+
+  // Opens the user list, then the log.  Returns false with a message when
+  // either does not open or the user list's index cannot be used.
+  bool Open(const std::string& users_path, const std::string& log_path, std::string* error);
+
+  UserListBlock* users() { return users_.get(); }
+  LogBlock* log() { return log_.get(); }
+
+ private:
+  std::unique_ptr<UserListBlock> users_;
+  std::unique_ptr<LogBlock> log_;
+  bool users_open_ = false;
+  bool log_open_ = false;
+};
+
+#endif  // PEMRICK_TOOLS_PEMRICK_CLI_OPEN_FILES_H_
