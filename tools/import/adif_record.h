@@ -1,0 +1,83 @@
+// adif_record.h - the ADIF fields the importer reads, as one record.
+#ifndef PEMRICK_TOOLS_IMPORT_ADIF_RECORD_H_
+#define PEMRICK_TOOLS_IMPORT_ADIF_RECORD_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace importer {
+
+// The fields that feed a log record; all others are read past.
+enum AdifField : uint8_t {
+  kCall,
+  kQsoDate,
+  kTimeOn,
+  kRstSent,
+  kRstRcvd,
+  kFreq,
+  kBand,
+  kMode,
+  kSubmode,
+  kCnty,
+  kGridsquare,
+  kQslSent,
+  kQslRcvd,
+  kQslSentVia,
+  kQslRcvdVia,
+  kLotwQslRcvd,
+  kEqslQslRcvd,
+  kName,
+  kNameIntl,
+  kQth,
+  kQthIntl,
+  kComment,
+  kCommentIntl,
+  kNotes,
+  kNotesIntl,
+  kAdifFieldCount
+};
+
+// The ADIF name of a field, upper case.
+const char* AdifFieldName(AdifField field);
+
+// The field of an ADIF name given in upper case; kAdifFieldCount for any
+// field the importer does not read.
+AdifField LookupAdifField(std::string_view upper_name);
+
+// One record: the values of the fields it holds (an absent field and an
+// empty one both read as empty).  Values are views into the input, or into
+// storage the reader keeps until its next record.
+struct AdifRecord {
+  std::array<std::string_view, kAdifFieldCount> values;
+  int64_t number = 0;  // 1, 2, ... in file order
+  int64_t line = 0;     // line of the record's first field; 0 until asked (LineOf)
+  int64_t offset = -1;  // byte offset of the record's first field; -1 when unknown
+
+  std::string_view operator[](AdifField f) const { return values[f]; }
+  void Clear() { values.fill(std::string_view()); }
+};
+
+// Where reading stopped on bad input.
+struct ParseError {
+  int64_t line = 0;   // 1-based; 0 when unknown
+  int64_t offset = -1;  // byte offset from the start of the file; -1 when unknown
+  std::string what;
+};
+
+// A reader of records from one file (ADI or ADX).
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  // 1 when *record holds the next record, 0 at the end, -1 on bad input
+  // (error() says where).
+  virtual int Next(AdifRecord* record) = 0;
+  virtual const ParseError& error() const = 0;
+  // The 1-based line on which a record read last began.
+  virtual int64_t LineOf(const AdifRecord& record) = 0;
+};
+
+}  // namespace importer
+
+#endif  // PEMRICK_TOOLS_IMPORT_ADIF_RECORD_H_

@@ -1,0 +1,84 @@
+#include "tools/znlog/commands.h"
+
+#include <cstdio>
+
+#include "tools/import/adif_import.h"
+#include "tools/import/demo_data.h"
+#include "tools/import/user_import.h"
+
+namespace znlog {
+namespace {
+
+bool HasExtension(const std::string& path, const char* ext) {
+  std::string e(ext);
+  if (path.size() <= e.size()) return false;
+  for (size_t i = 0; i < e.size(); ++i) {
+    char c = path[path.size() - e.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != e[i]) return false;
+  }
+  return true;
+}
+
+void Warn(const std::string& text) { std::fprintf(stderr, "znlog: warning: %s\n", text.c_str()); }
+
+int Fail(const zarnel50::Status& s) {
+  std::string message = s.message();
+  if (s.code() == zarnel50::Status::kExists) message += " (use --force to replace it)";
+  Complain(message);
+  return 1;
+}
+
+importer::ImportOptions ImportOptionsOf(const Options& options) {
+  importer::ImportOptions o;
+  o.encoding = options.encoding;
+  o.replace_existing = options.force;
+  o.warn = Warn;
+  return o;
+}
+
+}  // namespace
+
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "znlog: %s\n", message.c_str());
+}
+
+int ImportAdif(const Options& options) {
+  const std::string& in = options.operands[0];
+  const std::string& out = options.operands[1];
+  if (!HasExtension(out, ".mst")) {
+    Complain(out + ": a log's name ends in \".mst\"");
+    return 2;
+  }
+  importer::AdifImportResult result;
+  zarnel50::Status s = importer::ImportAdif(in, out, ImportOptionsOf(options), &result);
+  if (result.read > 0 || s.ok()) Complain(result.Summary(in));
+  if (!s.ok()) return Fail(s);
+  return 0;
+}
+
+int ImportUsers(const Options& options) {
+  const std::string& in = options.operands[0];
+  const std::string& out = options.operands[1];
+  if (!HasExtension(out, ".usr")) {
+    Complain(out + ": a user list's name ends in \".usr\"");
+    return 2;
+  }
+  importer::UserImportResult result;
+  zarnel50::Status s = importer::ImportUsers(in, out, ImportOptionsOf(options), &result);
+  if (result.rows > 0 || s.ok()) Complain(result.Summary(in));
+  if (!s.ok()) return Fail(s);
+  return 0;
+}
+
+int Demo(const Options& options) {
+  importer::DemoFiles files;
+  zarnel50::Status s = importer::WriteDemo(options.operands[0], options.force, &files);
+  if (!s.ok()) return Fail(s);
+  std::printf("%s: %lld users\n%s: %lld records\n", files.user_list.c_str(),
+              static_cast<long long>(files.users), files.log.c_str(),
+              static_cast<long long>(files.records));
+  return 0;
+}
+
+}  // namespace znlog

@@ -1,0 +1,97 @@
+// znlog - gets an operator's data into the log library's files and looks at
+// them: ADIF logs and CSV rosters in, counts and dumps out.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/znlog/commands.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: znlog COMMAND [OPTIONS] ARGS\n"
+    "\n"
+    "  import-adif [--encoding utf-8|cp932] [--force] IN.adi|IN.adx OUT.mst\n"
+    "      write a log from an ADIF file\n"
+    "  import-users [--encoding utf-8|cp932] [--force] IN.csv|IN.tsv OUT.usr\n"
+    "      write a user list from a CSV or TSV roster (call sign, name)\n"
+    "  info FILE      print \"records: N\" for a log, \"users: N\" for a user list\n"
+    "  dump FILE      print every record, tab-separated, as UTF-8\n"
+    "  reindex FILE   rebuild the index of a log or a user list\n"
+    "  demo [--force] DIR\n"
+    "      write the demo user list DIR/UserList.usr and log DIR/demo.mst\n"
+    "\n"
+    "  --encoding  the input's encoding (default: UTF-8 if the file is valid\n"
+    "              UTF-8, else CP932)\n"
+    "  --force     replace existing output files\n"
+    "\n"
+    "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
+
+int Usage(const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "znlog: %s\n\n", problem.c_str());
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+struct Command {
+  const char* name;
+  int (*run)(const znlog::Options&);
+  size_t operands;
+  bool encoding, force;
+};
+
+constexpr Command kCommands[] = {
+    {"import-adif", znlog::ImportAdif, 2, true, true},
+    {"import-users", znlog::ImportUsers, 2, true, true},
+    {"info", znlog::Info, 1, false, false},
+    {"dump", znlog::Dump, 1, false, false},
+    {"reindex", znlog::Reindex, 1, false, false},
+    {"demo", znlog::Demo, 1, false, true},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("");
+  std::string name = argv[1];
+  if (name == "help" || name == "--help" || name == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const Command* command = nullptr;
+  for (const Command& c : kCommands) {
+    if (name == c.name) command = &c;
+  }
+  if (command == nullptr) return Usage("unknown command \"" + name + "\"");
+
+  znlog::Options options;
+  bool options_done = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (options_done || arg.size() < 2 || arg[0] != '-') {
+      options.operands.push_back(arg);
+    } else if (arg == "--") {
+      options_done = true;
+    } else if (command->force && arg == "--force") {
+      options.force = true;
+    } else if (command->encoding && (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0)) {
+      std::string value;
+      if (arg == "--encoding") {
+        if (i + 1 >= argc) return Usage("--encoding needs a value (utf-8 or cp932)");
+        value = argv[++i];
+      } else {
+        value = arg.substr(std::strlen("--encoding="));
+      }
+      if (!importer::ParseEncodingName(value, &options.encoding)) {
+        return Usage("unknown encoding \"" + value + "\" (use utf-8 or cp932)");
+      }
+    } else {
+      return Usage("unknown option \"" + arg + "\" for " + name);
+    }
+  }
+  if (options.operands.size() != command->operands) {
+    return Usage(name + " takes " + std::to_string(command->operands) +
+                 (command->operands == 1 ? " argument" : " arguments"));
+  }
+  return command->run(options);
+}
