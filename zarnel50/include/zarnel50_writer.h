@@ -49,6 +49,9 @@ class ZN_CXX_API Status {
 struct WriteOptions {
   // An existing file of the same name is replaced only when this is set.
   bool replace_existing = false;
+  // Sync the files and their folder before and after renaming them into
+  // place.  Only tests and benchmarks on throwaway files turn this off.
+  bool sync = true;
 };
 
 // One logged contact, as the importer hands it over.  Fixed fields longer
@@ -74,12 +77,18 @@ class ZN_CXX_API LogWriter {
                        std::unique_ptr<LogWriter>* writer);
   virtual ~LogWriter();  // without Commit() nothing is left behind
 
+  // Adds the next record (record numbers count from 1 in the order added).
   virtual Status Add(const LogRecord& record) = 0;
-  // Writes the index, syncs and renames both files into place.
+  // Writes the record table and the index, syncs and renames both files into
+  // place, the log first.  Exists when the log appeared meanwhile and
+  // replace_existing is not set; the files are then left as they were.
   virtual Status Commit() = 0;
   virtual const WriteStats& stats() const = 0;
 };
 
+// One listed user.  Call sign and name are stored in full, as given (up to
+// a zero byte, which no text can hold); User_Read and User_Seek hand out the
+// call sign's first 7 bytes and the name cut to 13 bytes.
 struct UserEntry {
   std::string_view call, name;
 };
@@ -97,8 +106,18 @@ class ZN_CXX_API UserListWriter {
 };
 
 // Rebuilds the index of a log (".mst") or a user list (".usr") from the data
-// file; the data file itself is not changed.
-ZN_CXX_API Status RebuildIndex(const std::string& path);
+// file, recognised by its content; the data file itself is not changed.  The
+// new index replaces the old one atomically (options.replace_existing does
+// not matter here).  NotFound when the file is missing, Corruption when it
+// is damaged, InvalidArgument when it is neither a log nor a user list.
+ZN_CXX_API Status RebuildIndex(const std::string& path,
+                               const WriteOptions& options = WriteOptions());
+
+// The index files the library reads beside a log and a user list: the data
+// file's extension (from the last '.' of its name) replaced by ".ndx" for a
+// log and by ".udx" for a user list, or that appended when it has none.
+ZN_CXX_API std::string LogIndexPath(const std::string& mst_path);
+ZN_CXX_API std::string UserIndexPath(const std::string& usr_path);
 
 }  // namespace zarnel50
 

@@ -1,0 +1,219 @@
+// User-list operations on the shared sample list: open, read by number,
+// look-up by call sign, and the index flag.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/zarnel50/test_files.h"
+#include "zarnel50.h"
+#include "zarnel50_writer.h"
+
+namespace {
+
+using zntest::SampleUsers;
+
+std::string Field(const char* field, size_t width) { return std::string(field, width); }
+
+// The current user record as the two raw fields.
+std::string CallField(const UserListBlock& b) { return Field(b.UserCall, sizeof(b.UserCall)); }
+std::string NameField(const UserListBlock& b) { return Field(b.UserName, sizeof(b.UserName)); }
+
+std::string Padded(const std::string& s, size_t width) {
+  std::string out = s.substr(0, width);
+  out.resize(width, '\0');
+  return out;
+}
+
+class UserOpsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.File("UserList.usr");
+    ASSERT_TRUE(zntest::WriteUsers(path_, SampleUsers()).ok());
+    block_ = zntest::FreshUserBlock();
+    block_.UserCount = -1;
+    ASSERT_EQ(User_open(0, 0, &block_, path_.c_str()), 0);
+  }
+  void TearDown() override { User_close(&block_); }
+
+  zntest::TempDir dir_;
+  std::string path_;
+  UserListBlock block_;
+};
+
+TEST_F(UserOpsTest, OpenFillsCountFlagAndPath) {
+  EXPECT_EQ(block_.UserCount, 6);
+  EXPECT_EQ(block_.IndexFlag, 0);
+  EXPECT_STREQ(block_.UserListPath, path_.c_str());
+}
+
+TEST_F(UserOpsTest, ReadMakesEachUserCurrent) {
+  struct Case {
+    int32_t n;
+    std::string call_field, name_field;
+  };
+  const std::string full13 = std::string(zntest::kYamada) + " " + zntest::kTaroDesu;
+  const Case cases[] = {
+      {1, Padded("JA1ABC", 7), full13},  // a 13-byte name fills the field
+      {2, Padded("JR2AB", 7), Padded("Suzuki", 13)},
+      // 14 bytes: cut to 12, the 13th would be half of a character.
+      {3, Padded("JH1XYZ", 7),
+       Padded(std::string("AB") + zntest::kYamada + std::string(zntest::kTaroDesu, 6), 13)},
+      {5, "JA1ABCD", Padded("Long call", 13)},  // 7 bytes, no terminator
+      {6, Padded("JG1ZZZ", 7), Padded("Not worked", 13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    ASSERT_EQ(User_Read(ZN_USER_READ_MODE, c.n, &block_), 0);
+    EXPECT_EQ(CallField(block_), c.call_field);
+    EXPECT_EQ(NameField(block_), c.name_field);
+  }
+}
+
+TEST_F(UserOpsTest, FailedReadLeavesTheCurrentUser) {
+  ASSERT_EQ(User_Read(ZN_USER_READ_MODE, 2, &block_), 0);
+  for (int32_t n : {0, -1, 7, INT32_MAX, INT32_MIN}) {
+    EXPECT_NE(User_Read(ZN_USER_READ_MODE, n, &block_), 0) << n;
+  }
+  EXPECT_NE(User_Read(41, 1, &block_), 0);
+  EXPECT_EQ(CallField(block_), Padded("JR2AB", 7));
+}
+
+TEST_F(UserOpsTest, SeekFindsTheFirstUserAgreeingOverSixCharacters) {
+  struct Case {
+    const char* call;
+    int32_t user;
+  };
+  const Case cases[] = {
+      {"JA1ABC", 1},      // listed twice and as JA1ABCDEF: the first in order
+      {"JA1ABCD", 1},     // only 6 characters take part
+      {"JA1ABC/1", 1},    // a portable suffix
+      {"JR2AB", 2},       // 5 characters: only JR2AB itself
+      {"JR2ABC", 0},      // JR2AB ends before 6 characters
+      {"JR2A", 0},        {"JH1XYZ", 3}, {"JG1ZZZ", 6}, {"JA1", 0},
+      {"", 0},            {"ZZZZZZ", 0}, {"\xFF\xFF", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(User_Seek(&block_, c.call), c.user);
+  }
+}
+
+TEST_F(UserOpsTest, SeekMakesTheFoundUserCurrentAndAMissLeavesIt) {
+  ASSERT_EQ(User_Seek(&block_, "JH1XYZ"), 3);
+  EXPECT_EQ(CallField(block_), Padded("JH1XYZ", 7));
+  EXPECT_EQ(User_Seek(&block_, "JQ1NOPE"), 0);
+  EXPECT_EQ(CallField(block_), Padded("JH1XYZ", 7));
+  EXPECT_EQ(User_Seek(&block_, nullptr), 0);
+}
+
+TEST(UserSeekOrder, CallSignOrderComesBeforeUserNumber) {
+  zntest::TempDir dir;
+  std::string path = dir.File("u.usr");
+  ASSERT_TRUE(zntest::WriteUsers(path, {{"JA1ABCZ", "z"}, {"JA1ABC", "a"}, {"JA1ABC", "b"}}).ok());
+  UserListBlock b = zntest::FreshUserBlock();
+  ASSERT_EQ(User_open(0, 0, &b, path.c_str()), 0);
+  EXPECT_EQ(User_Seek(&b, "JA1ABC"), 2);
+  EXPECT_EQ(User_Seek(&b, "JA1ABCZ"), 2);  // over 6 characters JA1ABC comes first
+  User_close(&b);
+}
+
+TEST(UserOpen, RefusesWithoutTheAccessValue) {
+  zntest::TempDir dir;
+  std::string path = dir.File("UserList.usr");
+  ASSERT_TRUE(zntest::WriteUsers(path, SampleUsers()).ok());
+  UserListBlock b = zntest::FreshUserBlock();
+  b.AccessValue = ZN_ACCESS_VALUE + 1;
+  b.UserCount = -1;
+  EXPECT_NE(User_open(0, 0, &b, path.c_str()), 0);
+  EXPECT_EQ(b.UserCount, -1);
+  EXPECT_EQ(User_Seek(&b, "JA1ABC"), 0);
+  b.AccessValue = ZN_ACCESS_VALUE;
+  EXPECT_NE(User_open(1, 0, &b, path.c_str()), 0);  // the zeros must be zeros
+  EXPECT_NE(User_open(0, 0, &b, nullptr), 0);
+  EXPECT_NE(User_open(0, 0, nullptr, path.c_str()), 0);
+}
+
+TEST(UserOpen, FailsOnAMissingOrForeignFileAndLeavesTheFields) {
+  zntest::TempDir dir;
+  ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), zntest::SampleLog()).ok());
+  for (std::string path : {dir.File("none.usr"), dir.File("log.mst"), dir.path()}) {
+    UserListBlock b = zntest::FreshUserBlock();
+    b.UserCount = -1;
+    std::strcpy(b.UserListPath, "before");
+    EXPECT_NE(User_open(0, 0, &b, path.c_str()), 0) << path;
+    EXPECT_EQ(b.UserCount, -1);
+    EXPECT_STREQ(b.UserListPath, "before");
+    EXPECT_NE(User_Read(ZN_USER_READ_MODE, 1, &b), 0);
+  }
+}
+
+// The flag is set exactly when the ".udx" cannot serve the list beside it;
+// the list then works all the same.
+enum class UdxState { kWritten, kMissing, kForeign, kStale, kCut, kGarbage, kRebuilt };
+
+class UserIndexFlagTest : public ::testing::TestWithParam<UdxState> {};
+
+TEST_P(UserIndexFlagTest, FlagTellsAndLookUpsStayExact) {
+  zntest::TempDir dir;
+  std::string usr = dir.File("UserList.usr"), udx = dir.File("UserList.udx");
+  std::vector<zarnel50::UserEntry> other = {{"JA9AAA", "x"}, {"JA9BBB", "y"}, {"JA9CCC", "z"},
+                                            {"JA9DDD", "x"}, {"JA9EEE", "y"}, {"JA9FFF", "z"}};
+  bool flagged = true;
+  switch (GetParam()) {
+    case UdxState::kWritten:
+      ASSERT_TRUE(zntest::WriteUsers(usr, SampleUsers()).ok());
+      flagged = false;
+      break;
+    case UdxState::kMissing:
+      ASSERT_TRUE(zntest::WriteUsers(usr, SampleUsers()).ok());
+      ASSERT_EQ(unlink(udx.c_str()), 0);
+      break;
+    case UdxState::kForeign:
+      ASSERT_TRUE(zntest::WriteUsers(dir.File("Other.usr"), other).ok());
+      ASSERT_TRUE(zntest::WriteUsers(usr, SampleUsers()).ok());
+      zntest::WriteBytes(udx, zntest::ReadBytes(dir.File("Other.udx")));
+      break;
+    case UdxState::kStale: {
+      ASSERT_TRUE(zntest::WriteUsers(usr, other).ok());
+      std::string old_index = zntest::ReadBytes(udx);
+      ASSERT_TRUE(zntest::WriteUsers(usr, SampleUsers(), /*replace=*/true).ok());
+      zntest::WriteBytes(udx, old_index);
+      break;
+    }
+    case UdxState::kCut: {
+      ASSERT_TRUE(zntest::WriteUsers(usr, SampleUsers()).ok());
+      std::string bytes = zntest::ReadBytes(udx);
+      zntest::WriteBytes(udx, bytes.substr(0, bytes.size() - 1));
+      break;
+    }
+    case UdxState::kGarbage:
+      ASSERT_TRUE(zntest::WriteUsers(usr, SampleUsers()).ok());
+      zntest::WriteBytes(udx, std::string(200, 'x'));
+      break;
+    case UdxState::kRebuilt:
+      ASSERT_TRUE(zntest::WriteUsers(usr, SampleUsers()).ok());
+      ASSERT_EQ(unlink(udx.c_str()), 0);
+      ASSERT_TRUE(zarnel50::RebuildIndex(usr).ok());
+      flagged = false;
+      break;
+  }
+  UserListBlock b = zntest::FreshUserBlock();
+  ASSERT_EQ(User_open(0, 0, &b, usr.c_str()), 0);
+  EXPECT_EQ(b.IndexFlag != 0, flagged);
+  EXPECT_EQ(b.UserCount, 6);
+  EXPECT_EQ(User_Seek(&b, "JA1ABC"), 1);
+  EXPECT_EQ(User_Seek(&b, "JR2AB"), 2);
+  EXPECT_EQ(User_Seek(&b, "JR2ABC"), 0);
+  EXPECT_EQ(User_Seek(&b, "JG1ZZZ"), 6);
+  EXPECT_EQ(User_Seek(&b, "JA9AAA"), 0);
+  User_close(&b);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, UserIndexFlagTest,
+                         ::testing::Values(UdxState::kWritten, UdxState::kMissing,
+                                           UdxState::kForeign, UdxState::kStale, UdxState::kCut,
+                                           UdxState::kGarbage, UdxState::kRebuilt));
+
+}  // namespace

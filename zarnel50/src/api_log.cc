@@ -1,0 +1,207 @@
+// api_log.cc - the log operations.
+//
+// Current (the block's current record) gets the fixed fields of a record and
+// its frequency and mode texts, copied into Current's own TextArea: an empty
+// "His" at its start, then Freq, then Mode.  The other pointers of Current
+// stay null.  So Current never points into a file and stays readable after
+// ZarnelClose.  ZNW_readv copies all eight texts into the view it fills.
+#include <cstring>
+
+#include "zarnel50.h"
+#include "zarnel50/src/api_common.h"
+#include "zarnel50/src/log_file.h"
+
+using zarnel50::Kind;
+using zarnel50::LogFile;
+namespace fmt = zarnel50::format;
+
+namespace {
+
+LogFile* FindLog(LogBlock* block) {
+  if (block == nullptr) return nullptr;
+  return static_cast<LogFile*>(zarnel50::FindOpen(Kind::kLog, block, block->LibArea1));
+}
+
+// True when every fixed text field of a record ends within its width.
+bool FixedFieldsTerminated(const uint8_t* rec) {
+  for (const fmt::FixedField& f : fmt::kFixedTexts) {
+    if (std::memchr(rec + f.pos, 0, f.width) == nullptr) return false;
+  }
+  return true;
+}
+
+// Makes a record current: its fixed fields, frequency and mode.
+bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
+  if (!FixedFieldsTerminated(rec)) return false;
+  const uint8_t* texts;
+  size_t length;
+  if (!log.Texts(rec, &texts, &length)) return false;
+  // "His" and "My" come first, so Freq starts at 2 at the earliest.
+  size_t freq_at = fmt::Get16(rec + fmt::kRecFreqOffset);
+  if (freq_at < 2 || freq_at >= length) return false;
+  const uint8_t* freq = texts + freq_at;
+  const uint8_t* end = texts + length;
+  auto* freq_end = static_cast<const uint8_t*>(std::memchr(freq, 0, end - freq));
+  if (freq_end == nullptr || freq_end + 1 >= end) return false;
+  const uint8_t* mode = freq_end + 1;
+  auto* mode_end = static_cast<const uint8_t*>(std::memchr(mode, 0, end - mode));
+  if (mode_end == nullptr) return false;
+
+  QsoView& cur = block->Current;
+  std::memcpy(&cur, rec, fmt::kFixedSize);
+  size_t freq_size = freq_end + 1 - freq, mode_size = mode_end + 1 - mode;  // at most 762
+  cur.TextArea[0] = 0;
+  std::memcpy(cur.TextArea + 1, freq, freq_size);
+  std::memcpy(cur.TextArea + 1 + freq_size, mode, mode_size);
+  cur.Freq = cur.TextArea + 1;
+  cur.Mode = cur.TextArea + 1 + freq_size;
+  return true;
+}
+
+// Makes current the record of index position `pos`, after checking that the
+// record really carries the key the index gives it.
+bool LoadIndexed(LogBlock* block, const LogFile& log, uint32_t pos) {
+  const uint8_t* rec = log.Record(log.IndexRecord(pos));
+  if (rec == nullptr) return false;
+  uint8_t key[fmt::kKeySize];
+  fmt::MakeLogKey(rec + fmt::kCall.pos, fmt::kCall.width, key);
+  if (std::memcmp(key, log.IndexKey(pos), fmt::kKeySize) != 0) return false;
+  return LoadCurrent(block, log, rec);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t GetZndllVersion(void) { return ZN_LIBRARY_VERSION; }
+
+int32_t ZarnelOpen(int32_t zero1, LogBlock* block, const char* path, int32_t zero2) {
+  if (block == nullptr || path == nullptr || zero1 != 0 || zero2 != 0) {
+    return zarnel50::kBadArguments;
+  }
+  zarnel50::Detach(block, block->LibArea1, block->CallIndex.Data);
+
+  bool index_built = false, cannot_open = false;
+  auto log = zarnel50::OpenByTextPath<LogFile>(path, &index_built, &cannot_open);
+  if (log == nullptr) return cannot_open ? zarnel50::kCannotOpen : zarnel50::kNotValid;
+  int32_t count = static_cast<int32_t>(log->count());
+  if (!zarnel50::Attach(Kind::kLog, block, &block->CallIndex, std::move(log), block->LibArea1,
+                        block->CallIndex.Data)) {
+    return zarnel50::kTooManyOpen;
+  }
+  std::memset(&block->Current, 0, sizeof(block->Current));
+  block->ReadCall[0] = 0;
+  block->RecordCount = count;
+  zarnel50::CopyPathField(block->DisplayPath, path);
+  zarnel50::CopyPathField(block->ReopenPath, path);
+  return zarnel50::kOpened;
+}
+
+int32_t ZarnelClose(LogBlock* block, int32_t /*zero*/) {
+  if (block == nullptr) return 1;
+  return zarnel50::Detach(block, block->LibArea1, block->CallIndex.Data) ? 0 : 1;
+}
+
+int32_t ZNW_read(LogBlock* block, int32_t record, int32_t mode) {
+  LogFile* log = FindLog(block);
+  if (log == nullptr || mode != ZN_READ_MODE) return 1;
+  const uint8_t* rec = log->Record(record);
+  if (rec == nullptr || !LoadCurrent(block, *log, rec)) return 1;
+  size_t n = std::strlen(block->Current.Call);  // terminated within its 21 bytes
+  std::memcpy(block->ReadCall, block->Current.Call, n + 1);
+  return 0;
+}
+
+int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
+  LogFile* log = FindLog(block);
+  if (log == nullptr || view == nullptr) return 1;
+  const uint8_t* rec = log->Record(record);
+  if (rec == nullptr || !FixedFieldsTerminated(rec)) return 1;
+  const uint8_t* texts;
+  size_t length;
+  if (!log->Texts(rec, &texts, &length)) return 1;
+  // Exactly eight zero-terminated texts, the third (Freq) where the record
+  // says it starts.
+  size_t start[8];
+  size_t pos = 0;
+  for (size_t& s : start) {
+    if (pos >= length) return 1;
+    auto* z = static_cast<const uint8_t*>(std::memchr(texts + pos, 0, length - pos));
+    if (z == nullptr) return 1;
+    s = pos;
+    pos = static_cast<size_t>(z - texts) + 1;
+  }
+  if (pos != length || start[2] != fmt::Get16(rec + fmt::kRecFreqOffset)) return 1;
+
+  std::memcpy(view, rec, fmt::kFixedSize);
+  std::memcpy(view->TextArea, texts, length);
+  std::memset(view->TextArea + length, 0, sizeof(view->TextArea) - length);
+  const char* area = view->TextArea;
+  view->My = area + start[1];
+  view->Freq = area + start[2];
+  view->Mode = area + start[3];
+  view->Name = area + start[4];
+  view->Qth = area + start[5];
+  view->Remarks1 = area + start[6];
+  view->Remarks2 = area + start[7];
+  std::memset(view->LibTail, 0, sizeof(view->LibTail));
+  return 0;
+}
+
+int32_t ZNW_seek(LogBlock* block, const char* key, int32_t order) {
+  LogFile* log = FindLog(block);
+  if (log == nullptr || key == nullptr || order != ZN_ORDER_CALL) return 1;
+  uint32_t pos = log->LowerBound(key);
+  log->record_pos = pos;
+  if (pos >= log->index_count()) return 1;
+  return LoadIndexed(block, *log, pos) ? 0 : 1;
+}
+
+int32_t ZNW_skip(LogBlock* block, int32_t count, int32_t order) {
+  LogFile* log = FindLog(block);
+  if (log == nullptr || order != ZN_ORDER_CALL || log->record_pos < 0) return 1;
+  int64_t pos = log->record_pos + count;
+  if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 1;
+  if (!LoadIndexed(block, *log, static_cast<uint32_t>(pos))) return 1;
+  log->record_pos = pos;
+  return 0;
+}
+
+int32_t idx_search(CallIndexBlock* index, const char* key, int32_t n) {
+  if (index == nullptr) return 0;
+  auto* log =
+      static_cast<LogFile*>(zarnel50::FindOpen(Kind::kLog, index, index->Data, /*by_index=*/true));
+  if (log == nullptr || key == nullptr) return 0;
+  uint32_t pos = log->LowerBound(key);
+  log->index_pos = pos;
+  if (pos >= log->index_count()) return 0;
+  if (n <= 0) return 1;  // agreeing over no characters
+  return fmt::AgreeSlot(log->IndexKey(pos), fmt::kKeySize, key, static_cast<size_t>(n)) ? 1 : 0;
+}
+
+int32_t idx_next(CallIndexBlock* index) {
+  if (index == nullptr) return 0;
+  auto* log =
+      static_cast<LogFile*>(zarnel50::FindOpen(Kind::kLog, index, index->Data, /*by_index=*/true));
+  if (log == nullptr) return 0;
+  int64_t count = log->index_count();
+  if (log->index_pos < 0 || log->index_pos >= count) return 0;
+  ++log->index_pos;
+  return log->index_pos < count ? 1 : 0;
+}
+
+int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
+  if (buffer == nullptr) return 0;
+  buffer[0] = 0;
+  LogFile* log = FindLog(block);
+  if (log == nullptr || order != ZN_ORDER_CALL) return 0;
+  if (log->index_pos < 0 || log->index_pos >= static_cast<int64_t>(log->index_count())) return 0;
+  const uint8_t* key = log->IndexKey(static_cast<uint32_t>(log->index_pos));
+  size_t n = 0;
+  while (n < ZN_INDEX_KEY_SIZE - 1 && key[n] != 0) ++n;
+  std::memcpy(buffer, key, n);
+  buffer[n] = 0;
+  return 1;
+}
+
+}  // extern "C"

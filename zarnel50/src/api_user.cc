@@ -1,0 +1,79 @@
+// api_user.cc - the user-list operations.
+#include <algorithm>
+#include <cstring>
+
+#include "zarnel50.h"
+#include "zarnel50/src/api_common.h"
+#include "zarnel50/src/user_file.h"
+
+using zarnel50::Kind;
+using zarnel50::UserFile;
+
+namespace {
+
+UserFile* FindUsers(UserListBlock* block) {
+  if (block == nullptr) return nullptr;
+  return static_cast<UserFile*>(zarnel50::FindOpen(Kind::kUser, block, block->LibArea1));
+}
+
+void MakeCurrent(UserListBlock* block, std::string_view call, std::string_view name) {
+  std::memset(block->UserCall, 0, sizeof(block->UserCall));
+  std::memcpy(block->UserCall, call.data(), std::min(call.size(), sizeof(block->UserCall)));
+  size_t n = port::Cp932PrefixLength(name, sizeof(block->UserName));
+  std::memset(block->UserName, 0, sizeof(block->UserName));
+  std::memcpy(block->UserName, name.data(), n);
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t User_open(int32_t zero1, int32_t zero2, UserListBlock* block, const char* path) {
+  if (block == nullptr || path == nullptr || zero1 != 0 || zero2 != 0) {
+    return zarnel50::kBadArguments;
+  }
+  uint32_t access;
+  std::memcpy(&access, &block->AccessValue, sizeof(access));
+  if (access != ZN_ACCESS_VALUE) return zarnel50::kBadArguments;
+  zarnel50::Detach(block, block->LibArea1, nullptr);
+
+  bool index_built = false, cannot_open = false;
+  auto list = zarnel50::OpenByTextPath<UserFile>(path, &index_built, &cannot_open);
+  if (list == nullptr) return cannot_open ? zarnel50::kCannotOpen : zarnel50::kNotValid;
+  int32_t count = static_cast<int32_t>(list->count());
+  if (!zarnel50::Attach(Kind::kUser, block, nullptr, std::move(list), block->LibArea1, nullptr)) {
+    return zarnel50::kTooManyOpen;
+  }
+  std::memset(block->UserCall, 0, sizeof(block->UserCall));
+  std::memset(block->UserName, 0, sizeof(block->UserName));
+  block->IndexFlag = index_built ? 1 : 0;
+  block->UserCount = count;
+  zarnel50::CopyPathField(block->UserListPath, path);
+  return zarnel50::kOpened;
+}
+
+int32_t User_close(UserListBlock* block) {
+  if (block == nullptr) return 1;
+  return zarnel50::Detach(block, block->LibArea1, nullptr) ? 0 : 1;
+}
+
+int32_t User_Seek(UserListBlock* block, const char* call) {
+  UserFile* list = FindUsers(block);
+  if (list == nullptr || call == nullptr) return 0;
+  uint32_t user = list->Seek(call);
+  std::string_view user_call, name;
+  if (user == 0 || !list->User(user, &user_call, &name)) return 0;
+  MakeCurrent(block, user_call, name);
+  return static_cast<int32_t>(user);
+}
+
+int32_t User_Read(int32_t mode, int32_t number, UserListBlock* block) {
+  UserFile* list = FindUsers(block);
+  if (list == nullptr || mode != ZN_USER_READ_MODE) return 1;
+  std::string_view call, name;
+  if (!list->User(number, &call, &name)) return 1;
+  MakeCurrent(block, call, name);
+  return 0;
+}
+
+}  // extern "C"

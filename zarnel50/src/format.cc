@@ -1,0 +1,61 @@
+// format.cc - header encoding and the CRC of the file headers.
+#include "zarnel50/src/format.h"
+
+#include <array>
+
+namespace zarnel50 {
+namespace format {
+namespace {
+
+constexpr std::array<uint32_t, 256> MakeCrcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+
+}  // namespace
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) c = kCrcTable[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void EncodeHeader(const Header& h, uint8_t out[kHeaderSize]) {
+  std::memset(out, 0, kHeaderSize);
+  std::memcpy(out + kHdrMagic, h.magic, 8);
+  Put32(out + kHdrVersion, h.version);
+  Put32(out + kHdrHeaderSize, h.header_size);
+  Put64(out + kHdrFileId, h.file_id);
+  Put32(out + kHdrCount, h.count);
+  Put32(out + kHdrEntrySize, h.entry_size);
+  Put64(out + kHdrTableOffset, h.table_offset);
+  Put64(out + kHdrHeapOffset, h.heap_offset);
+  Put64(out + kHdrHeapSize, h.heap_size);
+  Put32(out + kHdrCrc, Crc32(out, kHdrCrc));
+}
+
+bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Header* h) {
+  if (data == nullptr || size < kHeaderSize) return false;
+  if (std::memcmp(data + kHdrMagic, magic, 8) != 0) return false;
+  if (Get32(data + kHdrCrc) != Crc32(data, kHdrCrc)) return false;
+  std::memcpy(h->magic, data + kHdrMagic, 8);
+  h->version = Get32(data + kHdrVersion);
+  h->header_size = Get32(data + kHdrHeaderSize);
+  h->file_id = Get64(data + kHdrFileId);
+  h->count = Get32(data + kHdrCount);
+  h->entry_size = Get32(data + kHdrEntrySize);
+  h->table_offset = Get64(data + kHdrTableOffset);
+  h->heap_offset = Get64(data + kHdrHeapOffset);
+  h->heap_size = Get64(data + kHdrHeapSize);
+  return h->version == kVersion && h->header_size == kHeaderSize &&
+         Get32(data + kHdrReserved) == 0;
+}
+
+}  // namespace format
+}  // namespace zarnel50

@@ -1,0 +1,158 @@
+// format.h - byte layouts of the library's four files (docs/file-formats.md)
+// and the small helpers that read and write them.
+//
+// Every multi-byte integer in the files is little-endian.  Values are read
+// with memcpy, so no access depends on the alignment of a mapped file.
+#ifndef ZARNEL50_SRC_FORMAT_H_
+#define ZARNEL50_SRC_FORMAT_H_
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "platform/port/cp932.h"
+
+namespace zarnel50 {
+namespace format {
+
+static_assert(std::endian::native == std::endian::little,
+              "records and files are little-endian; a big-endian port must convert");
+
+inline uint16_t Get16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline uint32_t Get32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline uint64_t Get64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void Put16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+inline void Put32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void Put64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+
+// CRC-32 (IEEE 802.3, reflected, polynomial 0xEDB88320), as zlib computes it.
+uint32_t Crc32(const uint8_t* data, size_t size);
+
+// ---------------------------------------------------------------------------
+// The common 64-byte header of all four files.
+constexpr size_t kHeaderSize = 64;
+constexpr uint32_t kVersion = 1;
+
+constexpr char kLogMagic[8] = {'Z', 'N', 'L', 'O', 'G', 'M', 'S', 'T'};
+constexpr char kLogIndexMagic[8] = {'Z', 'N', 'L', 'O', 'G', 'N', 'D', 'X'};
+constexpr char kUserMagic[8] = {'Z', 'N', 'U', 'S', 'R', 'L', 'S', 'T'};
+constexpr char kUserIndexMagic[8] = {'Z', 'N', 'U', 'S', 'R', 'U', 'D', 'X'};
+
+// Header positions.
+constexpr size_t kHdrMagic = 0;         // 8 bytes
+constexpr size_t kHdrVersion = 8;       // u32
+constexpr size_t kHdrHeaderSize = 12;   // u32, always 64
+constexpr size_t kHdrFileId = 16;       // u64: own id (data) / the data file's id (index)
+constexpr size_t kHdrCount = 24;        // u32: records, users or index entries
+constexpr size_t kHdrEntrySize = 28;    // u32: size of one table entry
+constexpr size_t kHdrTableOffset = 32;  // u64
+constexpr size_t kHdrHeapOffset = 40;   // u64: data files: text heap / index files: data file size
+constexpr size_t kHdrHeapSize = 48;     // u64: data files: text heap size / index files: 0
+constexpr size_t kHdrReserved = 56;     // u32, 0
+constexpr size_t kHdrCrc = 60;          // u32: CRC-32 of bytes 0..59
+
+struct Header {
+  char magic[8];
+  uint32_t version = 0;
+  uint32_t header_size = 0;
+  uint64_t file_id = 0;
+  uint32_t count = 0;
+  uint32_t entry_size = 0;
+  uint64_t table_offset = 0;
+  uint64_t heap_offset = 0;  // index files: size of the data file
+  uint64_t heap_size = 0;
+};
+
+void EncodeHeader(const Header& h, uint8_t out[kHeaderSize]);
+// Reads a header and checks its magic, version, size and CRC.
+bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Header* h);
+
+// True when [offset, offset + length) lies within [lo, size).  No overflow.
+inline bool RangeWithin(uint64_t offset, uint64_t length, uint64_t lo, uint64_t size) {
+  return offset >= lo && offset <= size && length <= size - offset;
+}
+
+// ---------------------------------------------------------------------------
+// Log record table entry (".mst"), 72 bytes.
+constexpr size_t kRecordSize = 72;
+constexpr size_t kFixedSize = 57;       // Call..Flags, exactly as QsoView 0..56
+constexpr size_t kRecTextLength = 58;   // u16: bytes of the eight texts with terminators
+constexpr size_t kRecFreqOffset = 60;   // u16: where Freq starts within the texts
+constexpr size_t kRecTextOffset = 64;   // u64: where the texts start within the heap
+constexpr size_t kTextAreaSize = 764;   // the eight texts never need more
+
+// Positions and widths of the fixed fields within the first 57 bytes.
+struct FixedField {
+  size_t pos, width;
+};
+constexpr FixedField kCall{0, 21}, kDate{21, 9}, kTime{30, 7}, kCode{37, 7}, kGridLoc{44, 7},
+    kQsl{51, 4};
+constexpr size_t kFlagsPos = 55;
+constexpr FixedField kFixedTexts[6] = {kCall, kDate, kTime, kCode, kGridLoc, kQsl};
+
+// Log index entry (".ndx"), 24 bytes: the key (the call sign cut to 19 bytes,
+// zero-padded) and the record number counted from 1.
+constexpr size_t kKeySize = 20;
+constexpr size_t kLogIndexEntrySize = 24;
+
+// User table entry (".usr"), 16 bytes: u64 offset of the call sign in the
+// heap, u32 call sign length, u32 name length; the name follows the call sign.
+constexpr size_t kUserEntrySize = 16;
+
+// User index entry (".udx"), 12 bytes: the first 8 bytes of the call sign,
+// zero-padded, and the user number counted from 1.
+constexpr size_t kUserKeySize = 8;
+constexpr size_t kUserIndexEntrySize = 12;
+
+// The index key of a call-sign field (at most `width` bytes, up to the first
+// zero byte): cut to 19 bytes at a character boundary, zero-padded.
+inline void MakeLogKey(const uint8_t* call, size_t width, uint8_t key[kKeySize]) {
+  size_t n = 0;
+  while (n < width && call[n] != 0) ++n;
+  n = port::Cp932PrefixLength(std::string_view(reinterpret_cast<const char*>(call), n),
+                              kKeySize - 1);
+  std::memset(key, 0, kKeySize);
+  std::memcpy(key, call, n);
+}
+
+// strcmp order between a key slot of `width` bytes (ending at its first zero
+// byte or at its end) and a zero-terminated text.  Bytes compare unsigned.
+inline int CompareSlot(const uint8_t* slot, size_t width, const char* text) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0;; ++i) {
+    unsigned a = i < width ? slot[i] : 0;
+    unsigned b = t[i];
+    if (a != b) return a < b ? -1 : 1;
+    if (a == 0) return 0;
+  }
+}
+
+// strncmp(slot, text, n) == 0, with the slot bounded as above.
+inline bool AgreeSlot(const uint8_t* slot, size_t width, const char* text, size_t n) {
+  const auto* t = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < n; ++i) {
+    unsigned a = i < width ? slot[i] : 0;
+    if (a != t[i]) return false;
+    if (a == 0) return true;
+  }
+  return true;
+}
+
+}  // namespace format
+}  // namespace zarnel50
+
+#endif  // ZARNEL50_SRC_FORMAT_H_

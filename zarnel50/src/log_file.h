@@ -1,0 +1,99 @@
+// log_file.h - an open log: the mapped ".mst", its call-sign index (mapped
+// from the ".ndx" beside it, or built in memory when that one is missing or
+// does not belong to the log) and the two positions the block moves.
+#ifndef ZARNEL50_SRC_LOG_FILE_H_
+#define ZARNEL50_SRC_LOG_FILE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zarnel50/src/format.h"
+#include "zarnel50/src/handles.h"
+#include "zarnel50/src/mapped_file.h"
+
+namespace zarnel50 {
+
+// One entry of a call-sign index, exactly as the ".ndx" stores it.
+struct LogIndexEntry {
+  uint8_t key[format::kKeySize];
+  uint32_t record;  // counted from 1
+};
+static_assert(sizeof(LogIndexEntry) == format::kLogIndexEntrySize);
+
+// Sorts entries into (key, record number) order.
+void SortLogIndex(std::vector<LogIndexEntry>* entries);
+
+// The index entries of a record table (count records of 72 bytes), sorted.
+std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count);
+
+// The sections of a checked ".mst".
+struct LogLayout {
+  format::Header header;
+  const uint8_t* table = nullptr;  // count * 72 bytes
+  const uint8_t* heap = nullptr;
+  uint64_t heap_size = 0;
+  uint64_t file_size = 0;
+};
+
+// Checks the header and the positions and sizes of both sections.
+bool ParseLog(const uint8_t* data, size_t size, LogLayout* layout);
+
+// Checks that an index file belongs to the log `log`; on success points
+// `entries` at its entry table.
+bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log,
+                   const uint8_t** entries);
+
+class LogFile : public OpenFile {
+ public:
+  // Maps the log at `path` and its index; nullptr when the log is unusable.
+  // `index_built` tells whether the index had to be built in memory.
+  static std::unique_ptr<LogFile> Open(const std::string& path, bool* index_built);
+
+  uint32_t count() const { return layout_.header.count; }
+
+  // The 72-byte table entry of record n (1..count), or nullptr.
+  const uint8_t* Record(int64_t n) const {
+    if (n < 1 || n > static_cast<int64_t>(count())) return nullptr;
+    return layout_.table + static_cast<size_t>(n - 1) * format::kRecordSize;
+  }
+  // The texts of a record entry, checked to lie within the heap and to be
+  // no longer than a text area.
+  bool Texts(const uint8_t* rec, const uint8_t** texts, size_t* length) const {
+    uint64_t len = format::Get16(rec + format::kRecTextLength);
+    uint64_t off = format::Get64(rec + format::kRecTextOffset);
+    if (len == 0 || len > format::kTextAreaSize) return false;
+    if (off > layout_.heap_size || len > layout_.heap_size - off) return false;
+    *texts = layout_.heap + off;
+    *length = static_cast<size_t>(len);
+    return true;
+  }
+
+  uint32_t index_count() const { return index_count_; }
+  // Index entry i (below index_count()): its key slot and its record number.
+  // Read as bytes: a mapped index need not be aligned.
+  const uint8_t* IndexKey(uint32_t i) const {
+    return index_ + static_cast<size_t>(i) * format::kLogIndexEntrySize;
+  }
+  uint32_t IndexRecord(uint32_t i) const { return format::Get32(IndexKey(i) + format::kKeySize); }
+  // The first index position whose key is not less than `key` cut to 19
+  // bytes (at a character boundary, as the keys are).
+  uint32_t LowerBound(const char* key) const;
+
+  // Position of idx_search / idx_next (-1: none yet; index_count: the end).
+  int64_t index_pos = -1;
+  // Position of ZNW_seek / ZNW_skip in the same order.
+  int64_t record_pos = -1;
+
+ private:
+  MappedFile data_, index_file_;
+  LogLayout layout_;
+  std::vector<LogIndexEntry> built_;
+  const uint8_t* index_ = nullptr;
+  uint32_t index_count_ = 0;
+};
+
+}  // namespace zarnel50
+
+#endif  // ZARNEL50_SRC_LOG_FILE_H_

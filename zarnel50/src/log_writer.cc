@@ -1,0 +1,192 @@
+// log_writer.cc - LogWriter: a log (".mst") and its call-sign index (".ndx").
+//
+// The texts go to the file as they come; the 72-byte record entries are kept
+// in memory and written behind the texts at Commit, followed by the sorted
+// index.  File order: header, text heap, record table.
+#include <cstring>
+
+#include "platform/port/cp932.h"
+#include "zarnel50/src/format.h"
+#include "zarnel50/src/log_file.h"
+#include "zarnel50/src/mapped_file.h"
+#include "zarnel50/src/out_file.h"
+#include "zarnel50_writer.h"
+
+namespace zarnel50 {
+
+using namespace format;
+
+namespace {
+
+// The length of `text` up to its first zero byte, cut to at most `max`
+// bytes at a character boundary; sets *cut when anything was left off.
+size_t FitLength(std::string_view text, size_t max, bool* cut) {
+  size_t n = text.find('\0');
+  if (n == std::string_view::npos) n = text.size();
+  size_t fit = port::Cp932PrefixLength(text.substr(0, n), max);
+  if (fit != text.size()) *cut = true;
+  return fit;
+}
+
+void PutFixed(uint8_t* rec, const FixedField& f, std::string_view text, bool* cut) {
+  size_t n = FitLength(text, f.width - 1, cut);
+  std::memcpy(rec + f.pos, text.data(), n);  // the rest stays zero
+}
+
+class LogWriterImpl : public LogWriter {
+ public:
+  LogWriterImpl(const std::string& path, const WriteOptions& options)
+      : path_(path), options_(options) {}
+
+  Status Start() {
+    Status s = data_.Create(path_);
+    if (!s.ok()) return s;
+    uint8_t header[kHeaderSize] = {};
+    return data_.Append(header, sizeof(header));
+  }
+
+  Status Add(const LogRecord& r) override {
+    if (!status_.ok()) return status_;
+    if (committed_) return Status::InvalidArgument("log already committed");
+    if (stats_.records >= INT32_MAX) return Status::InvalidArgument("too many records");
+    bool cut = false;
+    size_t at = records_.size();
+    records_.resize(at + kRecordSize);  // zero-filled
+    uint8_t* rec = records_.data() + at;
+    PutFixed(rec, kCall, r.call, &cut);
+    PutFixed(rec, kDate, r.date, &cut);
+    PutFixed(rec, kTime, r.time, &cut);
+    PutFixed(rec, kCode, r.code, &cut);
+    PutFixed(rec, kGridLoc, r.grid_loc, &cut);
+    PutFixed(rec, kQsl, r.qsl, &cut);
+    Put16(rec + kFlagsPos, r.flags);
+
+    // The eight texts share the text area; when they do not fit, the last
+    // ones give way first.
+    const std::string_view texts[8] = {r.his, r.my,  r.freq,     r.mode,
+                                       r.name, r.qth, r.remarks1, r.remarks2};
+    size_t len[8];
+    size_t total = 0;
+    for (int i = 0; i < 8; ++i) {
+      len[i] = FitLength(texts[i], kTextAreaSize - 1, &cut);
+      total += len[i] + 1;
+    }
+    for (int i = 7; i >= 0 && total > kTextAreaSize; --i) {
+      size_t excess = total - kTextAreaSize;
+      size_t target = len[i] > excess ? len[i] - excess : 0;
+      size_t fit = port::Cp932PrefixLength(texts[i].substr(0, len[i]), target);
+      total -= len[i] - fit;
+      len[i] = fit;
+      cut = true;
+    }
+    size_t pos = 0;
+    for (int i = 0; i < 8; ++i) {
+      std::memcpy(scratch_ + pos, texts[i].data(), len[i]);
+      scratch_[pos + len[i]] = 0;
+      pos += len[i] + 1;
+    }
+    Put16(rec + kRecTextLength, static_cast<uint16_t>(pos));
+    Put16(rec + kRecFreqOffset, static_cast<uint16_t>(len[0] + 1 + len[1] + 1));
+    Put64(rec + kRecTextOffset, heap_size_);
+    status_ = data_.Append(scratch_, pos);
+    if (!status_.ok()) return status_;
+    heap_size_ += pos;
+    ++stats_.records;
+    if (cut) ++stats_.records_cut;
+    return Status::OK();
+  }
+
+  Status Commit() override {
+    if (!status_.ok()) return status_;
+    if (committed_) return Status::InvalidArgument("log already committed");
+    status_ = WriteAll();
+    if (status_.ok()) committed_ = true;
+    return status_;
+  }
+
+  const WriteStats& stats() const override { return stats_; }
+
+ private:
+  Status WriteAll() {
+    uint32_t count = static_cast<uint32_t>(stats_.records);
+    Header h;
+    std::memcpy(h.magic, kLogMagic, 8);
+    h.version = kVersion;
+    h.header_size = kHeaderSize;
+    h.file_id = NewFileId();
+    h.count = count;
+    h.entry_size = kRecordSize;
+    h.heap_offset = kHeaderSize;
+    h.heap_size = heap_size_;
+    h.table_offset = kHeaderSize + heap_size_;
+    Status s = data_.Append(records_.data(), records_.size());
+    uint64_t data_size = data_.size();
+    uint8_t header[kHeaderSize];
+    EncodeHeader(h, header);
+    if (s.ok()) s = data_.WriteAt(0, header, sizeof(header));
+    if (s.ok()) s = data_.Finish(options_.sync);
+    if (!s.ok()) return s;
+
+    std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
+    records_ = std::vector<uint8_t>();
+    OutFile index;
+    s = index.Create(LogIndexPath(path_));
+    if (!s.ok()) return s;
+    Header ih;
+    std::memcpy(ih.magic, kLogIndexMagic, 8);
+    ih.version = kVersion;
+    ih.header_size = kHeaderSize;
+    ih.file_id = h.file_id;
+    ih.count = count;
+    ih.entry_size = kLogIndexEntrySize;
+    ih.table_offset = kHeaderSize;
+    ih.heap_offset = data_size;
+    EncodeHeader(ih, header);
+    s = index.Append(header, sizeof(header));
+    if (s.ok()) s = index.Append(entries.data(), entries.size() * sizeof(LogIndexEntry));
+    if (s.ok()) s = index.Finish(options_.sync);
+    if (!s.ok()) return s;
+
+    // The log first: a log whose index is missing or from before still opens
+    // exactly (the index names the log it belongs to), so no moment between
+    // the two renames leaves a wrong pair that looks valid.
+    s = data_.RenameInto(options_.replace_existing);
+    if (!s.ok()) return s;
+    s = index.RenameInto(/*replace=*/true);
+    if (!s.ok()) {
+      return Status::IOError(s.message() +
+                             " (the log is written; its index can be rebuilt)");
+    }
+    return options_.sync ? SyncFolderOf(path_) : Status::OK();
+  }
+
+  std::string path_;
+  WriteOptions options_;
+  OutFile data_;
+  std::vector<uint8_t> records_;
+  uint64_t heap_size_ = 0;
+  uint8_t scratch_[kTextAreaSize];
+  WriteStats stats_;
+  Status status_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+LogWriter::~LogWriter() = default;
+
+Status LogWriter::Create(const std::string& mst_path, const WriteOptions& options,
+                         std::unique_ptr<LogWriter>* writer) {
+  writer->reset();
+  if (mst_path.empty()) return Status::InvalidArgument("empty log path");
+  if (!options.replace_existing && PathExists(mst_path)) {
+    return Status::Exists(mst_path + " exists");
+  }
+  auto impl = std::make_unique<LogWriterImpl>(mst_path, options);
+  Status s = impl->Start();
+  if (!s.ok()) return s;
+  *writer = std::move(impl);
+  return Status::OK();
+}
+
+}  // namespace zarnel50

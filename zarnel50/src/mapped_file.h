@@ -1,0 +1,50 @@
+// mapped_file.h - a whole file mapped read-only, and the file names the
+// library derives from a path.
+#ifndef ZARNEL50_SRC_MAPPED_FILE_H_
+#define ZARNEL50_SRC_MAPPED_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zarnel50 {
+
+// A regular file mapped read-only for the object's life.  The library's own
+// writer never changes a file in place (it renames a new one over it), so a
+// mapped file never shrinks beneath a reader.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile() { Reset(); }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
+  MappedFile& operator=(MappedFile&& other) noexcept;
+
+  // Maps the file; false (with errno set) when it cannot be opened, is not a
+  // regular file, is empty or cannot be mapped.
+  bool Open(const std::string& path);
+  void Reset();
+
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool is_open() const { return data_ != nullptr; }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+// The index that belongs beside a data file: its extension (the part of the
+// last file name component from its last '.') replaced by `index_extension`
+// (".ndx" or ".udx"), or `index_extension` appended when it has none.
+std::string IndexPathOf(const std::string& data_path, const char* index_extension);
+
+// The file-system form of a path handed over as CP932 text: CP932 converted
+// to UTF-8 (ASCII stays as it is).  `raw_fallback` gets the bytes as given
+// when they differ from that form, so a caller can try them too.
+std::string NativePath(const char* cp932_path, std::string* raw_fallback);
+
+}  // namespace zarnel50
+
+#endif  // ZARNEL50_SRC_MAPPED_FILE_H_

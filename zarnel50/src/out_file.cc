@@ -1,0 +1,177 @@
+// out_file.cc - temporary files renamed into place.
+#include "zarnel50/src/out_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace zarnel50 {
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+Status ErrnoStatus(const std::string& what, const std::string& path, int err) {
+  std::string msg = what + " " + path + ": " + std::strerror(err);
+  if (err == ENOENT) return Status::NotFound(msg);
+  if (err == EEXIST) return Status::Exists(msg);
+  return Status::IOError(msg);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+uint64_t NewFileId() {
+  uint64_t id = 0;
+  if (getrandom(&id, sizeof(id), 0) != static_cast<ssize_t>(sizeof(id))) {
+    std::random_device rd;
+    id = (uint64_t{rd()} << 32) ^ rd();
+  }
+  return id == 0 ? 1 : id;
+}
+
+Status SyncFolderOf(const std::string& path) {
+  std::string folder = FolderOf(path);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrnoStatus("cannot open folder", folder, errno);
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder; the renames are made anyway.
+  if (rc != 0 && err != EINVAL && err != EROFS) return ErrnoStatus("cannot sync", folder, err);
+  return Status::OK();
+}
+
+Status OutFile::Create(const std::string& final_path) {
+  Discard();
+  final_ = final_path;
+  std::string folder = FolderOf(final_path);
+  std::string name = final_path.substr(final_path.rfind('/') == std::string::npos
+                                           ? 0
+                                           : final_path.rfind('/') + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof(suffix), ".tmp%016llx",
+                  static_cast<unsigned long long>(NewFileId()));
+    temp_ = folder + "/." + name + suffix;
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) break;
+    if (errno != EEXIST) return ErrnoStatus("cannot create a file beside", final_path, errno);
+  }
+  if (fd_ < 0) return Status::IOError("cannot create a file beside " + final_path);
+  have_temp_ = true;
+  buffer_.resize(kBufferSize);
+  used_ = 0;
+  written_ = 0;
+  return Status::OK();
+}
+
+Status OutFile::Flush() {
+  size_t done = 0;
+  while (done < used_) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoStatus("cannot write", temp_, errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  written_ += used_;
+  used_ = 0;
+  return Status::OK();
+}
+
+Status OutFile::Append(const void* data, size_t size) {
+  if (fd_ < 0) return Status::InvalidArgument("file not open");
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    if (used_ == buffer_.size()) {
+      Status s = Flush();
+      if (!s.ok()) return s;
+    }
+    size_t n = std::min(size, buffer_.size() - used_);
+    std::memcpy(buffer_.data() + used_, p, n);
+    used_ += n;
+    p += n;
+    size -= n;
+  }
+  return Status::OK();
+}
+
+Status OutFile::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (fd_ < 0) return Status::InvalidArgument("file not open");
+  Status s = Flush();
+  if (!s.ok()) return s;
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::pwrite(fd_, p, size, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoStatus("cannot write", temp_, errno);
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+  return Status::OK();
+}
+
+Status OutFile::Finish(bool sync) {
+  if (fd_ < 0) return Status::InvalidArgument("file not open");
+  Status s = Flush();
+  if (s.ok() && sync && ::fsync(fd_) != 0) s = ErrnoStatus("cannot sync", temp_, errno);
+  if (::close(fd_) != 0 && s.ok()) s = ErrnoStatus("cannot close", temp_, errno);
+  fd_ = -1;
+  buffer_ = std::vector<char>();
+  return s;
+}
+
+Status OutFile::RenameInto(bool replace) {
+  if (!have_temp_ || fd_ >= 0) return Status::InvalidArgument("file not finished");
+  if (replace) {
+    if (::rename(temp_.c_str(), final_.c_str()) != 0) {
+      return ErrnoStatus("cannot write", final_, errno);
+    }
+  } else if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, final_.c_str(), RENAME_NOREPLACE) !=
+             0) {
+    int err = errno;
+    if (err == EEXIST) return Status::Exists(final_ + " exists");
+    if (err != EINVAL && err != ENOSYS) return ErrnoStatus("cannot write", final_, err);
+    // No RENAME_NOREPLACE here: a hard link fails as well when the name is taken.
+    if (::link(temp_.c_str(), final_.c_str()) != 0) {
+      err = errno;
+      if (err == EEXIST) return Status::Exists(final_ + " exists");
+      return ErrnoStatus("cannot write", final_, err);
+    }
+    ::unlink(temp_.c_str());
+  }
+  have_temp_ = false;
+  return Status::OK();
+}
+
+void OutFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (have_temp_) ::unlink(temp_.c_str());
+  have_temp_ = false;
+  buffer_ = std::vector<char>();
+}
+
+}  // namespace zarnel50

@@ -1,0 +1,61 @@
+// out_file.h - a file written under a temporary name beside its final name
+// and then renamed into place.
+#ifndef ZARNEL50_SRC_OUT_FILE_H_
+#define ZARNEL50_SRC_OUT_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zarnel50_writer.h"
+
+namespace zarnel50 {
+
+class OutFile {
+ public:
+  OutFile() = default;
+  ~OutFile() { Discard(); }  // an unfinished file is removed
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+
+  // Creates a new temporary file in the folder of `final_path`.
+  Status Create(const std::string& final_path);
+  // Buffered: appends in large writes.
+  Status Append(const void* data, size_t size);
+  // Writes the buffer out and then `size` bytes at `offset`.
+  Status WriteAt(uint64_t offset, const void* data, size_t size);
+  // Writes the rest, syncs when asked and closes; the file keeps its
+  // temporary name until RenameInto.
+  Status Finish(bool sync);
+  // Moves the finished file to its final name.  Without `replace` an
+  // existing file there is kept and the result is Status::Exists.
+  Status RenameInto(bool replace);
+  // Closes and removes the temporary file, if there still is one.
+  void Discard();
+
+  uint64_t size() const { return written_ + used_; }
+  const std::string& final_path() const { return final_; }
+
+ private:
+  Status Flush();
+
+  int fd_ = -1;
+  std::string temp_, final_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  uint64_t written_ = 0;
+  bool have_temp_ = false;
+};
+
+// A random nonzero 64-bit file id.
+uint64_t NewFileId();
+// Syncs the folder that holds `path`, so that renames in it last.
+Status SyncFolderOf(const std::string& path);
+// True when something (a file, a link, a folder) has that name.
+bool PathExists(const std::string& path);
+// Status::IOError with the path and the text of errno.
+Status ErrnoStatus(const std::string& what, const std::string& path, int err);
+
+}  // namespace zarnel50
+
+#endif  // ZARNEL50_SRC_OUT_FILE_H_

@@ -1,0 +1,105 @@
+// rebuild.cc - RebuildIndex, IndexPathFor and Status::ToString.
+#include <cerrno>
+#include <cstring>
+
+#include "zarnel50/src/format.h"
+#include "zarnel50/src/log_file.h"
+#include "zarnel50/src/mapped_file.h"
+#include "zarnel50/src/out_file.h"
+#include "zarnel50/src/user_file.h"
+#include "zarnel50_writer.h"
+
+namespace zarnel50 {
+
+using namespace format;
+
+namespace {
+
+Status WriteIndex(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
+                  uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
+                  const WriteOptions& options) {
+  Header h;
+  std::memcpy(h.magic, magic, 8);
+  h.version = kVersion;
+  h.header_size = kHeaderSize;
+  h.file_id = file_id;
+  h.count = count;
+  h.entry_size = entry_size;
+  h.table_offset = kHeaderSize;
+  h.heap_offset = data_size;
+  uint8_t header[kHeaderSize];
+  EncodeHeader(h, header);
+  OutFile out;
+  Status s = out.Create(index_path);
+  if (s.ok()) s = out.Append(header, sizeof(header));
+  if (s.ok()) s = out.Append(entries, uint64_t{count} * entry_size);
+  if (s.ok()) s = out.Finish(options.sync);
+  if (s.ok()) s = out.RenameInto(/*replace=*/true);
+  if (s.ok() && options.sync) s = SyncFolderOf(index_path);
+  return s;
+}
+
+}  // namespace
+
+std::string Status::ToString() const {
+  const char* kind = "";
+  switch (code_) {
+    case kOk:
+      return "OK";
+    case kNotFound:
+      kind = "Not found: ";
+      break;
+    case kCorruption:
+      kind = "Corruption: ";
+      break;
+    case kInvalidArgument:
+      kind = "Invalid argument: ";
+      break;
+    case kIOError:
+      kind = "IO error: ";
+      break;
+    case kExists:
+      kind = "Exists: ";
+      break;
+  }
+  return kind + message_;
+}
+
+std::string LogIndexPath(const std::string& mst_path) { return IndexPathOf(mst_path, ".ndx"); }
+
+std::string UserIndexPath(const std::string& usr_path) { return IndexPathOf(usr_path, ".udx"); }
+
+Status RebuildIndex(const std::string& path, const WriteOptions& options) {
+  MappedFile data;
+  if (!data.Open(path)) return ErrnoStatus("cannot read", path, errno);
+  if (data.size() >= 8 && std::memcmp(data.data(), kLogMagic, 8) == 0) {
+    LogLayout log;
+    if (!ParseLog(data.data(), data.size(), &log)) {
+      return Status::Corruption(path + ": damaged log");
+    }
+    std::vector<LogIndexEntry> entries = BuildLogIndex(log.table, log.header.count);
+    return WriteIndex(IndexPathOf(path, ".ndx"), kLogIndexMagic, log.header.file_id,
+                      log.header.count, kLogIndexEntrySize, data.size(), entries.data(),
+                      options);
+  }
+  if (data.size() >= 8 && std::memcmp(data.data(), kUserMagic, 8) == 0) {
+    UserLayout users;
+    if (!ParseUsers(data.data(), data.size(), &users)) {
+      return Status::Corruption(path + ": damaged user list");
+    }
+    std::vector<std::string_view> calls(users.header.count);
+    std::string_view name;
+    for (uint32_t i = 0; i < users.header.count; ++i) {
+      if (!ReadUser(users, i + 1, &calls[i], &name)) {
+        return Status::Corruption(path + ": damaged user " + std::to_string(i + 1));
+      }
+    }
+    std::vector<UserIndexEntry> entries = BuildUserIndex(calls);
+    return WriteIndex(IndexPathOf(path, ".udx"), kUserIndexMagic, users.header.file_id,
+                      users.header.count, kUserIndexEntrySize, data.size(), entries.data(),
+                      options);
+  }
+  return Status::InvalidArgument(path + " is neither a log nor a user list");
+}
+
+}  // namespace zarnel50

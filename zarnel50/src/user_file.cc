@@ -1,0 +1,133 @@
+// user_file.cc - opening a user list and looking up its users.
+#include "zarnel50/src/user_file.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "zarnel50.h"
+
+namespace zarnel50 {
+
+using namespace format;
+
+std::vector<UserIndexEntry> BuildUserIndex(const std::vector<std::string_view>& calls) {
+  std::vector<uint32_t> order(calls.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&calls](uint32_t a, uint32_t b) {
+    int c = calls[a].compare(calls[b]);  // unsigned bytes, as memcmp
+    return c != 0 ? c < 0 : a < b;
+  });
+  std::vector<UserIndexEntry> entries(calls.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    std::string_view call = calls[order[i]];
+    std::memset(entries[i].key, 0, kUserKeySize);
+    std::memcpy(entries[i].key, call.data(), std::min(call.size(), kUserKeySize));
+    entries[i].user = order[i] + 1;
+  }
+  return entries;
+}
+
+bool ParseUsers(const uint8_t* data, size_t size, UserLayout* layout) {
+  Header& h = layout->header;
+  if (!DecodeHeader(data, size, kUserMagic, &h)) return false;
+  if (h.entry_size != kUserEntrySize || h.count > INT32_MAX) return false;
+  uint64_t table_size = uint64_t{h.count} * kUserEntrySize;
+  if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
+  if (!RangeWithin(h.heap_offset, h.heap_size, kHeaderSize, size)) return false;
+  uint64_t table_end = h.table_offset + table_size;
+  uint64_t heap_end = h.heap_offset + h.heap_size;
+  if (table_end > h.heap_offset && heap_end > h.table_offset && table_size != 0 &&
+      h.heap_size != 0) {
+    return false;
+  }
+  if (std::max(table_end, heap_end) != size) return false;
+  layout->table = data + h.table_offset;
+  layout->heap = data + h.heap_offset;
+  layout->heap_size = h.heap_size;
+  layout->file_size = size;
+  return true;
+}
+
+bool ParseUserIndex(const uint8_t* data, size_t size, const UserLayout& users,
+                    const uint8_t** entries) {
+  Header h;
+  if (!DecodeHeader(data, size, kUserIndexMagic, &h)) return false;
+  if (h.entry_size != kUserIndexEntrySize || h.heap_size != 0) return false;
+  if (h.file_id != users.header.file_id || h.count != users.header.count ||
+      h.heap_offset != users.file_size) {
+    return false;
+  }
+  uint64_t table_size = uint64_t{h.count} * kUserIndexEntrySize;
+  if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
+  if (h.table_offset + table_size != size) return false;
+  *entries = data + h.table_offset;
+  return true;
+}
+
+bool ReadUser(const UserLayout& layout, int64_t n, std::string_view* call,
+              std::string_view* name) {
+  if (n < 1 || n > static_cast<int64_t>(layout.header.count)) return false;
+  const uint8_t* e = layout.table + static_cast<size_t>(n - 1) * kUserEntrySize;
+  uint64_t off = Get64(e);
+  uint64_t call_len = Get32(e + 8), name_len = Get32(e + 12);
+  if (off > layout.heap_size || call_len + name_len > layout.heap_size - off) return false;
+  const char* p = reinterpret_cast<const char*>(layout.heap + off);
+  *call = std::string_view(p, call_len);
+  *name = std::string_view(p + call_len, name_len);
+  return true;
+}
+
+std::unique_ptr<UserFile> UserFile::Open(const std::string& path, bool* index_built) {
+  auto list = std::make_unique<UserFile>();
+  if (!list->data_.Open(path)) return nullptr;
+  if (!ParseUsers(list->data_.data(), list->data_.size(), &list->layout_)) return nullptr;
+  const uint8_t* entries = nullptr;
+  if (list->index_file_.Open(IndexPathOf(path, ".udx")) &&
+      ParseUserIndex(list->index_file_.data(), list->index_file_.size(), list->layout_,
+                     &entries)) {
+    list->index_ = entries;
+    *index_built = false;
+  } else {
+    list->index_file_.Reset();
+    std::vector<std::string_view> calls(list->count());
+    std::string_view name;
+    for (uint32_t i = 0; i < list->count(); ++i) {
+      if (!list->User(i + 1, &calls[i], &name)) calls[i] = {};  // damaged: never found
+    }
+    list->built_ = BuildUserIndex(calls);
+    list->index_ = reinterpret_cast<const uint8_t*>(list->built_.data());
+    *index_built = true;
+  }
+  return list;
+}
+
+uint32_t UserFile::Seek(const char* call) const {
+  // Only the first 6 characters of `call` take part.  The key is as long as
+  // an index slot plus its end, so a comparison never reads past it.
+  char key[kUserKeySize + 1] = {};
+  for (size_t i = 0; i < ZN_KEY_COMPARE && call[i] != 0; ++i) key[i] = call[i];
+  uint32_t lo = 0, hi = count();
+  while (lo < hi) {
+    uint32_t mid = lo + (hi - lo) / 2;
+    if (CompareSlot(IndexEntry(mid), kUserKeySize, key) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  for (uint32_t i = lo; i < count(); ++i) {
+    const uint8_t* e = IndexEntry(i);
+    if (!AgreeSlot(e, kUserKeySize, key, ZN_KEY_COMPARE)) break;
+    uint32_t user = Get32(e + kUserKeySize);
+    std::string_view user_call, user_name;
+    if (!User(user, &user_call, &user_name)) continue;  // damaged entry: try the next
+    if (AgreeSlot(reinterpret_cast<const uint8_t*>(user_call.data()), user_call.size(), key,
+                  ZN_KEY_COMPARE)) {
+      return user;
+    }
+    break;  // the list is in call-sign order: no later user agrees
+  }
+  return 0;
+}
+
+}  // namespace zarnel50

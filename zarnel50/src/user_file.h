@@ -1,0 +1,73 @@
+// user_file.h - an open user list: the mapped ".usr" and its call-sign index
+// (mapped from the ".udx" beside it, or built in memory when that one is
+// missing or does not belong to the list).
+#ifndef ZARNEL50_SRC_USER_FILE_H_
+#define ZARNEL50_SRC_USER_FILE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zarnel50/src/format.h"
+#include "zarnel50/src/handles.h"
+#include "zarnel50/src/mapped_file.h"
+
+namespace zarnel50 {
+
+// One entry of a user index, exactly as the ".udx" stores it.
+struct UserIndexEntry {
+  uint8_t key[format::kUserKeySize];  // first 8 bytes of the call sign, zero-padded
+  uint32_t user;                      // counted from 1
+};
+static_assert(sizeof(UserIndexEntry) == format::kUserIndexEntrySize);
+
+// The index of users given as their call signs (user n = calls[n - 1]),
+// sorted by (call sign, user number).
+std::vector<UserIndexEntry> BuildUserIndex(const std::vector<std::string_view>& calls);
+
+struct UserLayout {
+  format::Header header;
+  const uint8_t* table = nullptr;  // count * 16 bytes
+  const uint8_t* heap = nullptr;
+  uint64_t heap_size = 0;
+  uint64_t file_size = 0;
+};
+
+bool ParseUsers(const uint8_t* data, size_t size, UserLayout* layout);
+bool ParseUserIndex(const uint8_t* data, size_t size, const UserLayout& users,
+                    const uint8_t** entries);
+
+// User n (1..count) of a checked list: false when out of range or damaged.
+bool ReadUser(const UserLayout& layout, int64_t n, std::string_view* call,
+              std::string_view* name);
+
+class UserFile : public OpenFile {
+ public:
+  // nullptr when the list is unusable; `index_built` tells whether its index
+  // had to be built in memory.
+  static std::unique_ptr<UserFile> Open(const std::string& path, bool* index_built);
+
+  uint32_t count() const { return layout_.header.count; }
+  bool User(int64_t n, std::string_view* call, std::string_view* name) const {
+    return ReadUser(layout_, n, call, name);
+  }
+  // The first listed user, in (call sign, user number) order, whose call
+  // sign agrees with `call` over 6 characters; 0 when there is none.
+  uint32_t Seek(const char* call) const;
+
+ private:
+  const uint8_t* IndexEntry(uint32_t i) const {
+    return index_ + static_cast<size_t>(i) * format::kUserIndexEntrySize;
+  }
+
+  MappedFile data_, index_file_;
+  UserLayout layout_;
+  std::vector<UserIndexEntry> built_;
+  const uint8_t* index_ = nullptr;
+};
+
+}  // namespace zarnel50
+
+#endif  // ZARNEL50_SRC_USER_FILE_H_
