@@ -1,0 +1,40 @@
+#include "platform/application.h"
+
+#include <QApplication>
+
+#include "platform/form.h"
+
+namespace vcl {
+namespace {
+Application* current = nullptr;
+}  // namespace
+
+Application::Application(std::string exe_name) : exe_name_(std::move(exe_name)) {
+  saved_current_ = current;
+  current = this;
+}
+
+Application::~Application() { current = saved_current_; }
+
+Application* Application::Current() { return current; }
+
+void Application::Initialize() { QApplication::setQuitOnLastWindowClosed(false); }
+
+void Application::SetTitle(std::string_view cp932) { title_ = std::string(cp932); }
+
+void Application::Terminate() {
+  terminated_ = true;
+  if (running_) QCoreApplication::exit(0);
+}
+
+void Application::Run() {
+  if (main_form_ != nullptr) main_form_->Show();
+  if (terminated_) return;
+  running_ = true;
+  QCoreApplication::exec();
+  running_ = false;
+}
+
+void Application::ProcessMessages() { QCoreApplication::processEvents(); }
+
+}  // namespace vcl

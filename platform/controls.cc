@@ -1,0 +1,118 @@
+#include "platform/controls.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QValidator>
+
+#include "platform/text.h"
+
+namespace vcl {
+
+Control::Control(QWidget* widget, std::string name) : widget_(widget), name_(std::move(name)) {
+  widget_->setObjectName(QString::fromStdString(name_));
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  widget_->setGeometry(left, top, width, height);
+}
+
+void Control::SetPosition(int left, int top) { widget_->move(left, top); }
+
+void Control::SetHint(std::string_view cp932) {
+  hint_ = std::string(cp932);
+  widget_->setToolTip(ToQt(hint_));
+}
+
+Label::Label(QWidget* parent, std::string name) : QLabel(parent), Control(this, std::move(name)) {
+  setTextFormat(Qt::PlainText);  // a path with "<" in it is still just text
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void Label::SetCaption(std::string_view cp932) {
+  caption_ = std::string(cp932);
+  setText(ToQt(caption_));
+  adjustSize();
+}
+
+void Label::SetFocusControl(QWidget* control) {
+  setBuddy(control);
+  setText(ToQt(caption_));
+  adjustSize();
+}
+
+namespace {
+
+// Turns typed letters into capitals.
+class UpperCaseValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+Edit::Edit(QWidget* parent, std::string name) : QLineEdit(parent), Control(this, std::move(name)) {}
+
+void Edit::SetText(std::string_view cp932) { setText(ToQt(cp932)); }
+
+std::string Edit::Text() const { return FromQt(text()); }
+
+void Edit::SetUpperCase(bool upper) {
+  setValidator(upper ? new UpperCaseValidator(this) : nullptr);
+}
+
+void Edit::SetInputMethodOff(bool off) {
+  setAttribute(Qt::WA_InputMethodEnabled, !off);
+  setInputMethodHints(off ? (Qt::ImhNoPredictiveText | Qt::ImhPreferLatin | Qt::ImhLatinOnly |
+                             Qt::ImhNoAutoUppercase)
+                          : Qt::ImhNone);
+}
+
+SpeedButton::SpeedButton(QWidget* parent, std::string name)
+    : QPushButton(parent), Control(this, std::move(name)) {
+  setFocusPolicy(Qt::NoFocus);
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, [this] { Clicked(); });
+}
+
+void SpeedButton::SetCaption(std::string_view cp932) { setText(ToQt(cp932)); }
+
+Button::Button(QWidget* parent, std::string name)
+    : QPushButton(parent), Control(this, std::move(name)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, [this] { Clicked(); });
+}
+
+void Button::SetCaption(std::string_view cp932) { setText(ToQt(cp932)); }
+
+CloseBitBtn::CloseBitBtn(QWidget* parent, std::string name)
+    : QPushButton(parent), Control(this, std::move(name)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoDefault(false);
+  setIcon(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
+  connect(this, &QPushButton::clicked, [this] {
+    Clicked();
+    if (QWidget* w = window()) w->close();
+  });
+}
+
+void CloseBitBtn::SetCaption(std::string_view cp932) { setText(ToQt(cp932)); }
+
+ProgressBar::ProgressBar(QWidget* parent, std::string name)
+    : QProgressBar(parent), Control(this, std::move(name)) {
+  setTextVisible(false);
+  setRange(0, 100);
+}
+
+Image::Image(QWidget* parent, std::string name) : QLabel(parent), Control(this, std::move(name)) {}
+
+void Image::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  setPixmap(QPixmap::fromImage(picture));
+}
+
+}  // namespace vcl

@@ -1,0 +1,145 @@
+#include "platform/dialog_seam.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "platform/dialogs.h"
+#include "platform/form.h"
+#include "platform/port/files.h"
+#include "platform/text.h"
+
+namespace vcl {
+namespace {
+
+QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A wildcard that matches without regard to the case of ASCII letters, as the
+// patterns of a Windows dialog do ("*.mst" lists "LOG.MST" too).
+QString CaseBlindPattern(const QString& pattern) {
+  QString out;
+  for (QChar c : pattern) {
+    if (c.isLetter() && c.unicode() < 128) {
+      out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+class RealDialogSeam : public DialogSeam {
+ public:
+  MsgResult ShowMessage(const MessageRequest& request) override {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(ToQt(request.caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQt(request.text));
+    switch (request.icon) {
+      case MsgIcon::kStop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case MsgIcon::kInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+      case MsgIcon::kExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case MsgIcon::kQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+      case MsgIcon::kNone:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if (request.buttons == MsgButtons::kYesNo) {
+      QPushButton* yes = box.addButton(FromUtf8("はい(&Y)"), QMessageBox::YesRole);
+      QPushButton* no = box.addButton(FromUtf8("いいえ(&N)"), QMessageBox::NoRole);
+      box.setDefaultButton(yes);
+      box.setEscapeButton(no);
+      box.exec();
+      return box.clickedButton() == yes ? MsgResult::kYes : MsgResult::kNo;
+    }
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+    return MsgResult::kOk;
+  }
+
+  bool RunOpenDialog(OpenDialog& dialog) override {
+    QFileDialog fd(QApplication::activeWindow(), ToQt(dialog.Title));
+    fd.setOption(QFileDialog::DontUseNativeDialog);
+    fd.setOption(QFileDialog::HideNameFilterDetails);
+    fd.setAcceptMode(QFileDialog::AcceptOpen);
+    fd.setFileMode(dialog.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QStringList filters;
+    for (const auto& [description, pattern] : dialog.FilterEntries()) {
+      QStringList wildcards;
+      for (const QString& w : ToQt(pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        wildcards << CaseBlindPattern(w.trimmed());
+      }
+      filters << ToQt(description) + QStringLiteral(" (") + wildcards.join(QLatin1Char(' ')) +
+                     QStringLiteral(")");
+    }
+    if (!filters.isEmpty()) fd.setNameFilters(filters);
+    // File names on this system are case-sensitive and mostly lower-case.
+    if (!dialog.DefaultExt.empty()) fd.setDefaultSuffix(ToQt(dialog.DefaultExt).toLower());
+    if (!dialog.InitialDir.empty()) fd.setDirectory(ToQt(port::NativePath(dialog.InitialDir)));
+    QString name = ToQt(dialog.FileName);
+    // A wildcard as the file name only repeats the filter.
+    if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) {
+      fd.selectFile(name);
+    }
+    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
+    std::string chosen;
+    port::ProgramPath(fd.selectedFiles().first().toStdString(), &chosen);
+    dialog.FileName = chosen;
+    return true;
+  }
+
+  bool RunPrinterSetup(QPrinter& printer) override {
+    QPrintDialog pd(&printer, QApplication::activeWindow());
+    pd.setWindowTitle(FromUtf8("プリンタの設定"));
+    pd.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // It sets the printer up; it does not print.
+    for (QDialogButtonBox* box : pd.findChildren<QDialogButtonBox*>()) {
+      if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    }
+    return pd.exec() == QDialog::Accepted;
+  }
+
+  void RunModal(Form& form) override { form.RunModalLoop(); }
+};
+
+DialogSeam* installed = nullptr;
+
+}  // namespace
+
+DialogSeam& RealSeam() {
+  static RealDialogSeam seam;
+  return seam;
+}
+
+DialogSeam& Seam() { return installed != nullptr ? *installed : RealSeam(); }
+
+ScopedSeam::ScopedSeam(DialogSeam* seam) : saved_(installed) { installed = seam; }
+
+ScopedSeam::~ScopedSeam() { installed = saved_; }
+
+MsgResult MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
+                     MsgButtons buttons) {
+  MessageRequest request;
+  request.text = text;
+  request.caption = caption;
+  request.icon = icon;
+  request.buttons = buttons;
+  return Seam().ShowMessage(request);
+}
+
+}  // namespace vcl

@@ -1,0 +1,33 @@
+#include "platform/font.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace vcl {
+
+QFont ToQFont(const Font& font) {
+  std::string_view family = port::FontFamilyFor(font.face);
+  QFont f(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
+  if (font.height > 0) {
+    f.setPixelSize(font.height);
+  } else if (font.size > 0) {
+    f.setPointSize(font.size);
+  }
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+void ApplyFont(QWidget* widget, const Font& font) {
+  widget->setFont(ToQFont(font));
+  if (font.color.isValid()) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, font.color);
+    p.setColor(QPalette::Text, font.color);
+    widget->setPalette(p);
+  }
+}
+
+}  // namespace vcl

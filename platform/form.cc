@@ -1,0 +1,109 @@
+#include "platform/form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QShowEvent>
+
+#include "platform/application.h"
+#include "platform/dialog_seam.h"
+#include "platform/text.h"
+
+namespace vcl {
+
+Form::Form(std::string name) : QWidget(nullptr), name_(std::move(name)) {
+  setObjectName(QString::fromStdString(name_));
+  SetBorderStyle(BorderStyle::kDialog);
+  SetFormFont(font_);
+}
+
+Form::~Form() {
+  if (modal_loop_ != nullptr) modal_loop_->exit(0);
+}
+
+void Form::SetCaption(std::string_view cp932) {
+  caption_ = std::string(cp932);
+  setWindowTitle(ToQt(caption_));
+}
+
+void Form::SetBorderStyle(BorderStyle style) {
+  border_ = style;
+  Qt::WindowFlags flags = Qt::Window;
+  if (style == BorderStyle::kDialog) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowCloseButtonHint;
+  }
+  setWindowFlags(flags);
+  if (style == BorderStyle::kDialog) {
+    setFixedSize(size());
+  } else {
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+void Form::SetClientSize(int width, int height) {
+  if (border_ == BorderStyle::kDialog) {
+    setFixedSize(width, height);
+  } else {
+    resize(width, height);
+  }
+}
+
+void Form::SetFormFont(const Font& font) {
+  font_ = font;
+  ApplyFont(this, font);
+}
+
+void Form::SetActiveControl(QWidget* control) {
+  active_control_ = control;
+  if (control != nullptr) control->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::Show() {
+  if (isVisible()) {
+    raise();
+    activateWindow();
+    return;
+  }
+  show();
+}
+
+void Form::ShowModal() { Seam().RunModal(*this); }
+
+void Form::RunModalLoop() {
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  if (isVisible()) {
+    QEventLoop loop;
+    modal_loop_ = &loop;
+    loop.exec();
+    modal_loop_ = nullptr;
+  }
+  setWindowModality(Qt::NonModal);
+}
+
+void Form::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;  // the window system restoring it
+  if (OnShow) OnShow();
+  if (active_control_ != nullptr) active_control_->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous() && modal_loop_ != nullptr) modal_loop_->exit(0);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+  bool can_close = true;
+  if (OnCloseQuery) OnCloseQuery(can_close);
+  if (!can_close) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  Application* app = Application::Current();
+  if (app != nullptr && app->MainForm() == this) app->Terminate();
+}
+
+}  // namespace vcl

@@ -1,0 +1,88 @@
+// form.h - a top-level window with named controls and event handlers.
+//
+// A form is a QWidget window whose client area is laid out in pixels.  Its
+// events are properties the owning class fills in (OnShow, OnCloseQuery), as
+// the handlers of a window layout are wired by name.
+#ifndef PEMRICK_PLATFORM_FORM_H_
+#define PEMRICK_PLATFORM_FORM_H_
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/font.h"
+
+class QEventLoop;
+
+namespace vcl {
+
+enum class BorderStyle {
+  kDialog,    // fixed size, close box only
+  kSizeable,  // sizable frame with the usual buttons
+};
+
+class Form : public QWidget {
+ public:
+  explicit Form(std::string name);
+  ~Form() override;
+
+  const std::string& Name() const { return name_; }
+  int32_t Tag = 0;
+
+  // Handlers.  OnShow runs each time the form is about to become visible;
+  // OnCloseQuery decides whether a close request is allowed.
+  std::function<void()> OnShow;
+  std::function<void(bool& can_close)> OnCloseQuery;
+
+  void SetCaption(std::string_view cp932);
+  const std::string& Caption() const { return caption_; }
+
+  void SetBorderStyle(BorderStyle style);
+  // The size of the client area; fixed for a dialog frame.
+  void SetClientSize(int width, int height);
+  int ClientWidth() const { return width(); }
+  int ClientHeight() const { return height(); }
+
+  // Position of the window's outer edge on the screen.
+  int Left() const { return x(); }
+  int Top() const { return y(); }
+  void SetLeft(int left) { move(left, y()); }
+  void SetTop(int top) { move(x(), top); }
+
+  // The window font; controls without their own font take it.
+  void SetFormFont(const Font& font);
+  const Font& FormFont() const { return font_; }
+
+  // The control that has the focus when the form opens.
+  void SetActiveControl(QWidget* control);
+
+  void Show();
+  void Hide() { hide(); }
+  bool Visible() const { return isVisible(); }
+  // A close request: OnCloseQuery decides; a closed form is hidden, and the
+  // main form's closing ends the message loop.
+  void Close() { close(); }
+  // Shows the form modally (through the dialog seam) until it is closed.
+  void ShowModal();
+  // For the seam: runs a modal loop until the form is hidden.
+  void RunModalLoop();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  std::string name_;
+  std::string caption_;
+  Font font_;
+  BorderStyle border_ = BorderStyle::kDialog;
+  QWidget* active_control_ = nullptr;
+  QEventLoop* modal_loop_ = nullptr;
+};
+
+}  // namespace vcl
+
+#endif  // PEMRICK_PLATFORM_FORM_H_

@@ -1,0 +1,15 @@
+// screen.h - the screen cursor, shown over every window of the program.
+#ifndef PEMRICK_PLATFORM_SCREEN_H_
+#define PEMRICK_PLATFORM_SCREEN_H_
+
+namespace vcl {
+
+enum class Cursor { kDefault, kHourGlass };
+
+// Sets the screen cursor; the hour-glass stays until the default is set again.
+void SetScreenCursor(Cursor cursor);
+Cursor ScreenCursor();
+
+}  // namespace vcl
+
+#endif  // PEMRICK_PLATFORM_SCREEN_H_

@@ -1,0 +1,67 @@
+// scripted_seam.h - a dialog seam for tests: it records every message box,
+// open dialog, printer set-up and modal window that the program shows, and
+// answers them as the test's script says, as an operator would.
+#ifndef PEMRICK_PLATFORM_TESTING_SCRIPTED_SEAM_H_
+#define PEMRICK_PLATFORM_TESTING_SCRIPTED_SEAM_H_
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog_seam.h"
+
+namespace vcl {
+
+class ScriptedSeam : public DialogSeam {
+ public:
+  enum class Kind { kMessage, kOpenDialog, kPrinterSetup, kModal };
+
+  // What was shown, in the order shown.  Texts are CP932.
+  struct Shown {
+    Kind kind;
+    MessageRequest message;                                   // kMessage
+    std::string name;                                         // dialog or form name
+    std::string title;                                        // dialog title or form caption
+    std::string filter, default_ext, initial_dir, file_name;  // kOpenDialog, as it opened
+  };
+  std::vector<Shown> shown;
+
+  // Answers, each used once in order.  A message box with an OK button only
+  // is answered OK when no answer is queued; a Yes/No box then gets No, an
+  // open dialog is cancelled and the printer set-up cancelled, and each such
+  // unscripted dialog is counted.
+  void AnswerMessage(MsgResult result) { messages_.push_back(result); }
+  void ChooseFile(std::string cp932_path) { files_.push_back(std::move(cp932_path)); }
+  void CancelDialog() { files_.push_back(std::nullopt); }
+  void AnswerPrinterSetup(bool ok) { printer_.push_back(ok); }
+  int unscripted = 0;
+
+  // Runs while a modal form is showing; the form is closed afterwards if it
+  // is still open.
+  std::function<void(Form& form)> on_modal;
+  // Runs while each open dialog is showing, before its answer is taken.
+  std::function<void(const OpenDialog& dialog)> on_open_dialog;
+  // Runs while the printer set-up is showing, with the printer it sets up.
+  std::function<void(QPrinter& printer)> on_printer_setup;
+
+  // The messages shown, in order.
+  std::vector<MessageRequest> Messages() const;
+  // How many open dialogs were shown.
+  int OpenDialogCount() const;
+
+  MsgResult ShowMessage(const MessageRequest& request) override;
+  bool RunOpenDialog(OpenDialog& dialog) override;
+  bool RunPrinterSetup(QPrinter& printer) override;
+  void RunModal(Form& form) override;
+
+ private:
+  std::deque<MsgResult> messages_;
+  std::deque<std::optional<std::string>> files_;
+  std::deque<bool> printer_;
+};
+
+}  // namespace vcl
+
+#endif  // PEMRICK_PLATFORM_TESTING_SCRIPTED_SEAM_H_

@@ -1,0 +1,21 @@
+#include "platform/text.h"
+
+#include "platform/port/cp932.h"
+
+namespace vcl {
+
+QString ToQt(std::string_view cp932) { return QString::fromStdString(port::Cp932ToUtf8(cp932)); }
+
+std::string FromQt(const QString& text) {
+  std::string out;
+  port::Utf8ToCp932(text.toStdString(), &out);
+  return out;
+}
+
+std::string Sjis(std::string_view utf8) {
+  std::string out;
+  port::Utf8ToCp932(utf8, &out);
+  return out;
+}
+
+}  // namespace vcl

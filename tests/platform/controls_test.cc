@@ -1,0 +1,168 @@
+#include "platform/controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/dialog_seam.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
+#include "platform/screen.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/scripted_seam.h"
+#include "platform/testing/wait.h"
+#include "platform/text.h"
+
+namespace {
+
+// A small window with one of each control, as a layout would make it.
+class ControlsTest : public testing::Test {
+ protected:
+  ControlsTest() {
+    form.SetCaption(vcl::Sjis("テスト"));
+    form.SetClientSize(300, 120);
+    label->SetCaption(vcl::Sjis("コールサイン(&C)"));
+    label->SetPosition(8, 8);
+    edit->SetBounds(120, 4, 80, 26);
+    edit->SetUpperCase(true);
+    edit->SetInputMethodOff(true);
+    plain->SetBounds(120, 40, 80, 26);
+    label->SetFocusControl(edit);
+    speed->SetBounds(8, 80, 80, 29);
+    speed->SetCaption("&Help");
+    speed->Tag = 5;
+    button->SetBounds(100, 80, 80, 29);
+    button->SetCaption("OK");
+    close->SetBounds(200, 80, 90, 29);
+    close->SetCaption(vcl::Sjis("終了(&X)"));
+    speed->OnClick = [this](vcl::Control& sender) { clicked_tag = sender.Tag; };
+    form.OnCloseQuery = [this](bool&) { ++close_queries; };
+    form.SetActiveControl(button);
+    form.Show();
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+
+  vcl::Form form{"Test"};
+  vcl::Label* label = new vcl::Label(&form, "Label1");
+  vcl::Edit* edit = new vcl::Edit(&form, "Edit1");
+  vcl::Edit* plain = new vcl::Edit(&form, "Edit2");
+  vcl::SpeedButton* speed = new vcl::SpeedButton(&form, "Speed1");
+  vcl::Button* button = new vcl::Button(&form, "Button1");
+  vcl::CloseBitBtn* close = new vcl::CloseBitBtn(&form, "BitBtn1");
+  int clicked_tag = -1;
+  int close_queries = 0;
+};
+
+TEST_F(ControlsTest, ActiveControlHasFocusAtOpen) { EXPECT_TRUE(button->hasFocus()); }
+
+TEST_F(ControlsTest, LabelAccessKeyFocusesItsControl) {
+  QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(label->Caption(), vcl::Sjis("コールサイン(&C)"));
+  EXPECT_GT(label->width(), 0);  // sized to its text
+}
+
+TEST_F(ControlsTest, UpperCaseBoxTakesTypedLettersAsCapitals) {
+  edit->setFocus();
+  QTest::keyClicks(edit, "ja1abc/p");
+  EXPECT_EQ(edit->Text(), "JA1ABC/P");
+  QTest::keyClicks(plain, "cw");
+  EXPECT_EQ(plain->Text(), "cw");
+  // Text set by the program is shown in capitals too; it comes back as CP932.
+  edit->SetText(vcl::Sjis("ja1ｱ表"));
+  EXPECT_EQ(edit->Text(), vcl::Sjis("JA1ｱ表"));
+  EXPECT_FALSE(edit->testAttribute(Qt::WA_InputMethodEnabled));
+  EXPECT_TRUE(edit->inputMethodHints() & Qt::ImhLatinOnly);
+}
+
+TEST_F(ControlsTest, SpeedButtonTakesNoFocusButItsAccessKeyClicks) {
+  QTest::mouseClick(speed, Qt::LeftButton);
+  EXPECT_EQ(clicked_tag, 5);
+  EXPECT_TRUE(button->hasFocus());
+  clicked_tag = -1;
+  QTest::keyClick(&form, Qt::Key_H, Qt::AltModifier);
+  EXPECT_TRUE(vcl::WaitUntil([&] { return clicked_tag == 5; }));
+}
+
+TEST_F(ControlsTest, CloseButtonClosesItsWindowThroughCloseQuery) {
+  vcl::SaveScreenshot(form, "platform_controls");
+  QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(vcl::WaitUntil([&] { return close_queries == 1; }));
+  EXPECT_FALSE(form.Visible());
+}
+
+TEST_F(ControlsTest, HintAndVisibility) {
+  speed->SetHint("/home/op");
+  EXPECT_EQ(speed->toolTip(), "/home/op");
+  vcl::ProgressBar bar(&form, "ProgBar1");
+  bar.SetVisible(false);
+  EXPECT_FALSE(bar.Visible());
+  EXPECT_EQ(bar.Max(), 100);
+}
+
+TEST(ScriptedSeam, RecordsAndAnswersLikeAnOperator) {
+  vcl::ScriptedSeam seam;
+  vcl::ScopedSeam scoped(&seam);
+  seam.AnswerMessage(vcl::MsgResult::kYes);
+  EXPECT_EQ(vcl::MessageBox("q", "c", vcl::MsgIcon::kQuestion, vcl::MsgButtons::kYesNo),
+            vcl::MsgResult::kYes);
+  EXPECT_EQ(vcl::MessageBox("i", "c", vcl::MsgIcon::kInformation), vcl::MsgResult::kOk);
+  EXPECT_EQ(vcl::MessageBox("q2", "c", vcl::MsgIcon::kQuestion, vcl::MsgButtons::kYesNo),
+            vcl::MsgResult::kNo);
+  EXPECT_EQ(seam.unscripted, 1);
+  ASSERT_EQ(seam.Messages().size(), 3u);
+  EXPECT_EQ(seam.Messages()[1].icon, vcl::MsgIcon::kInformation);
+
+  vcl::OpenDialog dlg("OpenDlg1");
+  dlg.Title = "t";
+  dlg.FileName = "UserList.usr";
+  seam.ChooseFile("/d/UserList.usr");
+  seam.CancelDialog();
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(dlg.FileName, "/d/UserList.usr");
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_EQ(dlg.FileName, "/d/UserList.usr");  // stays the chosen path
+  EXPECT_EQ(seam.shown[4].file_name, "/d/UserList.usr");
+  EXPECT_EQ(seam.OpenDialogCount(), 2);
+}
+
+TEST(OpenDialog, FilterEntries) {
+  vcl::OpenDialog dlg("d");
+  dlg.Filter = "a|*.mst|b|x.usr;y.usr";
+  auto entries = dlg.FilterEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].second, "*.mst");
+  EXPECT_EQ(entries[1].first, "b");
+}
+
+TEST(Form, ShowModalRunsShowHandlerAndReturnsWhenClosed) {
+  for (bool real : {false, true}) {
+    vcl::ScriptedSeam seam;
+    std::unique_ptr<vcl::ScopedSeam> scoped;
+    if (!real) scoped = std::make_unique<vcl::ScopedSeam>(&seam);
+    vcl::Form dialog("Form2");
+    dialog.Tag = 2;
+    int shows = 0;
+    dialog.OnShow = [&] { ++shows; };
+    seam.on_modal = [&](vcl::Form& f) { EXPECT_TRUE(f.isModal()); };
+    if (real) QTimer::singleShot(0, [&] { dialog.Close(); });
+    dialog.ShowModal();
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_FALSE(dialog.isModal());
+  }
+}
+
+TEST(Screen, CursorHourGlassAndBack) {
+  vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+  vcl::SetScreenCursor(vcl::Cursor::kDefault);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
