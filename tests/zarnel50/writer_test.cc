@@ -1,1 +1,298 @@
+// The writer: files appear whole or not at all, existing files are kept
+// unless replacing is asked for, texts are cut at character boundaries, and
+// RebuildIndex rewrites exactly the index the writer wrote.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+#include "tests/zarnel50/test_files.h"
+#include "zarnel50.h"
+#include "zarnel50_writer.h"
+
+namespace {
+
+using zarnel50::LogWriter;
+using zarnel50::Status;
+using zarnel50::UserListWriter;
+using zarnel50::WriteOptions;
+
+WriteOptions NoSync(bool replace = false) {
+  WriteOptions o;
+  o.replace_existing = replace;
+  o.sync = false;
+  return o;
+}
+
+TEST(WriterAtomicity, NothingIsLeftWithoutCommit) {
+  zntest::TempDir dir;
+  {
+    std::unique_ptr<LogWriter> w;
+    ASSERT_TRUE(LogWriter::Create(dir.File("log.mst"), NoSync(), &w).ok());
+    for (const auto& q : zntest::SampleLog()) ASSERT_TRUE(w->Add(zntest::ToRecord(q)).ok());
+    std::unique_ptr<UserListWriter> u;
+    ASSERT_TRUE(UserListWriter::Create(dir.File("UserList.usr"), NoSync(), &u).ok());
+    ASSERT_TRUE(u->Add({"JA1ABC", "x"}).ok());
+  }
+  EXPECT_TRUE(dir.List().empty());
+}
+
+TEST(WriterAtomicity, CommitLeavesExactlyTheDataFileAndItsIndex) {
+  zntest::TempDir dir;
+  ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), zntest::SampleLog()).ok());
+  ASSERT_TRUE(zntest::WriteUsers(dir.File("UserList.usr"), zntest::SampleUsers()).ok());
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"UserList.udx", "UserList.usr", "log.mst",
+                                                  "log.ndx"}));
+  EXPECT_EQ(zarnel50::LogIndexPath(dir.File("log.mst")), dir.File("log.ndx"));
+  EXPECT_EQ(zarnel50::UserIndexPath(dir.File("UserList.usr")), dir.File("UserList.udx"));
+  EXPECT_EQ(zarnel50::LogIndexPath("a.b/log"), "a.b/log.ndx");
+  EXPECT_EQ(zarnel50::UserIndexPath("x/.hidden"), "x/.hidden.udx");
+}
+
+TEST(WriterAtomicity, AnExistingFileIsKeptUnlessReplacing) {
+  zntest::TempDir dir;
+  std::string mst = dir.File("log.mst"), usr = dir.File("UserList.usr");
+  ASSERT_TRUE(zntest::WriteLog(mst, zntest::SampleLog()).ok());
+  ASSERT_TRUE(zntest::WriteUsers(usr, zntest::SampleUsers()).ok());
+  const std::string mst_bytes = zntest::ReadBytes(mst), usr_bytes = zntest::ReadBytes(usr);
+  const auto files = dir.List();
+
+  std::unique_ptr<LogWriter> w;
+  EXPECT_EQ(LogWriter::Create(mst, NoSync(), &w).code(), Status::kExists);
+  EXPECT_EQ(w, nullptr);
+  std::unique_ptr<UserListWriter> u;
+  EXPECT_EQ(UserListWriter::Create(usr, NoSync(), &u).code(), Status::kExists);
+  EXPECT_EQ(zntest::WriteLog(mst, {zntest::SampleLog()[0]}).code(), Status::kExists);
+  EXPECT_EQ(zntest::ReadBytes(mst), mst_bytes);
+  EXPECT_EQ(zntest::ReadBytes(usr), usr_bytes);
+  EXPECT_EQ(dir.List(), files);
+
+  ASSERT_TRUE(zntest::WriteLog(mst, {zntest::SampleLog()[0]}, /*replace=*/true).ok());
+  ASSERT_TRUE(zntest::WriteUsers(usr, {{"JA1ABC", "x"}}, /*replace=*/true).ok());
+  EXPECT_EQ(dir.List(), files);
+  auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
+  ASSERT_EQ(ZarnelOpen(0, b.get(), mst.c_str(), 0), 0);
+  EXPECT_EQ(b->RecordCount, 1);
+  ZarnelClose(b.get(), 0);
+  UserListBlock ub = zntest::FreshUserBlock();
+  ASSERT_EQ(User_open(0, 0, &ub, usr.c_str()), 0);
+  EXPECT_EQ(ub.UserCount, 1);
+  EXPECT_EQ(ub.IndexFlag, 0);
+  User_close(&ub);
+}
+
+// A file that appears while a writer runs is not overwritten either.
+TEST(WriterAtomicity, AFileThatAppearsMeanwhileIsKept) {
+  zntest::TempDir dir;
+  std::string mst = dir.File("log.mst");
+  std::unique_ptr<LogWriter> w;
+  ASSERT_TRUE(LogWriter::Create(mst, NoSync(), &w).ok());
+  ASSERT_TRUE(w->Add(zntest::ToRecord(zntest::SampleLog()[0])).ok());
+  zntest::WriteBytes(mst, "someone else's");
+  EXPECT_EQ(w->Commit().code(), Status::kExists);
+  w.reset();
+  EXPECT_EQ(zntest::ReadBytes(mst), "someone else's");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"log.mst"});
+
+  std::unique_ptr<UserListWriter> u;
+  std::string usr = dir.File("UserList.usr");
+  ASSERT_TRUE(UserListWriter::Create(usr, NoSync(), &u).ok());
+  ASSERT_TRUE(u->Add({"JA1ABC", "x"}).ok());
+  zntest::WriteBytes(usr, "mine");
+  EXPECT_EQ(u->Commit().code(), Status::kExists);
+  u.reset();
+  EXPECT_EQ(zntest::ReadBytes(usr), "mine");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"UserList.usr", "log.mst"}));
+}
+
+TEST(WriterAtomicity, AFolderThatCannotBeWrittenFailsCleanly) {
+  zntest::TempDir dir;
+  std::unique_ptr<LogWriter> w;
+  EXPECT_FALSE(LogWriter::Create(dir.File("no/such/log.mst"), NoSync(), &w).ok());
+  EXPECT_EQ(w, nullptr);
+  EXPECT_FALSE(LogWriter::Create("", NoSync(), &w).ok());
+  std::unique_ptr<UserListWriter> u;
+  ASSERT_TRUE(UserListWriter::Create(dir.File("no/such/UserList.usr"), NoSync(), &u).ok());
+  ASSERT_TRUE(u->Add({"JA1ABC", "x"}).ok());
+  EXPECT_FALSE(u->Commit().ok());
+  EXPECT_TRUE(dir.List().empty());
+}
+
+TEST(WriterAtomicity, SyncedWritesWorkToo) {
+  zntest::TempDir dir;
+  std::unique_ptr<LogWriter> w;
+  ASSERT_TRUE(LogWriter::Create(dir.File("log.mst"), WriteOptions(), &w).ok());
+  ASSERT_TRUE(w->Add(zntest::ToRecord(zntest::SampleLog()[0])).ok());
+  ASSERT_TRUE(w->Commit().ok());
+  EXPECT_FALSE(w->Commit().ok());  // once only
+  EXPECT_FALSE(w->Add(zntest::ToRecord(zntest::SampleLog()[0])).ok());
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"log.mst", "log.ndx"}));
+}
+
+// What a record of the log looks like after writing, through ZNW_readv.
+struct Written {
+  QsoView view;
+  int64_t records_cut;
+};
+
+Written WriteAndRead(const zarnel50::LogRecord& r) {
+  zntest::TempDir dir;
+  std::unique_ptr<LogWriter> w;
+  Written out{};
+  EXPECT_TRUE(LogWriter::Create(dir.File("log.mst"), NoSync(), &w).ok());
+  EXPECT_TRUE(w->Add(r).ok());
+  EXPECT_TRUE(w->Commit().ok());
+  out.records_cut = w->stats().records_cut;
+  auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
+  EXPECT_EQ(ZarnelOpen(0, b.get(), dir.File("log.mst").c_str(), 0), 0);
+  EXPECT_EQ(ZNW_readv(b.get(), 1, &out.view), 0);
+  ZarnelClose(b.get(), 0);
+  return out;
+}
+
+std::string Dbcs(int n) {  // n times 山
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "\x8e\x52";
+  return s;
+}
+
+TEST(WriterCutting, FixedFieldsAreCutAtCharacterBoundaries) {
+  struct Case {
+    std::string call, date, qsl;
+    std::string want_call, want_date, want_qsl;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"JA1ABC", "24/01/02", "JE", "JA1ABC", "24/01/02", "JE", false},
+      {std::string(25, 'A'), "2024/01/02", "JEEE", std::string(20, 'A'), "2024/01/", "JEE", true},
+      {"JA1" + Dbcs(9), "", "", "JA1" + Dbcs(8), "", "", true},  // 21 bytes: 19 kept
+      {"J" + Dbcs(10) + "X", "", "", "J" + Dbcs(9), "", "", true},
+      {"", Dbcs(4) + "x", "\x8e", "", Dbcs(4), "", true},  // a half character is dropped
+      {std::string("JA1\0ABC", 7), "", "", "JA1", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want_call);
+    zarnel50::LogRecord r;
+    r.call = c.call;
+    r.date = c.date;
+    r.qsl = c.qsl;
+    Written w = WriteAndRead(r);
+    EXPECT_EQ(std::string(w.view.Call), c.want_call);
+    EXPECT_EQ(std::string(w.view.Date), c.want_date);
+    EXPECT_EQ(std::string(w.view.Qsl), c.want_qsl);
+    EXPECT_EQ(w.records_cut, c.cut ? 1 : 0);
+  }
+}
+
+TEST(WriterCutting, TheEightTextsShareTheAreaAndTheLastGiveWayFirst) {
+  const std::string r1(300, '1'), r2(300, '2'), name(140, 'n');
+  struct Case {
+    const char* what;
+    std::string his, name, remarks1, remarks2;
+    size_t want_r1, want_r2, want_name;
+  };
+  // Besides these texts each record holds My "59", Freq "7.025", Mode "CW"
+  // and an empty Qth: 13 bytes with their terminators.  With His "599" and
+  // the name that makes 158 bytes, and Remarks1 of 300 another 301.
+  const Case cases[] = {
+      {"fits", "599", name, r1, r2, 300, 300, 140},  // 760 bytes
+      {"remarks2 cut", "599", name, r1, std::string(400, '2'), 300, 304, 140},
+      {"remarks2 emptied, remarks1 cut", "599", name, std::string(700, '1'), r2, 604, 0, 140},
+      // His takes 701 bytes, My, Freq and Mode 12: 51 are left for the rest.
+      {"everything but his", std::string(700, 'h'), name, r1, r2, 0, 0, 47},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zarnel50::LogRecord r;
+    r.call = "JA1ABC";
+    r.his = c.his;
+    r.my = "59";
+    r.freq = "7.025";
+    r.mode = "CW";
+    r.name = c.name;
+    r.remarks1 = c.remarks1;
+    r.remarks2 = c.remarks2;
+    Written w = WriteAndRead(r);
+    EXPECT_EQ(std::string(w.view.TextArea), c.his);
+    EXPECT_STREQ(w.view.Freq, "7.025");
+    EXPECT_STREQ(w.view.Mode, "CW");
+    EXPECT_EQ(std::strlen(w.view.Remarks1), c.want_r1);
+    EXPECT_EQ(std::strlen(w.view.Remarks2), c.want_r2);
+    EXPECT_EQ(std::strlen(w.view.Name), c.want_name);
+    size_t total = 0;
+    for (const char* t : {static_cast<const char*>(w.view.TextArea), w.view.My, w.view.Freq, w.view.Mode, w.view.Name,
+                          w.view.Qth, w.view.Remarks1, w.view.Remarks2}) {
+      total += std::strlen(t) + 1;
+    }
+    EXPECT_LE(total, sizeof(w.view.TextArea));
+    EXPECT_EQ(w.records_cut, std::string(c.what) == "fits" ? 0 : 1);
+  }
+}
+
+TEST(WriterCutting, ATextIsCutBeforeHalfACharacter) {
+  zarnel50::LogRecord r;
+  r.call = "JA1ABC";
+  r.freq = "7.025";
+  r.mode = "CW";
+  // 3 + 3 + 6 + 3 + 1 + 1 + 1 = 18 bytes before Remarks2; 746 are left, an odd
+  // number, so the 373rd 山 does not fit.
+  r.his = "59";
+  r.my = "59";
+  std::string dbcs = Dbcs(400);
+  r.remarks2 = dbcs;
+  Written w = WriteAndRead(r);
+  EXPECT_EQ(std::string(w.view.Remarks2), Dbcs(372));
+}
+
+TEST(WriterUsers, NamesAreStoredInFullAndHandedOutCut) {
+  zntest::TempDir dir;
+  std::string usr = dir.File("UserList.usr");
+  const std::string long_name = Dbcs(30);  // 60 bytes
+  ASSERT_TRUE(zntest::WriteUsers(usr, {{"JA1ABCDEFGH", long_name}}).ok());
+  std::string bytes = zntest::ReadBytes(usr);
+  EXPECT_NE(bytes.find("JA1ABCDEFGH" + long_name), std::string::npos);
+  UserListBlock b = zntest::FreshUserBlock();
+  ASSERT_EQ(User_open(0, 0, &b, usr.c_str()), 0);
+  ASSERT_EQ(User_Read(ZN_USER_READ_MODE, 1, &b), 0);
+  EXPECT_EQ(std::string(b.UserCall, 7), "JA1ABCD");
+  EXPECT_EQ(std::string(b.UserName, 13), Dbcs(6) + std::string(1, '\0'));
+  User_close(&b);
+}
+
+TEST(RebuildIndex, WritesTheSameIndexAndLeavesTheDataFile) {
+  zntest::TempDir dir;
+  std::string mst = dir.File("log.mst"), usr = dir.File("UserList.usr");
+  ASSERT_TRUE(zntest::WriteLog(mst, zntest::SampleLog()).ok());
+  ASSERT_TRUE(zntest::WriteUsers(usr, zntest::SampleUsers()).ok());
+  const std::string mst_bytes = zntest::ReadBytes(mst), usr_bytes = zntest::ReadBytes(usr);
+  const std::string ndx_bytes = zntest::ReadBytes(dir.File("log.ndx"));
+  const std::string udx_bytes = zntest::ReadBytes(dir.File("UserList.udx"));
+
+  zntest::WriteBytes(dir.File("log.ndx"), "stale");
+  ASSERT_EQ(unlink(dir.File("UserList.udx").c_str()), 0);
+  ASSERT_TRUE(zarnel50::RebuildIndex(mst).ok());
+  ASSERT_TRUE(zarnel50::RebuildIndex(usr, NoSync()).ok());
+  EXPECT_EQ(zntest::ReadBytes(dir.File("log.ndx")), ndx_bytes);
+  EXPECT_EQ(zntest::ReadBytes(dir.File("UserList.udx")), udx_bytes);
+  EXPECT_EQ(zntest::ReadBytes(mst), mst_bytes);
+  EXPECT_EQ(zntest::ReadBytes(usr), usr_bytes);
+  EXPECT_EQ(dir.List().size(), 4u);
+}
+
+TEST(RebuildIndex, RefusesWhatIsNoLogOrUserList) {
+  zntest::TempDir dir;
+  ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), zntest::SampleLog()).ok());
+  std::string bytes = zntest::ReadBytes(dir.File("log.mst"));
+  zntest::WriteBytes(dir.File("cut.mst"), bytes.substr(0, bytes.size() - 1));
+  zntest::WriteBytes(dir.File("text.mst"), "just some text");
+  EXPECT_EQ(zarnel50::RebuildIndex(dir.File("missing.mst")).code(), Status::kNotFound);
+  EXPECT_EQ(zarnel50::RebuildIndex(dir.File("cut.mst")).code(), Status::kCorruption);
+  EXPECT_EQ(zarnel50::RebuildIndex(dir.File("text.mst")).code(), Status::kInvalidArgument);
+  EXPECT_EQ(zarnel50::RebuildIndex(dir.File("log.ndx")).code(), Status::kInvalidArgument);
+  EXPECT_FALSE(zntest::Exists(dir.File("cut.ndx")));
+  EXPECT_FALSE(zntest::Exists(dir.File("text.ndx")));
+}
+
+}  // namespace
