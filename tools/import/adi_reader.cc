@@ -188,7 +188,9 @@ int AdiReader::Next(AdifRecord* record) {
     pos_ = tag.end;
     if (tag.length < 0) {
       if (EqualsUpper(tag.name, "EOH")) {
-        if (in_header_) {
+        // Fields before the first <EOH> are the header's, even in a file
+        // that starts with '<' (as some loggers write them).
+        if (in_header_ || records_ == 0) {
           in_header_ = false;
           stats_.header = true;
           record->Clear();

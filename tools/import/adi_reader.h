@@ -4,7 +4,10 @@
 // nothing is copied.  Tags are read in any case, with or without a type
 // indicator (<FREQ:6:N>), with blanks around their parts; text between
 // fields is ignored.  A header is text up to <EOH>; a file whose first
-// non-blank character is '<' has none.
+// non-blank character is '<' has none, except that fields before an <EOH>
+// that comes ahead of the first <EOR> are taken as a header too.  In a
+// header a '<' that starts no tag is free text; elsewhere it is an error.
+// Without <EOH>, text before the first field is a comment.
 //
 // A value's length counts bytes.  Some loggers write UTF-8 files with the
 // length in characters; in a UTF-8 file a value that holds non-ASCII bytes
