@@ -1,7 +1,6 @@
 // Blocks that are not open, several open blocks, reopening, and the byte
 // positions the library writes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -55,8 +54,7 @@ TEST_P(GarbageBlockTest, OperationsOnANeverOpenedBlockFailHarmlessly) {
   ExpectUserBlockNotOpen(&users);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, GarbageBlockTest,
-                         ::testing::Values(0x00, 0xFF, 0xA5, 0x5A, 0x01));
+INSTANTIATE_TEST_SUITE_P(Fills, GarbageBlockTest, ::testing::Values(0x00, 0xFF, 0xA5, 0x5A, 0x01));
 
 TEST(NullBlocks, AreRefused) {
   char key[ZN_INDEX_KEY_SIZE] = "x";
@@ -98,7 +96,7 @@ TEST_F(OpenBlocksTest, ClosedAndFailedBlocksAreNotOpen) {
   ASSERT_EQ(ZarnelOpen(0, b.get(), log_.c_str(), 0), 0);
   b->RecordCount = 1234;
   EXPECT_NE(ZarnelOpen(0, b.get(), dir_.File("missing.mst").c_str(), 0), 0);
-  EXPECT_EQ(b->RecordCount, 1234);  // a failed open leaves the fields
+  EXPECT_EQ(int32_t{b->RecordCount}, 1234);  // a failed open leaves the fields
   ExpectLogBlockNotOpen(b.get());
 
   UserListBlock u = zntest::FreshUserBlock();
@@ -118,8 +116,8 @@ TEST_F(OpenBlocksTest, SeveralBlocksWorkSideBySide) {
   ASSERT_EQ(ZarnelOpen(0, a.get(), log_.c_str(), 0), 0);
   ASSERT_EQ(ZarnelOpen(0, b.get(), dir_.File("small.mst").c_str(), 0), 0);
   ASSERT_EQ(ZarnelOpen(0, c.get(), log_.c_str(), 0), 0);
-  EXPECT_EQ(a->RecordCount, 10);
-  EXPECT_EQ(b->RecordCount, 2);
+  EXPECT_EQ(int32_t{a->RecordCount}, 10);
+  EXPECT_EQ(int32_t{b->RecordCount}, 2);
   ASSERT_NE(idx_search(&a->CallIndex, "JA1ABC", ZN_KEY_COMPARE), 0);
   ASSERT_NE(idx_search(&b->CallIndex, "JH1XYZ", ZN_KEY_COMPARE), 0);
   ASSERT_NE(idx_search(&c->CallIndex, "JR2AB", ZN_KEY_COMPARE), 0);

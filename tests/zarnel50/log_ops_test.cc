@@ -15,14 +15,28 @@ using zntest::SampleLog;
 
 // The sample log in (call sign cut to 19, record number) order.
 const std::vector<std::string> kCallOrder = {
-    "7K1ABCDEFGHIJKLMNOPQ@18.100 RTTY", "JA1AB@7.010 CW",  "JA1ABC@7.025 CW",
-    "JA1ABC@430.00 FM",                 "JA1ABC@1.910 CW", "JA1ABC/1@14.074 FT8",
-    "JA1ABCD@50.150 SSB",               "JE1QQQ@144.20 FM", "JH1XYZ@21.200 SSB",
+    "7K1ABCDEFGHIJKLMNOPQ@18.100 RTTY",
+    "JA1AB@7.010 CW",
+    "JA1ABC@7.025 CW",
+    "JA1ABC@430.00 FM",
+    "JA1ABC@1.910 CW",
+    "JA1ABC/1@14.074 FT8",
+    "JA1ABCD@50.150 SSB",
+    "JE1QQQ@144.20 FM",
+    "JH1XYZ@21.200 SSB",
     "JR2AB@3.525 CW",
 };
 const std::vector<std::string> kKeyOrder = {
-    "7K1ABCDEFGHIJKLMNOP", "JA1AB",   "JA1ABC", "JA1ABC", "JA1ABC",
-    "JA1ABC/1",            "JA1ABCD", "JE1QQQ", "JH1XYZ", "JR2AB",
+    "7K1ABCDEFGHIJKLMNOP",
+    "JA1AB",
+    "JA1ABC",
+    "JA1ABC",
+    "JA1ABC",
+    "JA1ABC/1",
+    "JA1ABCD",
+    "JE1QQQ",
+    "JH1XYZ",
+    "JR2AB",
 };
 
 class LogOpsTest : public ::testing::Test {
@@ -41,7 +55,7 @@ class LogOpsTest : public ::testing::Test {
 };
 
 TEST_F(LogOpsTest, OpenFillsCountAndBothPaths) {
-  EXPECT_EQ(block_->RecordCount, 10);
+  EXPECT_EQ(int32_t{block_->RecordCount}, 10);
   EXPECT_STREQ(block_->DisplayPath, path_.c_str());
   EXPECT_STREQ(block_->ReopenPath, path_.c_str());
 }
@@ -77,10 +91,10 @@ TEST_F(LogOpsTest, ReadvFillsTheWholeViewWithTextsInsideIt) {
     EXPECT_EQ(std::string(v.Code), q.code);
     EXPECT_EQ(std::string(v.GridLoc), q.grid);
     EXPECT_EQ(std::string(v.Qsl), q.qsl);
-    EXPECT_EQ(v.Flags, q.flags);
+    EXPECT_EQ(uint16_t{v.Flags}, q.flags);
     EXPECT_EQ(std::string(v.TextArea), q.his);
     const char* texts[] = {v.My, v.Freq, v.Mode, v.Name, v.Qth, v.Remarks1, v.Remarks2};
-    const std::string* want[] = {&q.my,   &q.freq, &q.mode,    &q.name,
+    const std::string* want[] = {&q.my,  &q.freq,     &q.mode,    &q.name,
                                  &q.qth, &q.remarks1, &q.remarks2};
     for (int i = 0; i < 7; ++i) {
       ASSERT_GE(texts[i], v.TextArea);
@@ -126,11 +140,16 @@ TEST_F(LogOpsTest, SeekMakesCurrentTheFirstRecordAtOrAfterTheKey) {
     const char* current;  // nullptr: none
   };
   const Case cases[] = {
-      {"JA1ABC", "JA1ABC@7.025 CW"},   {"JA1AB", "JA1AB@7.010 CW"},
-      {"JA1ABB", "JA1ABC@7.025 CW"},   {"JA1ABC/", "JA1ABC/1@14.074 FT8"},
-      {"JA1ABCD", "JA1ABCD@50.150 SSB"}, {"", "7K1ABCDEFGHIJKLMNOPQ@18.100 RTTY"},
-      {"JR2AB", "JR2AB@3.525 CW"},     {"JR2ABC", nullptr},
-      {"JZ", nullptr},                 {"\xFF", nullptr},
+      {"JA1ABC", "JA1ABC@7.025 CW"},
+      {"JA1AB", "JA1AB@7.010 CW"},
+      {"JA1ABB", "JA1ABC@7.025 CW"},
+      {"JA1ABC/", "JA1ABC/1@14.074 FT8"},
+      {"JA1ABCD", "JA1ABCD@50.150 SSB"},
+      {"", "7K1ABCDEFGHIJKLMNOPQ@18.100 RTTY"},
+      {"JR2AB", "JR2AB@3.525 CW"},
+      {"JR2ABC", nullptr},
+      {"JZ", nullptr},
+      {"\xFF", nullptr},
       {"7K1ABCDEFGHIJKLMNOPQRS", "7K1ABCDEFGHIJKLMNOPQ@18.100 RTTY"},
   };
   for (const Case& c : cases) {
@@ -141,9 +160,9 @@ TEST_F(LogOpsTest, SeekMakesCurrentTheFirstRecordAtOrAfterTheKey) {
       continue;
     }
     ASSERT_EQ(rc, 0);
-    EXPECT_EQ(std::string(block_->Current.Call) + "@" + block_->Current.Freq + " " +
-                  block_->Current.Mode,
-              c.current);
+    EXPECT_EQ(
+        std::string(block_->Current.Call) + "@" + block_->Current.Freq + " " + block_->Current.Mode,
+        c.current);
   }
   EXPECT_NE(ZNW_seek(block_.get(), "JA1ABC", 15), 0);
   EXPECT_NE(ZNW_seek(block_.get(), nullptr, ZN_ORDER_CALL), 0);
@@ -165,10 +184,14 @@ TEST_F(LogOpsTest, IndexSearchPositionsOnTheFirstKeyNotLess) {
     const char* key_read;  // key at the position afterwards
   };
   const Case cases[] = {
-      {"JA1ABC", 6, true, "JA1ABC"},  {"JA1AB", 6, true, "JA1AB"},
-      {"JA1ABC/1", 6, true, "JA1ABC/1"}, {"JA1ABCX", 6, false, "JE1QQQ"},
-      {"JA1ABD", 6, false, "JE1QQQ"}, {"JR2ABC", 6, false, ""},
-      {"JA1A", 6, false, "JA1AB"},    {"JA1A", 4, true, "JA1AB"},
+      {"JA1ABC", 6, true, "JA1ABC"},
+      {"JA1AB", 6, true, "JA1AB"},
+      {"JA1ABC/1", 6, true, "JA1ABC/1"},
+      {"JA1ABCX", 6, false, "JE1QQQ"},
+      {"JA1ABD", 6, false, "JE1QQQ"},
+      {"JR2ABC", 6, false, ""},
+      {"JA1A", 6, false, "JA1AB"},
+      {"JA1A", 4, true, "JA1AB"},
       {"7K1ABCDEFGHIJKLMNOPQRS", 6, true, "7K1ABCDEFGHIJKLMNOP"},  // cut like the keys
   };
   char key[ZN_INDEX_KEY_SIZE];
@@ -242,7 +265,7 @@ TEST(LogEmpty, AnEmptyLogOpensAndFindsNothing) {
   ASSERT_TRUE(zntest::WriteLog(dir.File("empty.mst"), {}).ok());
   LogBlock b = zntest::GarbageLogBlock(0);
   ASSERT_EQ(ZarnelOpen(0, &b, dir.File("empty.mst").c_str(), 0), 0);
-  EXPECT_EQ(b.RecordCount, 0);
+  EXPECT_EQ(int32_t{b.RecordCount}, 0);
   EXPECT_NE(ZNW_read(&b, 1, ZN_READ_MODE), 0);
   EXPECT_NE(ZNW_seek(&b, "", ZN_ORDER_CALL), 0);
   EXPECT_EQ(idx_search(&b.CallIndex, "", 0), 0);
@@ -295,7 +318,7 @@ TEST_P(LogIndexStateTest, ResultsStayExact) {
   }
   LogBlock b = zntest::GarbageLogBlock(0x11);
   ASSERT_EQ(ZarnelOpen(0, &b, mst.c_str(), 0), 0);
-  EXPECT_EQ(b.RecordCount, 10);
+  EXPECT_EQ(int32_t{b.RecordCount}, 10);
   EXPECT_EQ(zntest::CallOrderBySeek(&b), kCallOrder);
   EXPECT_EQ(zntest::KeysByIndex(&b), kKeyOrder);
   ASSERT_EQ(ZNW_read(&b, 10, ZN_READ_MODE), 0);

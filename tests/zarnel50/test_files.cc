@@ -16,7 +16,8 @@ namespace zntest {
 
 TempDir::TempDir() {
   const char* base = getenv("TMPDIR");
-  std::string templ = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/zn-test-XXXXXX";
+  std::string templ =
+      std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/zn-test-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back(0);
   if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -61,8 +62,8 @@ const std::vector<SampleQso>& SampleLog() {
       {"JH1XYZ", "24/02/01", "2359", "", "PM96", "JE", 0x20, "59", "57", "21.200", "SSB",
        std::string(kYamada), "Chiba", "", "second remark"},
       {"JA1ABC", "24/02/02", "0000", "", "", "", 0x40, "5", "5", "430.00", "FM", "", "", "", ""},
-      {"JR2AB", "24/03/01", "1200", "2001", "PM85", "", 0, "599", "599", "3.525", "CW", "", "",
-       "", ""},
+      {"JR2AB", "24/03/01", "1200", "2001", "PM85", "", 0, "599", "599", "3.525", "CW", "", "", "",
+       ""},
       {"JA1ABCD", "24/03/02", "1300", "", "", "", 0x78, "59", "59", "50.150", "SSB", "", "", "",
        ""},
       {"7K1ABCDEFGHIJKLMNOPQRS", "24/03/03", "1400", "", "", "", 0, "", "", "18.100", "RTTY", "",
@@ -76,11 +77,11 @@ const std::vector<SampleQso>& SampleLog() {
 }
 
 const std::vector<zarnel50::UserEntry>& SampleUsers() {
-  static const std::string full13 = std::string(kYamada) + " " + kTaroDesu;  // 13 bytes
+  static const std::string full13 = std::string(kYamada) + " " + kTaroDesu;   // 13 bytes
   static const std::string long14 = std::string("AB") + kYamada + kTaroDesu;  // 14 bytes
   static const std::vector<zarnel50::UserEntry> users = {
-      {"JA1ABC", full13},       {"JR2AB", "Suzuki"},        {"JH1XYZ", long14},
-      {"JA1ABC", "Again"},      {"JA1ABCDEF", "Long call"}, {"JG1ZZZ", "Not worked"},
+      {"JA1ABC", full13},  {"JR2AB", "Suzuki"},        {"JH1XYZ", long14},
+      {"JA1ABC", "Again"}, {"JA1ABCDEF", "Long call"}, {"JG1ZZZ", "Not worked"},
   };
   return users;
 }
@@ -119,8 +120,8 @@ zarnel50::Status WriteLog(const std::string& path, const std::vector<SampleQso>&
   return s;
 }
 
-zarnel50::Status WriteUsers(const std::string& path,
-                            const std::vector<zarnel50::UserEntry>& users, bool replace) {
+zarnel50::Status WriteUsers(const std::string& path, const std::vector<zarnel50::UserEntry>& users,
+                            bool replace) {
   zarnel50::WriteOptions options;
   options.replace_existing = replace;
   options.sync = false;

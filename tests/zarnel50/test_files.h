@@ -32,7 +32,7 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 
 // CP932 texts of the tests (source files are UTF-8; CP932 stays in escapes).
-inline constexpr char kYamada[] = "\x8e\x52\x93\x63";         // 山田
+inline constexpr char kYamada[] = "\x8e\x52\x93\x63";                    // 山田
 inline constexpr char kTaroDesu[] = "\x91\xbe\x98\x59\x82\xc5\x82\xb7";  // 太郎です
 
 // The shared log: record n is SampleLog()[n - 1].
@@ -50,8 +50,8 @@ zarnel50::LogRecord ToRecord(const SampleQso& q);
 // Writes a log / user list (sync off: these are throwaway files).
 zarnel50::Status WriteLog(const std::string& path, const std::vector<SampleQso>& qsos,
                           bool replace = false);
-zarnel50::Status WriteUsers(const std::string& path,
-                            const std::vector<zarnel50::UserEntry>& users, bool replace = false);
+zarnel50::Status WriteUsers(const std::string& path, const std::vector<zarnel50::UserEntry>& users,
+                            bool replace = false);
 
 // A block filled with a byte pattern, as a caller's never-opened block is.
 LogBlock GarbageLogBlock(unsigned char fill);

@@ -43,7 +43,7 @@ class UserOpsTest : public ::testing::Test {
 };
 
 TEST_F(UserOpsTest, OpenFillsCountFlagAndPath) {
-  EXPECT_EQ(block_.UserCount, 6);
+  EXPECT_EQ(int32_t{block_.UserCount}, 6);
   EXPECT_EQ(block_.IndexFlag, 0);
   EXPECT_STREQ(block_.UserListPath, path_.c_str());
 }
@@ -86,13 +86,13 @@ TEST_F(UserOpsTest, SeekFindsTheFirstUserAgreeingOverSixCharacters) {
     int32_t user;
   };
   const Case cases[] = {
-      {"JA1ABC", 1},      // listed twice and as JA1ABCDEF: the first in order
-      {"JA1ABCD", 1},     // only 6 characters take part
-      {"JA1ABC/1", 1},    // a portable suffix
-      {"JR2AB", 2},       // 5 characters: only JR2AB itself
-      {"JR2ABC", 0},      // JR2AB ends before 6 characters
-      {"JR2A", 0},        {"JH1XYZ", 3}, {"JG1ZZZ", 6}, {"JA1", 0},
-      {"", 0},            {"ZZZZZZ", 0}, {"\xFF\xFF", 0},
+      {"JA1ABC", 1},    // listed twice and as JA1ABCDEF: the first in order
+      {"JA1ABCD", 1},   // only 6 characters take part
+      {"JA1ABC/1", 1},  // a portable suffix
+      {"JR2AB", 2},     // 5 characters: only JR2AB itself
+      {"JR2ABC", 0},    // JR2AB ends before 6 characters
+      {"JR2A", 0},     {"JH1XYZ", 3}, {"JG1ZZZ", 6},   {"JA1", 0},
+      {"", 0},         {"ZZZZZZ", 0}, {"\xFF\xFF", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
@@ -127,7 +127,7 @@ TEST(UserOpen, RefusesWithoutTheAccessValue) {
   b.AccessValue = ZN_ACCESS_VALUE + 1;
   b.UserCount = -1;
   EXPECT_NE(User_open(0, 0, &b, path.c_str()), 0);
-  EXPECT_EQ(b.UserCount, -1);
+  EXPECT_EQ(int32_t{b.UserCount}, -1);
   EXPECT_EQ(User_Seek(&b, "JA1ABC"), 0);
   b.AccessValue = ZN_ACCESS_VALUE;
   EXPECT_NE(User_open(1, 0, &b, path.c_str()), 0);  // the zeros must be zeros
@@ -143,7 +143,7 @@ TEST(UserOpen, FailsOnAMissingOrForeignFileAndLeavesTheFields) {
     b.UserCount = -1;
     std::strcpy(b.UserListPath, "before");
     EXPECT_NE(User_open(0, 0, &b, path.c_str()), 0) << path;
-    EXPECT_EQ(b.UserCount, -1);
+    EXPECT_EQ(int32_t{b.UserCount}, -1);
     EXPECT_STREQ(b.UserListPath, "before");
     EXPECT_NE(User_Read(ZN_USER_READ_MODE, 1, &b), 0);
   }
@@ -202,7 +202,7 @@ TEST_P(UserIndexFlagTest, FlagTellsAndLookUpsStayExact) {
   UserListBlock b = zntest::FreshUserBlock();
   ASSERT_EQ(User_open(0, 0, &b, usr.c_str()), 0);
   EXPECT_EQ(b.IndexFlag != 0, flagged);
-  EXPECT_EQ(b.UserCount, 6);
+  EXPECT_EQ(int32_t{b.UserCount}, 6);
   EXPECT_EQ(User_Seek(&b, "JA1ABC"), 1);
   EXPECT_EQ(User_Seek(&b, "JR2AB"), 2);
   EXPECT_EQ(User_Seek(&b, "JR2ABC"), 0);

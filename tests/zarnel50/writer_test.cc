@@ -43,8 +43,8 @@ TEST(WriterAtomicity, CommitLeavesExactlyTheDataFileAndItsIndex) {
   zntest::TempDir dir;
   ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), zntest::SampleLog()).ok());
   ASSERT_TRUE(zntest::WriteUsers(dir.File("UserList.usr"), zntest::SampleUsers()).ok());
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"UserList.udx", "UserList.usr", "log.mst",
-                                                  "log.ndx"}));
+  EXPECT_EQ(dir.List(),
+            (std::vector<std::string>{"UserList.udx", "UserList.usr", "log.mst", "log.ndx"}));
   EXPECT_EQ(zarnel50::LogIndexPath(dir.File("log.mst")), dir.File("log.ndx"));
   EXPECT_EQ(zarnel50::UserIndexPath(dir.File("UserList.usr")), dir.File("UserList.udx"));
   EXPECT_EQ(zarnel50::LogIndexPath("a.b/log"), "a.b/log.ndx");
@@ -74,11 +74,11 @@ TEST(WriterAtomicity, AnExistingFileIsKeptUnlessReplacing) {
   EXPECT_EQ(dir.List(), files);
   auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
   ASSERT_EQ(ZarnelOpen(0, b.get(), mst.c_str(), 0), 0);
-  EXPECT_EQ(b->RecordCount, 1);
+  EXPECT_EQ(int32_t{b->RecordCount}, 1);
   ZarnelClose(b.get(), 0);
   UserListBlock ub = zntest::FreshUserBlock();
   ASSERT_EQ(User_open(0, 0, &ub, usr.c_str()), 0);
-  EXPECT_EQ(ub.UserCount, 1);
+  EXPECT_EQ(int32_t{ub.UserCount}, 1);
   EXPECT_EQ(ub.IndexFlag, 0);
   User_close(&ub);
 }
@@ -222,8 +222,8 @@ TEST(WriterCutting, TheEightTextsShareTheAreaAndTheLastGiveWayFirst) {
     EXPECT_EQ(std::strlen(w.view.Remarks2), c.want_r2);
     EXPECT_EQ(std::strlen(w.view.Name), c.want_name);
     size_t total = 0;
-    for (const char* t : {static_cast<const char*>(w.view.TextArea), w.view.My, w.view.Freq, w.view.Mode, w.view.Name,
-                          w.view.Qth, w.view.Remarks1, w.view.Remarks2}) {
+    for (const char* t : {static_cast<const char*>(w.view.TextArea), w.view.My, w.view.Freq,
+                          w.view.Mode, w.view.Name, w.view.Qth, w.view.Remarks1, w.view.Remarks2}) {
       total += std::strlen(t) + 1;
     }
     EXPECT_LE(total, sizeof(w.view.TextArea));

@@ -18,10 +18,11 @@ UserFile* FindUsers(UserListBlock* block) {
 
 void MakeCurrent(UserListBlock* block, std::string_view call, std::string_view name) {
   std::memset(block->UserCall, 0, sizeof(block->UserCall));
-  std::memcpy(block->UserCall, call.data(), std::min(call.size(), sizeof(block->UserCall)));
-  size_t n = port::Cp932PrefixLength(name, sizeof(block->UserName));
+  size_t n = std::min(call.size(), sizeof(block->UserCall));
+  if (n > 0) std::memcpy(block->UserCall, call.data(), n);
+  n = port::Cp932PrefixLength(name, sizeof(block->UserName));
   std::memset(block->UserName, 0, sizeof(block->UserName));
-  std::memcpy(block->UserName, name.data(), n);
+  if (n > 0) std::memcpy(block->UserName, name.data(), n);
 }
 
 }  // namespace

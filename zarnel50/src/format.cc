@@ -53,8 +53,7 @@ bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Head
   h->table_offset = Get64(data + kHdrTableOffset);
   h->heap_offset = Get64(data + kHdrHeapOffset);
   h->heap_size = Get64(data + kHdrHeapSize);
-  return h->version == kVersion && h->header_size == kHeaderSize &&
-         Get32(data + kHdrReserved) == 0;
+  return h->version == kVersion && h->header_size == kHeaderSize && Get32(data + kHdrReserved) == 0;
 }
 
 }  // namespace format

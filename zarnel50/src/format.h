@@ -89,11 +89,11 @@ inline bool RangeWithin(uint64_t offset, uint64_t length, uint64_t lo, uint64_t 
 // ---------------------------------------------------------------------------
 // Log record table entry (".mst"), 72 bytes.
 constexpr size_t kRecordSize = 72;
-constexpr size_t kFixedSize = 57;       // Call..Flags, exactly as QsoView 0..56
-constexpr size_t kRecTextLength = 58;   // u16: bytes of the eight texts with terminators
-constexpr size_t kRecFreqOffset = 60;   // u16: where Freq starts within the texts
-constexpr size_t kRecTextOffset = 64;   // u64: where the texts start within the heap
-constexpr size_t kTextAreaSize = 764;   // the eight texts never need more
+constexpr size_t kFixedSize = 57;      // Call..Flags, exactly as QsoView 0..56
+constexpr size_t kRecTextLength = 58;  // u16: bytes of the eight texts with terminators
+constexpr size_t kRecFreqOffset = 60;  // u16: where Freq starts within the texts
+constexpr size_t kRecTextOffset = 64;  // u64: where the texts start within the heap
+constexpr size_t kTextAreaSize = 764;  // the eight texts never need more
 
 // Positions and widths of the fixed fields within the first 57 bytes.
 struct FixedField {

@@ -42,8 +42,7 @@ bool ParseLog(const uint8_t* data, size_t size, LogLayout* layout);
 
 // Checks that an index file belongs to the log `log`; on success points
 // `entries` at its entry table.
-bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log,
-                   const uint8_t** entries);
+bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log, const uint8_t** entries);
 
 class LogFile : public OpenFile {
  public:

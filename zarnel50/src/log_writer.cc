@@ -30,7 +30,7 @@ size_t FitLength(std::string_view text, size_t max, bool* cut) {
 
 void PutFixed(uint8_t* rec, const FixedField& f, std::string_view text, bool* cut) {
   size_t n = FitLength(text, f.width - 1, cut);
-  std::memcpy(rec + f.pos, text.data(), n);  // the rest stays zero
+  if (n > 0) std::memcpy(rec + f.pos, text.data(), n);  // the rest stays zero
 }
 
 class LogWriterImpl : public LogWriter {
@@ -63,7 +63,7 @@ class LogWriterImpl : public LogWriter {
 
     // The eight texts share the text area; when they do not fit, the last
     // ones give way first.
-    const std::string_view texts[8] = {r.his, r.my,  r.freq,     r.mode,
+    const std::string_view texts[8] = {r.his,  r.my,  r.freq,     r.mode,
                                        r.name, r.qth, r.remarks1, r.remarks2};
     size_t len[8];
     size_t total = 0;
@@ -81,7 +81,7 @@ class LogWriterImpl : public LogWriter {
     }
     size_t pos = 0;
     for (int i = 0; i < 8; ++i) {
-      std::memcpy(scratch_ + pos, texts[i].data(), len[i]);
+      if (len[i] > 0) std::memcpy(scratch_ + pos, texts[i].data(), len[i]);
       scratch_[pos + len[i]] = 0;
       pos += len[i] + 1;
     }
@@ -154,8 +154,7 @@ class LogWriterImpl : public LogWriter {
     if (!s.ok()) return s;
     s = index.RenameInto(/*replace=*/true);
     if (!s.ok()) {
-      return Status::IOError(s.message() +
-                             " (the log is written; its index can be rebuilt)");
+      return Status::IOError(s.message() + " (the log is written; its index can be rebuilt)");
     }
     return options_.sync ? SyncFolderOf(path_) : Status::OK();
   }

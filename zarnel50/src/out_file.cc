@@ -63,9 +63,8 @@ Status OutFile::Create(const std::string& final_path) {
   Discard();
   final_ = final_path;
   std::string folder = FolderOf(final_path);
-  std::string name = final_path.substr(final_path.rfind('/') == std::string::npos
-                                           ? 0
-                                           : final_path.rfind('/') + 1);
+  std::string name =
+      final_path.substr(final_path.rfind('/') == std::string::npos ? 0 : final_path.rfind('/') + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof(suffix), ".tmp%016llx",

@@ -79,8 +79,7 @@ Status RebuildIndex(const std::string& path, const WriteOptions& options) {
     }
     std::vector<LogIndexEntry> entries = BuildLogIndex(log.table, log.header.count);
     return WriteIndex(IndexPathOf(path, ".ndx"), kLogIndexMagic, log.header.file_id,
-                      log.header.count, kLogIndexEntrySize, data.size(), entries.data(),
-                      options);
+                      log.header.count, kLogIndexEntrySize, data.size(), entries.data(), options);
   }
   if (data.size() >= 8 && std::memcmp(data.data(), kUserMagic, 8) == 0) {
     UserLayout users;

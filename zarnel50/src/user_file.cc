@@ -21,7 +21,8 @@ std::vector<UserIndexEntry> BuildUserIndex(const std::vector<std::string_view>& 
   for (size_t i = 0; i < order.size(); ++i) {
     std::string_view call = calls[order[i]];
     std::memset(entries[i].key, 0, kUserKeySize);
-    std::memcpy(entries[i].key, call.data(), std::min(call.size(), kUserKeySize));
+    if (!call.empty())
+      std::memcpy(entries[i].key, call.data(), std::min(call.size(), kUserKeySize));
     entries[i].user = order[i] + 1;
   }
   return entries;
@@ -64,8 +65,7 @@ bool ParseUserIndex(const uint8_t* data, size_t size, const UserLayout& users,
   return true;
 }
 
-bool ReadUser(const UserLayout& layout, int64_t n, std::string_view* call,
-              std::string_view* name) {
+bool ReadUser(const UserLayout& layout, int64_t n, std::string_view* call, std::string_view* name) {
   if (n < 1 || n > static_cast<int64_t>(layout.header.count)) return false;
   const uint8_t* e = layout.table + static_cast<size_t>(n - 1) * kUserEntrySize;
   uint64_t off = Get64(e);
@@ -83,8 +83,7 @@ std::unique_ptr<UserFile> UserFile::Open(const std::string& path, bool* index_bu
   if (!ParseUsers(list->data_.data(), list->data_.size(), &list->layout_)) return nullptr;
   const uint8_t* entries = nullptr;
   if (list->index_file_.Open(IndexPathOf(path, ".udx")) &&
-      ParseUserIndex(list->index_file_.data(), list->index_file_.size(), list->layout_,
-                     &entries)) {
+      ParseUserIndex(list->index_file_.data(), list->index_file_.size(), list->layout_, &entries)) {
     list->index_ = entries;
     *index_built = false;
   } else {

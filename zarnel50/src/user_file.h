@@ -40,8 +40,7 @@ bool ParseUserIndex(const uint8_t* data, size_t size, const UserLayout& users,
                     const uint8_t** entries);
 
 // User n (1..count) of a checked list: false when out of range or damaged.
-bool ReadUser(const UserLayout& layout, int64_t n, std::string_view* call,
-              std::string_view* name);
+bool ReadUser(const UserLayout& layout, int64_t n, std::string_view* call, std::string_view* name);
 
 class UserFile : public OpenFile {
  public:
