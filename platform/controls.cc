@@ -42,12 +42,15 @@ void Label::SetFocusControl(QWidget* control) {
 
 namespace {
 
-// Turns typed letters into capitals.
+// Turns the letters a to z into capitals; every other character, double-byte
+// letters included, stays as it is.
 class UpperCaseValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int&) const override {
-    input = input.toUpper();
+    for (QChar& c : input) {
+      if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    }
     return Acceptable;
   }
 };

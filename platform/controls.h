@@ -82,7 +82,7 @@ class Edit : public QLineEdit, public Control {
   Edit(QWidget* parent, std::string name);
   void SetText(std::string_view cp932);
   std::string Text() const;
-  // Letters typed in are shown and taken as capitals.
+  // Letters a to z typed in (or set) are shown and taken as capitals.
   void SetUpperCase(bool upper);
   // Keeps the input method (the Japanese conversion) off while focused.
   void SetInputMethodOff(bool off);

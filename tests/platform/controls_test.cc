@@ -72,8 +72,8 @@ TEST_F(ControlsTest, UpperCaseBoxTakesTypedLettersAsCapitals) {
   QTest::keyClicks(plain, "cw");
   EXPECT_EQ(plain->Text(), "cw");
   // Text set by the program is shown in capitals too; it comes back as CP932.
-  edit->SetText(vcl::Sjis("ja1ｱ表"));
-  EXPECT_EQ(edit->Text(), vcl::Sjis("JA1ｱ表"));
+  edit->SetText(vcl::Sjis("ja1ａｱ表"));
+  EXPECT_EQ(edit->Text(), vcl::Sjis("JA1ａｱ表"));
   EXPECT_FALSE(edit->testAttribute(Qt::WA_InputMethodEnabled));
   EXPECT_TRUE(edit->inputMethodHints() & Qt::ImhLatinOnly);
 }

@@ -1,0 +1,35 @@
+#include "app/program.h"
+
+#include "app/pemrick.h"
+#include "app/texts.h"
+#include "certificate/certificate_window.h"
+#include "contactlist/list_window.h"
+
+Program::Program(std::string exe_name) : app_(std::move(exe_name)) {}
+
+Program::~Program() {
+  delete Form3;
+  Form3 = nullptr;
+  delete Form2;
+  Form2 = nullptr;
+  delete Pemrick1;
+  Pemrick1 = nullptr;
+}
+
+void Program::Start() {
+  app_.Initialize();
+  app_.SetTitle(Texts().title);
+  Pemrick1 = new TPemrick1();
+  app_.SetMainForm(Pemrick1);
+  Form2 = new TForm2();
+  Form3 = new TForm3();
+}
+
+void Program::Run() { app_.Run(); }
+
+int RunPemrick(const std::string& exe_name) {
+  Program program(exe_name);
+  program.Start();
+  program.Run();
+  return 0;
+}

@@ -1,0 +1,64 @@
+// app_fixture.h - one program run in a fresh folder: the executable's name
+// lies there (so the settings file and the help page do too), with a user
+// list and logs made by the library's own writer, and a scripted operator.
+#ifndef PEMRICK_TESTS_APP_APP_FIXTURE_H_
+#define PEMRICK_TESTS_APP_APP_FIXTURE_H_
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/pemrick.h"
+#include "app/program.h"
+#include "logaccess/zn_ops.h"
+#include "platform/testing/scripted_seam.h"
+#include "platform/text.h"
+#include "tests/platform/temp_dir.h"
+#include "zarnel50_writer.h"
+
+// Counts the library calls the start-up and the handlers make, passing them
+// on to the real library.
+struct LibraryCalls {
+  std::vector<std::string> user_open, zarnel_open;  // paths tried
+  int user_close = 0, zarnel_close = 0;
+  std::vector<std::string> user_seek;
+  int32_t version = ZN_LIBRARY_VERSION;
+};
+LibraryCalls& Calls();
+void CountLibraryCalls();  // replaces the operations in Zn()
+
+class AppTest : public testing::Test {
+ protected:
+  AppTest();
+  ~AppTest() override;
+
+  std::string Exe() const { return dir.File("pemrick"); }
+  std::string Ini() const { return dir.File("pemrick.ini"); }
+  std::string Setting(const char* key, const char* def = "<absent>") const;
+  void WriteIni(const std::string& text) const { TempDir::Write(Ini(), text); }
+
+  // A user list of `count` users (JA1AA0.., the first ones named) and a log
+  // of `records` contacts, in the folder (or a sub-folder).
+  std::string MakeUserList(int count, const std::string& sub = "");
+  std::string MakeLog(int records, const std::string& name = "log.mst");
+  // A settings file naming both.
+  void Settings(const std::string& users, const std::string& log, const std::string& extra = "");
+
+  // The program start: application, the three windows.
+  void Start();
+  // Start, with both files open and nothing asked.
+  void StartOpen(int users = 12, int records = 20);
+
+  TempDir dir;
+  vcl::ScriptedSeam seam;
+  std::unique_ptr<vcl::ScopedSeam> scoped_seam;
+  std::unique_ptr<ScopedZnOps> scoped_ops;
+  std::unique_ptr<Program> program;
+};
+
+// CP932 of a UTF-8 text.
+inline std::string S(const char* utf8) { return vcl::Sjis(utf8); }
+
+#endif  // PEMRICK_TESTS_APP_APP_FIXTURE_H_

@@ -1,0 +1,181 @@
+// The program start and FormCreate: the version check, the settings file's
+// name, the position, the user-list and log loops and the index check.
+#include <QObject>
+
+#include "app/texts.h"
+#include "certificate/certificate_window.h"
+#include "contactlist/list_window.h"
+#include "platform/port/files.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+using Kind = vcl::ScriptedSeam::Kind;
+
+TEST_F(AppTest, NoSettingsFileAsksForUserListThenLogAtOnce) {
+  std::string users = MakeUserList(5);
+  std::string log = MakeLog(3);
+  seam.ChooseFile(users);
+  seam.ChooseFile(log);
+  Start();
+  EXPECT_FALSE(program->application().Terminated());
+  EXPECT_EQ(Pemrick1->IniFileName, Ini());
+  EXPECT_EQ(Pemrick1->Left(), 100);
+  EXPECT_EQ(Pemrick1->Top(), 100);
+  // The empty name is tried for the user list, but not for the log.
+  EXPECT_EQ(Calls().user_open, (std::vector<std::string>{"", users}));
+  EXPECT_EQ(Calls().zarnel_open, (std::vector<std::string>{log}));
+  ASSERT_EQ(seam.shown.size(), 2u);
+  const auto& d1 = seam.shown[0];
+  EXPECT_EQ(d1.name, "OpenDlg1");
+  EXPECT_EQ(d1.title, S("ザーネル・ユーザーリストを開く"));
+  EXPECT_EQ(d1.filter, S("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr"));
+  EXPECT_EQ(d1.default_ext, "USR");
+  EXPECT_EQ(d1.file_name, "UserList.usr");
+  EXPECT_EQ(d1.initial_dir, "");
+  const auto& d2 = seam.shown[1];
+  EXPECT_EQ(d2.name, "OpenDlg2");
+  EXPECT_EQ(d2.title, S("QSOデータのオープン"));
+  EXPECT_EQ(d2.filter, S("データを開く|*.mst"));
+  EXPECT_EQ(d2.default_ext, "MST");
+  EXPECT_EQ(d2.file_name, "*.MST");
+  EXPECT_EQ(d2.initial_dir, "");
+  EXPECT_EQ(Setting("LogUser_U"), users);
+  EXPECT_EQ(Setting("DataPath"), log);
+  EXPECT_EQ(Pemrick1->UserListBlock.UserCount, 5);
+  EXPECT_EQ(Pemrick1->LogBlock.RecordCount, 3);
+}
+
+TEST_F(AppTest, UserListLoopStoresEveryChoiceAndStartsInItsFolder) {
+  std::string users = MakeUserList(2, "lists");
+  std::string broken = dir.File("lists/broken/UserList.usr");
+  std::filesystem::create_directories(dir.File("lists/broken"));
+  TempDir::Write(broken, "not a user list");
+  Settings(dir.File("gone/UserList.usr"), MakeLog(1));
+  seam.ChooseFile(broken);
+  seam.ChooseFile(users);
+  Start();
+  EXPECT_FALSE(program->application().Terminated());
+  EXPECT_EQ(Calls().user_open.size(), 3u);
+  ASSERT_EQ(seam.OpenDialogCount(), 2);
+  EXPECT_EQ(seam.shown[0].initial_dir, dir.File("gone"));
+  EXPECT_EQ(seam.shown[1].initial_dir, dir.File("lists/broken"));
+  EXPECT_EQ(seam.shown[1].file_name, broken);  // the file chosen last
+  EXPECT_EQ(Setting("LogUser_U"), users);
+  // Before each attempt the block is readied.
+  EXPECT_EQ(Pemrick1->UserListBlock.AccessValue, ZN_ACCESS_VALUE);
+}
+
+TEST_F(AppTest, CancelledUserListEndsProgramAndKeepsOtherKeys) {
+  std::string broken = dir.File("UserList.usr");
+  TempDir::Write(broken, "not a user list");
+  WriteIni("[Config]\nCall=JA1ZZZ\nMode=CW\nFreq=7\nLeft=10\nTop=20\n");
+  seam.ChooseFile(broken);
+  seam.CancelDialog();
+  Start();
+  EXPECT_TRUE(program->application().Terminated());
+  EXPECT_EQ(Setting("LogUser_U"), broken);
+  EXPECT_TRUE(Calls().zarnel_open.empty());
+  EXPECT_TRUE(Form2 != nullptr && Form3 != nullptr);  // still made
+  program->Run();                                     // shows the window once and ends by itself
+  EXPECT_EQ(Setting("Call"), "JA1ZZZ");
+  EXPECT_EQ(Setting("Mode"), "CW");
+  EXPECT_EQ(Setting("Freq"), "7");
+  EXPECT_EQ(Setting("Left"), "10");
+  EXPECT_EQ(Setting("Top"), "20");
+  EXPECT_EQ(Calls().user_close, 0);
+}
+
+TEST_F(AppTest, CancelledLogClosesUserListAndEndsProgram) {
+  std::string users = MakeUserList(3);
+  std::string broken = dir.File("broken.mst");
+  TempDir::Write(broken, "not a log");
+  Settings(users, dir.File("gone.mst"));
+  seam.ChooseFile(broken);
+  seam.CancelDialog();
+  Start();
+  EXPECT_TRUE(program->application().Terminated());
+  EXPECT_EQ(Calls().zarnel_open, (std::vector<std::string>{dir.File("gone.mst"), broken}));
+  EXPECT_EQ(Calls().user_close, 1);
+  EXPECT_EQ(Setting("DataPath"), broken);
+  ASSERT_EQ(seam.OpenDialogCount(), 2);
+  EXPECT_EQ(seam.shown[1].file_name, broken);
+}
+
+TEST_F(AppTest, UnusableIndexIsDeletedAndProgramEnds) {
+  std::string users = MakeUserList(3);
+  std::string index = port::ChangeFileExt(users, ".udx");
+  TempDir::Write(index, "not an index");
+  Settings(users, MakeLog(1));
+  Start();
+  EXPECT_TRUE(program->application().Terminated());
+  auto messages = seam.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, S("一度、Zarnel/Winでユーザーリストを開いてください"));
+  EXPECT_EQ(messages[0].caption, S("ペムリック"));
+  EXPECT_EQ(messages[0].icon, vcl::MsgIcon::kInformation);
+  EXPECT_FALSE(port::FileExists(index));
+  EXPECT_TRUE(port::FileExists(users));
+  EXPECT_EQ(Calls().user_close, 1);
+  EXPECT_TRUE(Calls().zarnel_open.empty());
+  EXPECT_EQ(Setting("LogUser_U"), users);
+}
+
+struct VersionCase {
+  int32_t version;
+  bool refused;
+};
+
+class VersionTest : public AppTest, public testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionTest, OlderThan52402IsRefused) {
+  Calls().version = GetParam().version;
+  Settings(MakeUserList(2), MakeLog(2), "Call=JA1ZZZ\n");
+  Start();
+  EXPECT_EQ(program->application().Terminated(), GetParam().refused);
+  if (GetParam().refused) {
+    auto messages = seam.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, S("最新のZARNEL50.DLLを使ってください"));
+    EXPECT_EQ(messages[0].caption, S("ペムリック"));
+    EXPECT_EQ(messages[0].icon, vcl::MsgIcon::kStop);
+    EXPECT_TRUE(Pemrick1->IniFileName.empty());
+    EXPECT_TRUE(Calls().user_open.empty());
+    program->Run();
+    EXPECT_EQ(Pemrick1->Edit3->Text(), "");  // no settings file is read
+    program.reset();
+    EXPECT_EQ(Setting("Call"), "JA1ZZZ");
+  } else {
+    EXPECT_TRUE(seam.shown.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionTest,
+                         testing::Values(VersionCase{0x52401, true}, VersionCase{0x52402, false},
+                                         VersionCase{0x52403, false}, VersionCase{-1, true}));
+
+TEST_F(AppTest, PositionIsTakenAsStored) {
+  std::string users = MakeUserList(1);
+  std::string log = MakeLog(1);
+  Settings(users, log, "Left=5000\nTop=-300\n");
+  Start();
+  EXPECT_EQ(Pemrick1->Left(), 5000);
+  EXPECT_EQ(Pemrick1->Top(), -300);
+}
+
+TEST_F(AppTest, WindowsAreMadeInOrderAndDestroyedInReverse) {
+  StartOpen();
+  std::vector<std::string> destroyed;
+  for (QObject* w : {static_cast<QObject*>(Pemrick1), static_cast<QObject*>(Form2),
+                     static_cast<QObject*>(Form3)}) {
+    std::string name = w->objectName().toStdString();
+    QObject::connect(w, &QObject::destroyed, [&destroyed, name] { destroyed.push_back(name); });
+  }
+  EXPECT_EQ(program->application().MainForm(), Pemrick1);
+  EXPECT_EQ(program->application().Title(), S("ペムリック"));
+  program.reset();
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"Form3", "Form2", "Pemrick1"}));
+  EXPECT_EQ(Pemrick1, nullptr);
+}
+
+}  // namespace
