@@ -103,7 +103,9 @@ TEST_P(QsoMapperCaseTest, Maps) {
   if (c.issues & kIssueNoCall) return;
   Written w = Own(out);
   for (auto& [field, value] : c.want) EXPECT_EQ(Get(w, field), value) << field;
-  if (c.flags >= 0) EXPECT_EQ(w.flags, c.flags);
+  if (c.flags >= 0) {
+    EXPECT_EQ(w.flags, c.flags);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -70,10 +70,20 @@ int64_t AdiReader::LineOf(const AdifRecord& record) {
 }
 
 bool AdiReader::ReadTag(size_t pos, Tag* tag, const char** why) const {
-  // The tag runs to the first '>'; a '<' before it means this is no tag.
-  size_t i = pos + 1;
+  // One pass to the first '>', noting the colons; a '<' before it means
+  // this is no tag.
   size_t n = text_.size();
-  while (i < n && text_[i] != '>' && text_[i] != '<') ++i;
+  size_t colon1 = 0, colon2 = 0, colons = 0;
+  size_t i = pos + 1;
+  for (; i < n; ++i) {
+    char c = text_[i];
+    if (c == '>' || c == '<') break;
+    if (c == ':') {
+      ++colons;
+      if (colons == 1) colon1 = i;
+      if (colons == 2) colon2 = i;
+    }
+  }
   if (i >= n) {
     *why = "the file ends inside a tag";
     return false;
@@ -82,24 +92,21 @@ bool AdiReader::ReadTag(size_t pos, Tag* tag, const char** why) const {
     *why = "a tag is not closed with '>'";
     return false;
   }
-  std::string_view inner = text_.substr(pos + 1, i - pos - 1);
   tag->end = i + 1;
-  size_t colon = inner.find(':');
-  tag->name = TrimBlanks(inner.substr(0, colon));
+  size_t name_end = colons > 0 ? colon1 : i;
+  tag->name = TrimBlanks(text_.substr(pos + 1, name_end - pos - 1));
   if (tag->name.empty()) {
     *why = "a tag has no field name";
     return false;
   }
   tag->length = -1;
-  if (colon == std::string_view::npos) return true;
-
-  std::string_view rest = inner.substr(colon + 1);
-  size_t colon2 = rest.find(':');
-  std::string_view digits = TrimBlanks(rest.substr(0, colon2));
-  if (colon2 != std::string_view::npos && rest.find(':', colon2 + 1) != std::string_view::npos) {
+  if (colons == 0) return true;
+  if (colons > 2) {
     *why = "a tag has more than two ':'";
     return false;
   }
+  size_t length_end = colons == 2 ? colon2 : i;
+  std::string_view digits = TrimBlanks(text_.substr(colon1 + 1, length_end - colon1 - 1));
   if (digits.empty()) {
     *why = "a field has no length";
     return false;
@@ -165,7 +172,16 @@ int AdiReader::Next(AdifRecord* record) {
   size_t first = 0;
   const size_t n = text_.size();
   while (true) {
-    const void* lt = pos_ < n ? std::memchr(text_.data() + pos_, '<', n - pos_) : nullptr;
+    // The next tag is mostly a blank or two away: look there before memchr.
+    const char* lt = nullptr;
+    size_t near_end = pos_ + 8 < n ? pos_ + 8 : n;
+    size_t i = pos_;
+    while (i < near_end && text_[i] != '<') ++i;
+    if (i < near_end) {
+      lt = text_.data() + i;
+    } else if (i < n) {
+      lt = static_cast<const char*>(std::memchr(text_.data() + i, '<', n - i));
+    }
     if (lt == nullptr) {
       pos_ = n;
       if (any) {
@@ -174,7 +190,7 @@ int AdiReader::Next(AdifRecord* record) {
       }
       return 0;
     }
-    size_t at = static_cast<size_t>(static_cast<const char*>(lt) - text_.data());
+    size_t at = static_cast<size_t>(lt - text_.data());
     Tag tag;
     const char* why = nullptr;
     if (!ReadTag(at, &tag, &why)) {

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/port/cp932.h"
 
@@ -127,10 +128,27 @@ size_t Utf8BomLength(std::string_view text) {
 }
 
 Encoding DetectEncoding(std::string_view text) {
-  // Most of an ADIF file is ASCII; look at the rest only.
-  size_t i = 0;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  return port::IsValidUtf8(text.substr(i)) ? Encoding::kUtf8 : Encoding::kCp932;
+  // Most of an ADIF file is ASCII: skip it eight bytes at a time and check
+  // each run of other bytes on its own.
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    while (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    if (p == end) break;
+    const char* run = p;
+    while (p < end && static_cast<unsigned char>(*p) >= 0x80) ++p;
+    // A run ends at an ASCII byte, which no character's sequence contains.
+    if (!port::IsValidUtf8(std::string_view(run, static_cast<size_t>(p - run)))) {
+      return Encoding::kCp932;
+    }
+  }
+  return Encoding::kUtf8;
 }
 
 bool HasUtf16Bom(std::string_view text) {
@@ -157,14 +175,6 @@ bool Utf16ToUtf8(std::string_view text, std::string* utf8) {
   }
   iconv_close(cd);
   return ok;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  size_t b = 0, e = text.size();
-  while (b < e && blank(text[b])) ++b;
-  while (e > b && blank(text[e - 1])) --e;
-  return text.substr(b, e - b);
 }
 
 std::string_view StoreText(std::string_view value, Encoding encoding, std::string* buffer,

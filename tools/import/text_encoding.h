@@ -34,7 +34,13 @@ bool HasUtf16Bom(std::string_view text);
 bool Utf16ToUtf8(std::string_view text, std::string* utf8);
 
 // Removes ASCII blanks, tabs, CR and LF from both ends.
-std::string_view TrimBlanks(std::string_view text);
+inline std::string_view TrimBlanks(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t b = 0, e = text.size();
+  while (b < e && blank(text[b])) ++b;
+  while (e > b && blank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
 
 // What turning a text into its stored form changed.
 struct StoreNotes {

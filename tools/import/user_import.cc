@@ -76,7 +76,9 @@ std::string UpperAscii(std::string_view cp932) {
 }  // namespace
 
 std::string UserImportResult::Summary(const std::string& in_path) const {
-  std::string s = in_path + ": " + std::to_string(rows) + " rows read, " +
+  const char* separator = delimiter == '\t' ? "TSV" : delimiter == ';' ? "CSV with ';'" : "CSV";
+  std::string s = in_path + " (" + separator + ", " + EncodingName(encoding) +
+                  (header ? ", with a header" : "") + "): " + std::to_string(rows) + " rows read, " +
                   std::to_string(imported) + " users imported, " +
                   std::to_string(skipped_no_call) + " skipped";
   if (skipped_no_call > 0) s += " (" + std::to_string(skipped_no_call) + " without a call sign)";
