@@ -21,9 +21,11 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 }  // namespace
 
 std::string NameText(std::string_view user_name_field) {
-  std::string_view name = user_name_field.substr(0, sizeof(UserListBlock::UserName));
+  std::string_view name = user_name_field;
   size_t end = name.find('\0');
   if (end != std::string_view::npos) name = name.substr(0, end);
+  // At most the field's 13 bytes, and never half a character.
+  name = name.substr(0, port::Cp932PrefixLength(name, sizeof(UserListBlock::UserName)));
   while (!name.empty() && IsBlankOrControl(name.front())) name.remove_prefix(1);
   // A trail byte of CP932 is never below 0x40, so trimming from the end
   // cannot split a character.

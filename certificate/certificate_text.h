@@ -15,9 +15,10 @@
 
 #include "certificate/award_count.h"
 
-// The holder's name with the honorific: the name field (at most 13 bytes, up
-// to its first zero byte) without leading and trailing blanks and control
-// characters, then " 様".  An empty field gives " 様" alone.
+// The holder's name with the honorific: the name field (up to its first zero
+// byte, at most 13 bytes, cut before a character those 13 bytes would split)
+// without leading and trailing blanks and control characters, then " 様".
+// An empty field gives " 様" alone.
 std::string NameText(std::string_view user_name_field);
 
 // The holder line as the window first holds it: three blanks and the

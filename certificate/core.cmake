@@ -1,7 +1,7 @@
 # The award count and the certificate's texts (no Qt), and the printed page
 # with the logos built in; no window.
 if(NOT TARGET pemrick_print)
-  include(${CMAKE_SOURCE_DIR}/platform/print/print.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/../platform/print/print.cmake)
 endif()
 
 add_library(pemrick_certificate_count STATIC

@@ -107,7 +107,7 @@ QImage DrawLogo(int width, int height, bool frame) {
   double unit = std::min(height / 26.0, width / 60.0);
   if (frame) {
     double inset = unit * 0.5;
-    p.setPen(QPen(kNavy, unit));
+    p.setPen(QPen(kNavy, unit, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawRect(QRectF(inset, inset, width - 2 * inset, height - 2 * inset));
     p.setPen(QPen(kSky, unit * 0.3));
     p.drawRect(QRectF(1.7 * unit, 1.7 * unit, width - 3.4 * unit, height - 3.4 * unit));
