@@ -1,6 +1,8 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "platform/form.h"
 
@@ -18,7 +20,19 @@ Application::~Application() { current = saved_current_; }
 
 Application* Application::Current() { return current; }
 
-void Application::Initialize() { QApplication::setQuitOnLastWindowClosed(false); }
+void Application::Initialize() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The standard dialogs (files, printer) speak Japanese, as the program's
+  // own windows do, when Qt's translations are installed.
+  static QTranslator* translator = nullptr;
+  if (translator == nullptr) {
+    translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_ja"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QCoreApplication::installTranslator(translator);
+    }
+  }
+}
 
 void Application::SetTitle(std::string_view cp932) { title_ = std::string(cp932); }
 

@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   xvfb xauth xdg-utils poppler-utils
+  xdotool x11-utils imagemagick qt6-translations-l10n
 )
 
 missing=()

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The real program under a real X server (run by ctest inside xvfb-run):
+# with no settings file it asks for a user list (and cancelling ends it); with
+# settings naming the demo files it shows its caption at the stored position,
+# fills both status lines, and Alt+X saves "Call", "Mode", "Freq", "Left" and
+# "Top".  Keys are sent through the X server with xdotool.
+#   x11_session_test.sh BIN_DIR SCREENSHOT_DIR
+set -euo pipefail
+BIN=$1
+SHOTS=$2
+for tool in xdotool import xwininfo; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing (scripts/setup.sh)"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "no X display: run inside xvfb-run"; exit 1; }
+CONVERT=/usr/bin/convert
+[ -x "$CONVERT" ] || CONVERT=convert
+mkdir -p "$SHOTS"
+
+WORK=$(mktemp -d)
+PID=""
+cleanup() {
+  if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; then kill "$PID"; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The program with its library and help page, in a folder of its own, so its
+# settings file lies there too.
+cp "$BIN/pemrick" "$BIN/libzarnel50.so" "$BIN/pemrick.html" "$WORK/"
+"$BIN/znlog" demo "$WORK/data" >/dev/null
+export QT_QPA_PLATFORM=xcb
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits for a window whose name matches $1; prints its id.
+find_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 10 s for the program to end.
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$PID" 2>/dev/null || { wait "$PID" || true; PID=""; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+setting() { sed -n "s/^$1=//p" "$WORK/pemrick.ini" | tr -d '\r'; }
+
+# 1. No settings file: the user-list dialog comes; cancelling it ends the run.
+"$WORK/pemrick" &
+PID=$!
+DLG=$(find_window "ザーネル・ユーザーリストを開く") || fail "no user-list dialog"
+sleep 0.5
+import -window root "$SHOTS/x11_user_list_dialog.png"
+xdotool windowfocus --sync "$DLG" key Escape
+wait_exit || fail "the program did not end after the dialog was cancelled"
+if [ -f "$WORK/pemrick.ini" ] && grep -q '^LogUser_U=' "$WORK/pemrick.ini"; then
+  fail "a user list was stored although none was chosen"
+fi
+echo "ok: asks for a user list when the settings name none; cancel ends the program"
+
+# 2. Settings naming the demo files, at a stored position.
+printf '[Config]\nLogUser_U=%s\nDataPath=%s\nLeft=123\nTop=77\nCall=JA1AAA\n' \
+  "$WORK/data/UserList.usr" "$WORK/data/demo.mst" > "$WORK/pemrick.ini"
+"$WORK/pemrick" &
+PID=$!
+WIN=$(find_window "Zarnel .*Ver1\.6") || fail "no main window"
+sleep 0.5
+NAME=$(xdotool getwindowname "$WIN")
+[ "$NAME" = " Zarnel ペムリック  Ver1.6" ] || fail "caption is '$NAME'"
+GEOM=$(xwininfo -id "$WIN")
+X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$GEOM")
+Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$GEOM")
+W=$(sed -n 's/.*Width: *//p' <<<"$GEOM")
+H=$(sed -n 's/.*Height: *//p' <<<"$GEOM")
+[ "$X,$Y" = "123,77" ] || fail "window at $X,$Y, not at 123,77"
+[ "$W x $H" = "504 x 233" ] || fail "client area $W x $H"
+echo "ok: caption and stored position ($X,$Y), client area $W x $H"
+
+SHOT="$SHOTS/x11_main_window.png"
+import -window "$WIN" "$SHOT"
+# Both status lines hold text: dark pixels in their rows.
+for row in 16 40; do
+  dark=$("$CONVERT" "$SHOT" -crop 400x14+8+$row -colorspace Gray -format '%[fx:minima]' info:)
+  awk -v d="$dark" 'BEGIN { exit !(d < 0.4) }' || fail "status line at y=$row is empty ($dark)"
+done
+echo "ok: both status lines are drawn"
+
+# Type into the three boxes through their access keys, then Alt+X.
+xdotool windowfocus --sync "$WIN"
+xdotool key --delay 50 alt+c ctrl+a BackSpace
+xdotool type --delay 50 jr1xyz
+xdotool key --delay 50 alt+m ctrl+a BackSpace
+xdotool type --delay 50 ssb
+xdotool key --delay 50 alt+f ctrl+a BackSpace
+xdotool type --delay 50 14.2
+sleep 0.3
+import -window "$WIN" "$SHOTS/x11_main_window_typed.png"
+xdotool key alt+x
+wait_exit || fail "Alt+X did not end the program"
+[ "$(setting Call)" = "JR1XYZ" ] || fail "Call is '$(setting Call)'"
+[ "$(setting Mode)" = "SSB" ] || fail "Mode is '$(setting Mode)'"
+[ "$(setting Freq)" = "14.2" ] || fail "Freq is '$(setting Freq)'"
+[ "$(setting Left)" = "123" ] || fail "Left is '$(setting Left)'"
+[ "$(setting Top)" = "77" ] || fail "Top is '$(setting Top)'"
+echo "ok: Alt+X saved Call, Mode, Freq, Left and Top"
+
+# 3. A user list whose index cannot be used: the notice comes as a real
+# message box; after OK the index file is gone and the program has ended.
+echo "not an index" > "$WORK/data/UserList.udx"
+"$WORK/pemrick" &
+PID=$!
+BOX=$(find_window "^ペムリック$") || fail "no message box"
+sleep 0.3
+import -window root "$SHOTS/x11_index_notice.png"
+xdotool windowfocus --sync "$BOX" key Return
+wait_exit || fail "the program did not end after the notice"
+[ ! -e "$WORK/data/UserList.udx" ] || fail "the unusable index is still there"
+echo "ok: the index notice is shown, the index deleted, the program ended"
