@@ -193,3 +193,63 @@ TEST(AdiReaderTest, LineOfRecords) {
 
 }  // namespace
 }  // namespace importer
+
+namespace importer {
+namespace {
+
+// A file cut at any byte, or with bytes changed, reads to an end or an
+// error inside the file; never more records than the whole file has.
+TEST(AdiReaderTest, CutAndDamagedFilesEndCleanly) {
+  const std::string whole =
+      "header <x\r\n<ADIF_VER:5>3.1.4<EOH>\r\n"
+      "<CALL:6>JA1ABC<NAME:2>山田<FREQ:5:N>7.026<EOR>\r\n"
+      "<call:6>JH2XYZ <name:6>鈴木 <APP_X_Y:3>a<b <eor>\r\n"
+      "<CALL:8>JR3QQQ/P<COMMENT:5>山田 太郎<EOR>\r\n";
+  auto check = [](const std::string& text, size_t* records) {
+    for (bool utf8 : {true, false}) {
+      AdiReader reader(text, utf8);
+      AdifRecord r;
+      int result;
+      size_t n = 0;
+      while ((result = reader.Next(&r)) > 0) {
+        ++n;
+        ASSERT_LE(n, text.size());
+        for (std::string_view v : r.values) {
+          if (v.empty()) continue;
+          ASSERT_GE(v.data(), text.data());
+          ASSERT_LE(v.data() + v.size(), text.data() + text.size());
+        }
+      }
+      if (result < 0) {
+        EXPECT_GE(reader.error().offset, 0);
+        EXPECT_LE(reader.error().offset, static_cast<int64_t>(text.size()));
+        EXPECT_GE(reader.error().line, 1);
+      }
+      if (utf8) *records = n;
+    }
+  };
+  size_t full = 0;
+  check(whole, &full);
+  ASSERT_EQ(full, 3u);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    size_t n = 0;
+    check(whole.substr(0, cut), &n);
+    EXPECT_LE(n, full) << cut;
+  }
+  uint32_t seed = 12345;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = whole;
+    for (int k = 0; k < 3; ++k) {
+      seed = seed * 1103515245 + 12345;
+      size_t at = (seed >> 8) % text.size();
+      seed = seed * 1103515245 + 12345;
+      const char kBytes[] = {'<', '>', ':', '9', '\0', '\xE5', '\x80', ' ', 'E'};
+      text[at] = kBytes[(seed >> 8) % sizeof kBytes];
+    }
+    size_t n = 0;
+    check(text, &n);
+  }
+}
+
+}  // namespace
+}  // namespace importer

@@ -159,3 +159,24 @@ TEST(RosterTest, ErrorNamesFileAndLine) {
 
 }  // namespace
 }  // namespace importer
+
+namespace importer {
+namespace {
+
+TEST(RosterTest, CutRosterEndsCleanly) {
+  const std::string whole = "Call,Name\r\nJA1ABC,\"山田, \"\"太郎\"\"\"\r\nJH2XYZ,\"鈴木\n花子\"\r\n";
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    std::string text = whole.substr(0, cut);
+    ImportOptions options;
+    std::vector<UserRow> rows;
+    UserImportResult result;
+    zarnel50::Status s = ReadUserRows("r.csv", text, options, &rows, &result);
+    EXPECT_LE(rows.size(), 2u);
+    if (!s.ok()) {
+      EXPECT_NE(s.message().find("r.csv:"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace importer

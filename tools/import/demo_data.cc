@@ -158,7 +158,7 @@ const Band& PickBand(Random& r) {
 }
 
 std::string Report(Random& r, const std::string& mode) {
-  char buf[8];
+  char buf[16];
   if (mode == "FT8" || mode == "FT4") {
     std::snprintf(buf, sizeof buf, "%d", -20 + r.Below(26));
   } else if (mode == "SSB" || mode == "FM" || mode == "AM") {
@@ -219,7 +219,7 @@ DemoData MakeDemoData() {
     int64_t day = kStartDay + minutes / 1440;
     int minute_of_day = static_cast<int>(minutes % 1440);
     q.date = DateText(day);
-    char t[8];
+    char t[16];
     std::snprintf(t, sizeof t, "%02d:%02d", minute_of_day / 60, minute_of_day % 60);
     q.time = t;
 
@@ -242,7 +242,7 @@ DemoData MakeDemoData() {
     bool dx = who->name.empty();
     if (listed || r.Chance(50)) q.name = who->name;
     if (!dx && r.Chance(80)) q.qth = J(r.Pick(kQths));
-    char code[8];
+    char code[32];
     std::snprintf(code, sizeof code, "%02d%02d", 1 + r.Below(48), 1 + r.Below(30));
     if (!dx) q.code = code;
     q.grid_loc = dx ? "" : r.Pick(kGrids);
