@@ -2,6 +2,7 @@
 // positions the library writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -105,6 +106,26 @@ TEST_F(OpenBlocksTest, ClosedAndFailedBlocksAreNotOpen) {
   ExpectUserBlockNotOpen(&u);
   EXPECT_NE(User_open(0, 0, &u, log_.c_str()), 0);
   ExpectUserBlockNotOpen(&u);
+}
+
+TEST_F(OpenBlocksTest, OnlyRegularFilesOpen) {
+  ASSERT_EQ(mkfifo(dir_.File("pipe.mst").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir_.File("pipe.usr").c_str(), 0600), 0);
+  auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
+  UserListBlock u = zntest::FreshUserBlock();
+  for (const std::string& path : {dir_.File("pipe.mst"), dir_.path(), std::string("/dev/zero")}) {
+    EXPECT_NE(ZarnelOpen(0, b.get(), path.c_str(), 0), 0) << path;
+  }
+  for (const std::string& path : {dir_.File("pipe.usr"), dir_.path(), std::string("/dev/null")}) {
+    EXPECT_NE(User_open(0, 0, &u, path.c_str()), 0) << path;
+  }
+  // A pipe in place of an index counts as no index.
+  ASSERT_EQ(unlink(dir_.File("UserList.udx").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir_.File("UserList.udx").c_str(), 0600), 0);
+  ASSERT_EQ(User_open(0, 0, &u, users_.c_str()), 0);
+  EXPECT_NE(u.IndexFlag, 0);
+  EXPECT_EQ(User_Seek(&u, "JR2AB"), 2);
+  User_close(&u);
 }
 
 TEST_F(OpenBlocksTest, SeveralBlocksWorkSideBySide) {

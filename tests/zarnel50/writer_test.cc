@@ -114,9 +114,8 @@ TEST(WriterAtomicity, AFolderThatCannotBeWrittenFailsCleanly) {
   EXPECT_EQ(w, nullptr);
   EXPECT_FALSE(LogWriter::Create("", NoSync(), &w).ok());
   std::unique_ptr<UserListWriter> u;
-  ASSERT_TRUE(UserListWriter::Create(dir.File("no/such/UserList.usr"), NoSync(), &u).ok());
-  ASSERT_TRUE(u->Add({"JA1ABC", "x"}).ok());
-  EXPECT_FALSE(u->Commit().ok());
+  EXPECT_FALSE(UserListWriter::Create(dir.File("no/such/UserList.usr"), NoSync(), &u).ok());
+  EXPECT_EQ(u, nullptr);
   EXPECT_TRUE(dir.List().empty());
 }
 

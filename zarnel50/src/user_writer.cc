@@ -27,6 +27,10 @@ class UserListWriterImpl : public UserListWriter {
   UserListWriterImpl(const std::string& path, const WriteOptions& options)
       : path_(path), options_(options) {}
 
+  // The file is created at once, so that a folder that cannot take it fails
+  // here rather than at Commit.
+  Status Start() { return data_.Create(path_); }
+
   Status Add(const UserEntry& user) override {
     if (committed_) return Status::InvalidArgument("user list already committed");
     if (stats_.records >= INT32_MAX) return Status::InvalidArgument("too many users");
@@ -72,9 +76,8 @@ class UserListWriterImpl : public UserListWriter {
     h.table_offset = kHeaderSize + heap_.size();
     uint8_t header[kHeaderSize];
     EncodeHeader(h, header);
-    OutFile data;
-    Status s = data.Create(path_);
-    if (s.ok()) s = data.Append(header, sizeof(header));
+    OutFile& data = data_;
+    Status s = data.Append(header, sizeof(header));
     if (s.ok()) s = data.Append(heap_.data(), heap_.size());
     if (s.ok()) s = data.Append(table_.data(), table_.size());
     uint64_t data_size = data.size();
@@ -116,6 +119,7 @@ class UserListWriterImpl : public UserListWriter {
 
   std::string path_;
   WriteOptions options_;
+  OutFile data_;
   std::vector<uint8_t> table_;
   std::string heap_;
   WriteStats stats_;
@@ -133,7 +137,10 @@ Status UserListWriter::Create(const std::string& usr_path, const WriteOptions& o
   if (!options.replace_existing && PathExists(usr_path)) {
     return Status::Exists(usr_path + " exists");
   }
-  *writer = std::make_unique<UserListWriterImpl>(usr_path, options);
+  auto impl = std::make_unique<UserListWriterImpl>(usr_path, options);
+  Status s = impl->Start();
+  if (!s.ok()) return s;
+  *writer = std::move(impl);
   return Status::OK();
 }
 

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   const int32_t records = argc > 2 ? std::atoi(argv[2]) : 1000000;
   const uint32_t stations = 50000;
   const std::string mst = folder + "/bench.mst", usr = folder + "/UserList.usr";
-  static const char* kFreqs[] = {"1.910", "3.525",  "7.025",  "10.120", "14.074",
+  static const char* kFreqs[] = {"1.910",  "3.525",  "7.025",  "10.120", "14.074",
                                  "18.100", "21.200", "24.940", "28.500", "50.150",
                                  "144.20", "430.00", "1295.0", "2400.1", "5760.0"};
   static const char* kModes[] = {"CW", "SSB", "FT8", "FM", "RTTY", "AM", "PSK31"};
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
     if (i < 20) ZarnelClose(block.get(), 0);
   }
   std::sort(opens.begin(), opens.end());
-  std::printf("ZarnelOpen with its index: median %.1f us (min %.1f, max %.1f)\n",
-              opens[10] * 1e6, opens[0] * 1e6, opens[20] * 1e6);
+  std::printf("ZarnelOpen with its index: median %.1f us (min %.1f, max %.1f)\n", opens[10] * 1e6,
+              opens[0] * 1e6, opens[20] * 1e6);
 
   const int32_t count = block->RecordCount;
   auto t = Clock::now();
@@ -135,8 +135,7 @@ int main(int argc, char** argv) {
     sum += view.Remarks1[0];
   }
   double readv_s = Seconds(t);
-  std::printf("ZNW_readv over all records: %.3f s, %.1f ns each\n", readv_s,
-              readv_s / count * 1e9);
+  std::printf("ZNW_readv over all records: %.3f s, %.1f ns each\n", readv_s, readv_s / count * 1e9);
 
   std::vector<std::string> keys;
   for (int i = 0; i < 100000; ++i) keys.push_back(MakeCall(rng, rng() % stations).substr(0, 6));
@@ -156,8 +155,8 @@ int main(int argc, char** argv) {
            ZNW_skip(block.get(), 1, ZN_ORDER_CALL) == 0);
   }
   double seek_s = Seconds(t);
-  std::printf("ZNW_seek + ZNW_skip, 10000 keys, %ld records visited: %.1f ns per call\n",
-              visited, seek_s / (10000 + visited) * 1e9);
+  std::printf("ZNW_seek + ZNW_skip, 10000 keys, %ld records visited: %.1f ns per call\n", visited,
+              seek_s / (10000 + visited) * 1e9);
 
   UserListBlock ub;
   std::memset(&ub, 0, sizeof(ub));
@@ -175,9 +174,10 @@ int main(int argc, char** argv) {
   }
   double scan_s = Seconds(t);
   std::printf("User_open of 10000 users: %.1f us\n", uopen_s * 1e6);
-  std::printf("contact list scan (ZNW_read + User_Seek per record, %ld listed): %.3f s, "
-              "%.1f ns per User_Seek\n",
-              listed, scan_s, (scan_s - read_s) / count * 1e9);
+  std::printf(
+      "contact list scan (ZNW_read + User_Seek per record, %ld listed): %.3f s, "
+      "%.1f ns per User_Seek\n",
+      listed, scan_s, (scan_s - read_s) / count * 1e9);
   ZarnelClose(block.get(), 0);
 
   // Without its index the log opens with an index built in memory.
