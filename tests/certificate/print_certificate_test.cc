@@ -1,6 +1,7 @@
 #include "certificate/print_certificate.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QPageLayout>
@@ -185,22 +186,34 @@ TEST(LogoTest, BuiltInLogosHaveTheirSizesAnd256Colours) {
 
 class PrintedPageTest : public ::testing::Test {
  protected:
+  // Each test may run in a process of its own, at the same time as the
+  // others: every process prints its own page and puts it in place as the
+  // screenshot with a rename, so no one reads a page half written.
   static void SetUpTestSuite() {
-    pdf_ = new std::string(ScreenshotPath("certificate-page.pdf"));
+    dir_ = new zntest::TempDir();
+    pdf_ = new std::string(dir_->Path("certificate-page.pdf"));
+    lines_ = new std::vector<Line>();
     QPrinter printer(QPrinter::HighResolution);
     SetUpPdf(&printer, *pdf_, 600);
     ASSERT_EQ(printer.logicalDpiX(), 600);
     ASSERT_EQ(printer.logicalDpiY(), 600);
     ASSERT_TRUE(PrintCertificate(SamplePage(), printer));
-    lines_ = new std::vector<Line>(LinesOf(WordsOf(*pdf_, 600)));
+    *lines_ = LinesOf(WordsOf(*pdf_, 600));
+    std::string shot = ScreenshotPath("certificate-page.pdf");
+    std::string part = shot + "." + std::to_string(getpid());
+    std::filesystem::copy_file(*pdf_, part, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(part, shot);
   }
   static void TearDownTestSuite() {
     delete pdf_;
     delete lines_;
+    delete dir_;
   }
+  static zntest::TempDir* dir_;
   static std::string* pdf_;
   static std::vector<Line>* lines_;
 };
+zntest::TempDir* PrintedPageTest::dir_;
 std::string* PrintedPageTest::pdf_;
 std::vector<Line>* PrintedPageTest::lines_;
 
