@@ -56,14 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "Exported by a logger\n<ADIF_VER:5>3.1.0 <PROGRAMID:4>TEST\n<EOH>\n"
                  "<CALL:6>JA1ABC <QSO_DATE:8>20240101 <EOR>\n",
                  {{{"CALL", "JA1ABC"}, {"QSO_DATE", "20240101"}}}},
-        FormCase{"HeaderOfTagsOnly", "<ADIF_VER:5>3.1.0<CALL:2>XX<EOH><CALL:6>JA1ABC<EOR>",
+        FormCase{"HeaderOfTagsOnly",
+                 "<ADIF_VER:5>3.1.0<CALL:2>XX<EOH><CALL:6>JA1ABC<EOR>",
                  {{{"CALL", "JA1ABC"}}}},
-        FormCase{"NoHeader", "<CALL:6>JA1ABC<EOR><CALL:6>JH2XYZ<EOR>",
+        FormCase{"NoHeader",
+                 "<CALL:6>JA1ABC<EOR><CALL:6>JH2XYZ<EOR>",
                  {{{"CALL", "JA1ABC"}}, {{"CALL", "JH2XYZ"}}}},
         FormCase{"BlanksBeforeFirstField", "\n  \r\n<call:6>JA1ABC<eor>", {{{"CALL", "JA1ABC"}}}},
-        FormCase{"TagsInAnyCase", "<Call:6>JA1ABC<qso_date:8>20240101<Rst_Sent:3>599<eOr>",
+        FormCase{"TagsInAnyCase",
+                 "<Call:6>JA1ABC<qso_date:8>20240101<Rst_Sent:3>599<eOr>",
                  {{{"CALL", "JA1ABC"}, {"QSO_DATE", "20240101"}, {"RST_SENT", "599"}}}},
-        FormCase{"TypeIndicators", "<FREQ:6:N>14.074<QSO_DATE:8:d>20240101<CALL:6:S>JA1ABC<EOR>",
+        FormCase{"TypeIndicators",
+                 "<FREQ:6:N>14.074<QSO_DATE:8:d>20240101<CALL:6:S>JA1ABC<EOR>",
                  {{{"CALL", "JA1ABC"}, {"QSO_DATE", "20240101"}, {"FREQ", "14.074"}}}},
         // A user-defined field's definition and an application field whose
         // value holds tag-like text are read past by their lengths.
@@ -74,11 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"CrLfAndOddSpacing",
                  "<EOH>\r\n<CALL : 6 >JA1ABC\r\n\r\n   <NAME:3>Ken  \t\r\n< EOR >\r\n",
                  {{{"CALL", "JA1ABC"}, {"NAME", "Ken"}}}},
-        FormCase{"StrayAngleInHeader", "Log of JA1ABC <2024> a < b\n<EOH><CALL:6>JH2XYZ<EOR>",
+        FormCase{"StrayAngleInHeader",
+                 "Log of JA1ABC <2024> a < b\n<EOH><CALL:6>JH2XYZ<EOR>",
                  {{{"CALL", "JH2XYZ"}}}},
         // Without <EOH> the leading text is only a comment.
         FormCase{"LeadingTextWithoutEoh", "my log\n<CALL:6>JA1ABC<EOR>", {{{"CALL", "JA1ABC"}}}},
-        FormCase{"EmptyValueAndEmptyRecord", "<NAME:0><CALL:6>JA1ABC<EOR><EOR>\n<EOR>",
+        FormCase{"EmptyValueAndEmptyRecord",
+                 "<NAME:0><CALL:6>JA1ABC<EOR><EOR>\n<EOR>",
                  {{{"CALL", "JA1ABC"}}}},
         FormCase{"ByteOrderMark", "\xEF\xBB\xBF<CALL:6>JA1ABC<EOR>", {{{"CALL", "JA1ABC"}}}},
         FormCase{"BareUnknownTagIgnored", "<CALL:6>JA1ABC<FOO><EOR>", {{{"CALL", "JA1ABC"}}}},
@@ -112,25 +118,26 @@ TEST_P(AdiLengthTest, GivesWholeValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, AdiLengthTest,
-    testing::Values(
-        LengthCase{"Bytes", "<NAME:6>山田<CALL:6>JA1ABC<EOR>", true, "山田", 0, 0},
-        LengthCase{"BytesFollowedByBlank", "<NAME:6>山田 \n<CALL:6>JA1ABC<EOR>", true, "山田", 0, 0},
-        LengthCase{"Characters", "<NAME:2>山田<CALL:6>JA1ABC<EOR>", true, "山田", 1, 0},
-        // Byte count 5 ends inside 田; five characters end at '<'.
-        LengthCase{"CharactersWithBlankInside", "<NAME:5>山田 太郎<CALL:6>JA1ABC<EOR>", true,
-                   "山田 太郎", 1, 0},
-        // Byte count 3 ends after 山, on a boundary, but 田 follows.
-        LengthCase{"CharactersWhereBytesEndOnBoundary", "<NAME:3>山田太\r\n<CALL:6>JA1ABC<EOR>",
-                   true, "山田太", 1, 0},
-        LengthCase{"CharactersMixedWithAscii", "<NAME:6>Ken 山田<CALL:6>JA1ABC<EOR>", true,
-                   "Ken 山田", 1, 0},
-        LengthCase{"CharactersAtEndOfFile", "<CALL:6>JA1ABC<NAME:2>山田<EOR>", true, "山田", 1, 0},
-        // Neither reading ends cleanly: the byte count, without half of 田.
-        LengthCase{"NeitherCleanKeepsWholeCharacters", "<NAME:4>山田太郎 x<CALL:6>JA1ABC<EOR>",
-                   true, "山", 0, 1},
-        // CP932 files count bytes only (山田 is 8E 52 93 63).
-        LengthCase{"Cp932", "<NAME:4>\x8E\x52\x93\x63<CALL:6>JA1ABC<EOR>", false,
-                   "\x8E\x52\x93\x63", 0, 0}),
+    testing::Values(LengthCase{"Bytes", "<NAME:6>山田<CALL:6>JA1ABC<EOR>", true, "山田", 0, 0},
+                    LengthCase{"BytesFollowedByBlank", "<NAME:6>山田 \n<CALL:6>JA1ABC<EOR>", true,
+                               "山田", 0, 0},
+                    LengthCase{"Characters", "<NAME:2>山田<CALL:6>JA1ABC<EOR>", true, "山田", 1, 0},
+                    // Byte count 5 ends inside 田; five characters end at '<'.
+                    LengthCase{"CharactersWithBlankInside", "<NAME:5>山田 太郎<CALL:6>JA1ABC<EOR>",
+                               true, "山田 太郎", 1, 0},
+                    // Byte count 3 ends after 山, on a boundary, but 田 follows.
+                    LengthCase{"CharactersWhereBytesEndOnBoundary",
+                               "<NAME:3>山田太\r\n<CALL:6>JA1ABC<EOR>", true, "山田太", 1, 0},
+                    LengthCase{"CharactersMixedWithAscii", "<NAME:6>Ken 山田<CALL:6>JA1ABC<EOR>",
+                               true, "Ken 山田", 1, 0},
+                    LengthCase{"CharactersAtEndOfFile", "<CALL:6>JA1ABC<NAME:2>山田<EOR>", true,
+                               "山田", 1, 0},
+                    // Neither reading ends cleanly: the byte count, without half of 田.
+                    LengthCase{"NeitherCleanKeepsWholeCharacters",
+                               "<NAME:4>山田太郎 x<CALL:6>JA1ABC<EOR>", true, "山", 0, 1},
+                    // CP932 files count bytes only (山田 is 8E 52 93 63).
+                    LengthCase{"Cp932", "<NAME:4>\x8E\x52\x93\x63<CALL:6>JA1ABC<EOR>", false,
+                               "\x8E\x52\x93\x63", 0, 0}),
     [](const testing::TestParamInfo<LengthCase>& info) { return info.param.name; });
 
 // Damaged input: the error names the byte offset and line of the bad tag or
@@ -161,7 +168,8 @@ constexpr char kGood[] = "<CALL:6>JA1ABC<EOR>\n";  // 20 bytes, one line
 INSTANTIATE_TEST_SUITE_P(
     Damaged, AdiErrorTest,
     testing::Values(
-        ErrorCase{"ValuePastEnd", std::string(kGood) + "<CALL:20>JA1", 1, 20, 2, "runs past the end"},
+        ErrorCase{"ValuePastEnd", std::string(kGood) + "<CALL:20>JA1", 1, 20, 2,
+                  "runs past the end"},
         ErrorCase{"HugeLength", std::string(kGood) + "<CALL:99999999999999999999>x", 1, 20, 2,
                   "runs past the end"},
         ErrorCase{"NoEorAtEnd", std::string(kGood) + "\n<CALL:6>JH2XYZ <NAME:3>Ken", 1, 21, 3,

@@ -26,18 +26,17 @@ struct Written {
 };
 
 Written Own(const zarnel50::LogRecord& r) {
-  return {std::string(r.call),     std::string(r.date), std::string(r.time),
+  return {std::string(r.call),     std::string(r.date),     std::string(r.time),
           std::string(r.code),     std::string(r.grid_loc), std::string(r.qsl),
-          std::string(r.his),      std::string(r.my),   std::string(r.freq),
-          std::string(r.mode),     std::string(r.name), std::string(r.qth),
+          std::string(r.his),      std::string(r.my),       std::string(r.freq),
+          std::string(r.mode),     std::string(r.name),     std::string(r.qth),
           std::string(r.remarks1), std::string(r.remarks2), r.flags};
 }
 
 void PrintTo(const Written& w, std::ostream* os) {
   *os << "{" << w.call << "|" << w.date << "|" << w.time << "|" << w.code << "|" << w.grid_loc
       << "|" << w.qsl << "|" << w.his << "|" << w.my << "|" << w.freq << "|" << w.mode << "|"
-      << w.name << "|" << w.qth << "|" << w.remarks1 << "|" << w.remarks2 << "|" << w.flags
-      << "}";
+      << w.name << "|" << w.qth << "|" << w.remarks1 << "|" << w.remarks2 << "|" << w.flags << "}";
 }
 
 TEST(QsoMapperTest, MapsEveryField) {
@@ -61,8 +60,8 @@ TEST(QsoMapperTest, MapsEveryField) {
   QsoMapper mapper(Encoding::kUtf8);
   zarnel50::LogRecord out;
   EXPECT_EQ(mapper.Map(in, &out), 0u);
-  Written want{"JA1ABC", "24/03/15", "09:30", "100105", "PM95ur", "Y/N", "599", "579", "14.0255",
-               "USB",    "Taro",     "Tokyo", "FB",     "again"};
+  Written want{"JA1ABC", "24/03/15", "09:30", "100105", "PM95ur", "Y/N", "599",
+               "579",    "14.0255",  "USB",   "Taro",   "Tokyo",  "FB",  "again"};
   EXPECT_EQ(Own(out), want);
 }
 
@@ -114,42 +113,85 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoCall", {{kCall, ""}, {kName, "Ken"}}, Encoding::kUtf8, kIssueNoCall, {}},
         Case{"BlankCall", {{kCall, "  \t"}}, Encoding::kUtf8, kIssueNoCall, {}},
         Case{"TimeHhmm", {{kTimeOn, "2359"}}, Encoding::kUtf8, 0, {{"time", "23:59"}}},
-        Case{"OddDateStoredAsWritten", {{kQsoDate, "2024-03-15"}}, Encoding::kUtf8, kIssueDate,
+        Case{"OddDateStoredAsWritten",
+             {{kQsoDate, "2024-03-15"}},
+             Encoding::kUtf8,
+             kIssueDate,
              {{"date", "2024-03-15"}}},
-        Case{"OddTimeStoredAsWritten", {{kTimeOn, "9:30"}}, Encoding::kUtf8, kIssueTime,
+        Case{"OddTimeStoredAsWritten",
+             {{kTimeOn, "9:30"}},
+             Encoding::kUtf8,
+             kIssueTime,
              {{"time", "9:30"}}},
         Case{"ModeWithoutSubmode", {{kMode, "ft8"}}, Encoding::kUtf8, 0, {{"mode", "FT8"}}},
-        Case{"BlankSubmodeLeavesMode", {{kMode, "CW"}, {kSubmode, " "}}, Encoding::kUtf8, 0,
+        Case{"BlankSubmodeLeavesMode",
+             {{kMode, "CW"}, {kSubmode, " "}},
+             Encoding::kUtf8,
+             0,
              {{"mode", "CW"}}},
         Case{"BandWhenNoFreq", {{kFreq, ""}, {kBand, "20M"}}, Encoding::kUtf8, 0, {{"freq", "14"}}},
-        Case{"FreqWinsOverBand", {{kFreq, " 7.026 "}, {kBand, "20m"}}, Encoding::kUtf8, 0,
+        Case{"FreqWinsOverBand",
+             {{kFreq, " 7.026 "}, {kBand, "20m"}},
+             Encoding::kUtf8,
+             0,
              {{"freq", "7.026"}}},
-        Case{"UnknownBand", {{kFreq, ""}, {kBand, "8m"}}, Encoding::kUtf8, kIssueNoFreq, {{"freq", ""}}},
+        Case{"UnknownBand",
+             {{kFreq, ""}, {kBand, "8m"}},
+             Encoding::kUtf8,
+             kIssueNoFreq,
+             {{"freq", ""}}},
         Case{"NoFreqNoBand", {{kFreq, ""}}, Encoding::kUtf8, kIssueNoFreq, {{"freq", ""}}},
         Case{"QslOnlyReceived", {{kQslRcvd, "y"}}, Encoding::kUtf8, 0, {{"qsl", "-/Y"}}},
         Case{"QslNone", {}, Encoding::kUtf8, 0, {{"qsl", ""}}},
-        Case{"QslOddValue", {{kQslSent, "1"}, {kQslRcvd, "R"}}, Encoding::kUtf8, 0,
+        Case{"QslOddValue",
+             {{kQslSent, "1"}, {kQslRcvd, "R"}},
+             Encoding::kUtf8,
+             0,
              {{"qsl", "?/R"}}},
         Case{"FlagsNone", {{kQslRcvd, "N"}, {kLotwQslRcvd, "N"}}, Encoding::kUtf8, 0, {}, 0},
         Case{"FlagCard", {{kQslRcvd, "Y"}}, Encoding::kUtf8, 0, {}, kFlagCard},
         Case{"FlagDirect", {{kQslRcvdVia, "d"}}, Encoding::kUtf8, 0, {}, kFlagDirect},
         Case{"FlagsAll",
              {{kQslSentVia, "D"}, {kQslRcvd, "V"}, {kLotwQslRcvd, "Y"}, {kEqslQslRcvd, "y"}},
-             Encoding::kUtf8, 0, {}, kFlagDirect | kFlagCard | kFlagLotw | kFlagEqsl},
-        Case{"Utf8ToCp932", {{kName, "山田"}, {kQth, "東京都"}}, Encoding::kUtf8, 0,
+             Encoding::kUtf8,
+             0,
+             {},
+             kFlagDirect | kFlagCard | kFlagLotw | kFlagEqsl},
+        Case{"Utf8ToCp932",
+             {{kName, "山田"}, {kQth, "東京都"}},
+             Encoding::kUtf8,
+             0,
              {{"name", "\x8E\x52\x93\x63"}, {"qth", "\x93\x8C\x8B\x9E\x93\x73"}}},
-        Case{"CharacterCp932Lacks", {{kName, "Ken\xF0\x9F\x98\x80"}}, Encoding::kUtf8,
-             kIssueUnmappable, {{"name", "Ken?"}}},
-        Case{"Cp932PassesThrough", {{kName, "\x8E\x52\x93\x63"}}, Encoding::kCp932, 0,
+        Case{"CharacterCp932Lacks",
+             {{kName, "Ken\xF0\x9F\x98\x80"}},
+             Encoding::kUtf8,
+             kIssueUnmappable,
+             {{"name", "Ken?"}}},
+        Case{"Cp932PassesThrough",
+             {{kName, "\x8E\x52\x93\x63"}},
+             Encoding::kCp932,
+             0,
              {{"name", "\x8E\x52\x93\x63"}}},
-        Case{"BrokenCp932", {{kName, "\x8E\x52\x93"}}, Encoding::kCp932, kIssueUnmappable,
+        Case{"BrokenCp932",
+             {{kName, "\x8E\x52\x93"}},
+             Encoding::kCp932,
+             kIssueUnmappable,
              {{"name", "\x8E\x52?"}}},
-        Case{"LineBreaksBecomeBlanks", {{kComment, "first\r\nsecond\tthird"}}, Encoding::kUtf8,
-             kIssueControls, {{"remarks1", "first second third"}}},
-        Case{"IntlWhenPlainAbsent", {{kNameIntl, "山田"}, {kNotes, "x"}, {kNotesIntl, "y"}},
-             Encoding::kUtf8, 0, {{"name", "\x8E\x52\x93\x63"}, {"remarks2", "x"}}},
+        Case{"LineBreaksBecomeBlanks",
+             {{kComment, "first\r\nsecond\tthird"}},
+             Encoding::kUtf8,
+             kIssueControls,
+             {{"remarks1", "first second third"}}},
+        Case{"IntlWhenPlainAbsent",
+             {{kNameIntl, "山田"}, {kNotes, "x"}, {kNotesIntl, "y"}},
+             Encoding::kUtf8,
+             0,
+             {{"name", "\x8E\x52\x93\x63"}, {"remarks2", "x"}}},
         // The second byte of a double-byte character is not a letter to raise.
-        Case{"UpperCaseSparesTrailBytes", {{kMode, "\x83\x61x"}}, Encoding::kCp932, 0,
+        Case{"UpperCaseSparesTrailBytes",
+             {{kMode, "\x83\x61x"}},
+             Encoding::kCp932,
+             0,
              {{"mode", "\x83\x61X"}}}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 

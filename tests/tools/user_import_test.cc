@@ -43,11 +43,10 @@ TEST(CsvReaderTest, QuotingAsRfc4180) {
       "p\"q,r",
       ',');
   ASSERT_EQ(o.result, 0) << o.error.what;
-  EXPECT_EQ(o.rows, (Rows{{"a", "b"},
-                          {"x, y", "say \"hi\""},
-                          {"two\nlines", "z"},
-                          {"q", "", ""},
-                          {"p\"q", "r"}}));
+  EXPECT_EQ(
+      o.rows,
+      (Rows{
+          {"a", "b"}, {"x, y", "say \"hi\""}, {"two\nlines", "z"}, {"q", "", ""}, {"p\"q", "r"}}));
   EXPECT_EQ(o.lines, (std::vector<int64_t>{1, 2, 3, 5, 6}));
 }
 
@@ -123,28 +122,65 @@ INSTANTIATE_TEST_SUITE_P(
                    Encoding::kAuto,
                    {{"JA1ABC", kYamada, 2}, {"JH2XYZ", " " + kSuzuki, 4}},
                    true},
-        RosterCase{"NoHeader", "JA1ABC,山田\nJH2XYZ/1,鈴木\n", Encoding::kAuto,
-                   {{"JA1ABC", kYamada, 1}, {"JH2XYZ/1", kSuzuki, 2}}, false},
-        RosterCase{"HeaderNamesColumns", "No,氏名,コールサイン\n1,山田,JA1ABC\n", Encoding::kAuto,
-                   {{"JA1ABC", kYamada, 2}}, true},
-        RosterCase{"NameThenCall", "name;callsign\n山田;ja1abc\n", Encoding::kAuto,
-                   {{"JA1ABC", kYamada, 2}}, true},
+        RosterCase{"NoHeader",
+                   "JA1ABC,山田\nJH2XYZ/1,鈴木\n",
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada, 1}, {"JH2XYZ/1", kSuzuki, 2}},
+                   false},
+        RosterCase{"HeaderNamesColumns",
+                   "No,氏名,コールサイン\n1,山田,JA1ABC\n",
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada, 2}},
+                   true},
+        RosterCase{"NameThenCall",
+                   "name;callsign\n山田;ja1abc\n",
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada, 2}},
+                   true},
         RosterCase{"Tsv", "JA1ABC\t山田\n", Encoding::kAuto, {{"JA1ABC", kYamada, 1}}, false},
-        RosterCase{"Bom", "\xEF\xBB\xBF" "Call,Name\nJA1ABC,山田\n", Encoding::kAuto,
-                   {{"JA1ABC", kYamada, 2}}, true},
-        RosterCase{"Cp932Detected", "JA1ABC,\x8E\x52\x93\x63\r\n", Encoding::kAuto,
-                   {{"JA1ABC", kYamada, 1}}, false},
-        RosterCase{"Cp932Given", "JA1ABC,\x97\xE9\x96\xD8\n", Encoding::kCp932,
-                   {{"JA1ABC", kSuzuki, 1}}, false},
-        RosterCase{"Utf16", std::string("\xFF\xFE" "J\0A\0" "1\0A\0B\0C\0,\0\x71\x5C\x30\x75\n\0", 22),
-                   Encoding::kAuto, {{"JA1ABC", kYamada, 1}}, false},
-        RosterCase{"DuplicatesKept", "JA1ABC,山田\nJH2XYZ,鈴木\nja1abc,山田\n", Encoding::kAuto,
-                   {{"JA1ABC", kYamada, 1}, {"JH2XYZ", kSuzuki, 2}, {"JA1ABC", kYamada, 3}}, false,
-                   0, 1},
-        RosterCase{"MissingCallSkipped", "JA1ABC,山田\n  ,鈴木\nJH2XYZ\n", Encoding::kAuto,
-                   {{"JA1ABC", kYamada, 1}, {"JH2XYZ", "", 3}}, false, 1, 0},
-        RosterCase{"NameWithLineBreak", "JA1ABC,\"山田\n太郎\"\nJH2XYZ,x\n", Encoding::kAuto,
-                   {{"JA1ABC", kYamada + " \x91\xBE\x98\x59", 1}, {"JH2XYZ", "x", 3}}, false}),
+        RosterCase{"Bom",
+                   "\xEF\xBB\xBF"
+                   "Call,Name\nJA1ABC,山田\n",
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada, 2}},
+                   true},
+        RosterCase{"Cp932Detected",
+                   "JA1ABC,\x8E\x52\x93\x63\r\n",
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada, 1}},
+                   false},
+        RosterCase{"Cp932Given",
+                   "JA1ABC,\x97\xE9\x96\xD8\n",
+                   Encoding::kCp932,
+                   {{"JA1ABC", kSuzuki, 1}},
+                   false},
+        RosterCase{"Utf16",
+                   std::string("\xFF\xFE"
+                               "J\0A\0"
+                               "1\0A\0B\0C\0,\0\x71\x5C\x30\x75\n\0",
+                               22),
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada, 1}},
+                   false},
+        RosterCase{"DuplicatesKept",
+                   "JA1ABC,山田\nJH2XYZ,鈴木\nja1abc,山田\n",
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada, 1}, {"JH2XYZ", kSuzuki, 2}, {"JA1ABC", kYamada, 3}},
+                   false,
+                   0,
+                   1},
+        RosterCase{"MissingCallSkipped",
+                   "JA1ABC,山田\n  ,鈴木\nJH2XYZ\n",
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada, 1}, {"JH2XYZ", "", 3}},
+                   false,
+                   1,
+                   0},
+        RosterCase{"NameWithLineBreak",
+                   "JA1ABC,\"山田\n太郎\"\nJH2XYZ,x\n",
+                   Encoding::kAuto,
+                   {{"JA1ABC", kYamada + " \x91\xBE\x98\x59", 1}, {"JH2XYZ", "x", 3}},
+                   false}),
     [](const testing::TestParamInfo<RosterCase>& info) { return info.param.name; });
 
 TEST(RosterTest, ErrorNamesFileAndLine) {
@@ -164,7 +200,8 @@ namespace importer {
 namespace {
 
 TEST(RosterTest, CutRosterEndsCleanly) {
-  const std::string whole = "Call,Name\r\nJA1ABC,\"山田, \"\"太郎\"\"\"\r\nJH2XYZ,\"鈴木\n花子\"\r\n";
+  const std::string whole =
+      "Call,Name\r\nJA1ABC,\"山田, \"\"太郎\"\"\"\r\nJH2XYZ,\"鈴木\n花子\"\r\n";
   for (size_t cut = 0; cut <= whole.size(); ++cut) {
     std::string text = whole.substr(0, cut);
     ImportOptions options;

@@ -1,10 +1,9 @@
 // znlog run as an operator runs it, on small files written here.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <dirent.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -201,8 +200,7 @@ TEST_F(ZnlogTest, DamagedInputLeavesNothing) {
   WriteFile(Path("u.csv"), "Call,Name\nJA1ABC,\"Taro\n");
   Result r = Znlog({"import-users", Path("u.csv"), Path("UserList.usr")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("u.csv:2: byte offset 17: a quoted field is not closed"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("u.csv:2: byte offset 17: a quoted field is not closed"), std::string::npos)
       << r.err;
   EXPECT_EQ(Listing(dir_), (std::set<std::string>{"u.csv"}));
 
@@ -213,7 +211,8 @@ TEST_F(ZnlogTest, DamagedInputLeavesNothing) {
 
 TEST_F(ZnlogTest, ImportUsersInfoDump) {
   WriteFile(Path("club.csv"),
-            "\xEF\xBB\xBF" "コールサイン,名前\r\n"
+            "\xEF\xBB\xBF"
+            "コールサイン,名前\r\n"
             " ja1abc ,山田太郎\r\n"
             "JH2XYZ,\"鈴木, 花子\"\r\n"
             ",名無し\r\n"
@@ -335,7 +334,8 @@ TEST_F(ZnlogTest, DemoIsDeterministicAndVaried) {
   int often = 0;
   for (auto& [call, n] : worked) often += n >= 50;
   EXPECT_GE(often, 3);
-  for (const char* m : {"CW", "SSB", "FT8", "RTTY", "PSK31", "FM"}) EXPECT_TRUE(modes.count(m)) << m;
+  for (const char* m : {"CW", "SSB", "FT8", "RTTY", "PSK31", "FM"})
+    EXPECT_TRUE(modes.count(m)) << m;
   for (const char* f : {"1.9", "7", "14", "144", "430"}) EXPECT_TRUE(freqs.count(f)) << f;
 }
 

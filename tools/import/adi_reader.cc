@@ -227,9 +227,9 @@ int AdiReader::Next(AdifRecord* record) {
 
     size_t start = tag.end;
     if (static_cast<uint64_t>(tag.length) > n - start) {
-      return Fail(at, "the value of " + std::string(tag.name) + " (" +
-                          std::to_string(tag.length) + " bytes) runs past the end of the file (" +
-                          std::to_string(n - start) + " bytes left; truncated?)");
+      return Fail(at, "the value of " + std::string(tag.name) + " (" + std::to_string(tag.length) +
+                          " bytes) runs past the end of the file (" + std::to_string(n - start) +
+                          " bytes left; truncated?)");
     }
     size_t resume = 0;
     size_t end = ValueEnd(start, static_cast<size_t>(tag.length), &resume);

@@ -27,7 +27,7 @@ namespace importer {
 class AdiReader : public RecordSource {
  public:
   struct Stats {
-    int64_t lengths_in_characters = 0;  // values read as characters
+    int64_t lengths_in_characters = 0;    // values read as characters
     int64_t values_cut_at_character = 0;  // byte counts ending inside a character
     bool header = false;                  // the file has a header (<EOH> seen)
   };

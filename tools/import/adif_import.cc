@@ -34,9 +34,8 @@ std::string FieldList(uint32_t fields) {
 
 std::string AdifImportResult::Summary(const std::string& in_path) const {
   std::string s = in_path + " (" + (adx ? std::string("ADX") : EncodingName(encoding)) +
-                  "): " + std::to_string(read) + " records read, " +
-                  std::to_string(imported) + " imported, " + std::to_string(skipped_no_call) +
-                  " skipped";
+                  "): " + std::to_string(read) + " records read, " + std::to_string(imported) +
+                  " imported, " + std::to_string(skipped_no_call) + " skipped";
   if (skipped_no_call > 0) s += " (" + std::to_string(skipped_no_call) + " without a call sign)";
   std::string w;
   for (int bit = 1; bit < kMapIssueKinds; ++bit) {

@@ -6,18 +6,16 @@ namespace importer {
 namespace {
 
 constexpr const char* kNames[kAdifFieldCount] = {
-    "CALL",      "QSO_DATE",     "TIME_ON",  "RST_SENT",     "RST_RCVD",      "FREQ",
-    "BAND",      "MODE",         "SUBMODE",  "CNTY",         "GRIDSQUARE",    "QSL_SENT",
-    "QSL_RCVD",  "QSL_SENT_VIA", "QSL_RCVD_VIA", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "NAME",
-    "NAME_INTL", "QTH",          "QTH_INTL", "COMMENT",      "COMMENT_INTL",  "NOTES",
-    "NOTES_INTL",
+    "CALL",          "QSO_DATE",      "TIME_ON",      "RST_SENT",     "RST_RCVD",
+    "FREQ",          "BAND",          "MODE",         "SUBMODE",      "CNTY",
+    "GRIDSQUARE",    "QSL_SENT",      "QSL_RCVD",     "QSL_SENT_VIA", "QSL_RCVD_VIA",
+    "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "NAME",         "NAME_INTL",    "QTH",
+    "QTH_INTL",      "COMMENT",       "COMMENT_INTL", "NOTES",        "NOTES_INTL",
 };
 
 }  // namespace
 
-const char* AdifFieldName(AdifField field) {
-  return field < kAdifFieldCount ? kNames[field] : "";
-}
+const char* AdifFieldName(AdifField field) { return field < kAdifFieldCount ? kNames[field] : ""; }
 
 AdifField LookupAdifField(std::string_view upper_name) {
   // Each name as two zero-padded 8-byte words, built once; a look-up is two

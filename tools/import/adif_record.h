@@ -51,7 +51,7 @@ AdifField LookupAdifField(std::string_view upper_name);
 // storage the reader keeps until its next record.
 struct AdifRecord {
   std::array<std::string_view, kAdifFieldCount> values;
-  int64_t number = 0;  // 1, 2, ... in file order
+  int64_t number = 0;   // 1, 2, ... in file order
   int64_t line = 0;     // line of the record's first field; 0 until asked (LineOf)
   int64_t offset = -1;  // byte offset of the record's first field; -1 when unknown
 
@@ -61,7 +61,7 @@ struct AdifRecord {
 
 // Where reading stopped on bad input.
 struct ParseError {
-  int64_t line = 0;   // 1-based; 0 when unknown
+  int64_t line = 0;     // 1-based; 0 when unknown
   int64_t offset = -1;  // byte offset from the start of the file; -1 when unknown
   std::string what;
 };

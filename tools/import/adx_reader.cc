@@ -56,7 +56,8 @@ int AdxReader::Next(AdifRecord* record) {
     if (token != QXmlStreamReader::StartElement) continue;
     QStringView name = xml.name();
     if (!impl_->seen_root) {
-      if (!NameIs(name, "ADX")) return fail(QStringLiteral("the root element is <%1>, not <ADX>").arg(name));
+      if (!NameIs(name, "ADX"))
+        return fail(QStringLiteral("the root element is <%1>, not <ADX>").arg(name));
       impl_->seen_root = true;
       continue;
     }
@@ -102,8 +103,8 @@ int AdxReader::Next(AdifRecord* record) {
 
 bool LooksLikeAdx(std::string_view text) {
   size_t i = Utf8BomLength(text);
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
-                             text[i] == '\n')) {
+  while (i < text.size() &&
+         (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
     ++i;
   }
   std::string_view rest = text.substr(i, 5);

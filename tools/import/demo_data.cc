@@ -49,32 +49,32 @@ constexpr const char* kPrefixes[] = {"JA", "JH", "JR", "JE", "JF", "JG", "JI", "
 constexpr const char* kSevenPrefixes[] = {"7K", "7L", "7M", "7N"};
 
 constexpr const char* kFamilyNames[] = {
-    "佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",
-    "吉田", "山田", "佐々木", "山口", "松本", "井上", "木村", "林",  "清水", "山崎",
-    "森",   "阿部", "池田", "橋本", "石川", "前田", "藤田", "小川", "岡田", "後藤",
-    "長谷川", "村上", "近藤", "石井", "坂本", "遠藤", "青木", "藤井", "西村", "福田"};
+    "佐藤",   "鈴木", "高橋",   "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤",
+    "吉田",   "山田", "佐々木", "山口", "松本", "井上", "木村", "林",   "清水", "山崎",
+    "森",     "阿部", "池田",   "橋本", "石川", "前田", "藤田", "小川", "岡田", "後藤",
+    "長谷川", "村上", "近藤",   "石井", "坂本", "遠藤", "青木", "藤井", "西村", "福田"};
 constexpr const char* kGivenNames[] = {
-    "太郎", "一郎", "健一", "誠",   "浩",   "修",   "茂",   "進",   "博",   "勇",
-    "和夫", "正男", "清",   "明",   "豊",   "隆",   "勝",   "実",   "昭",   "弘",
+    "太郎", "一郎", "健一", "誠",   "浩",   "修",   "茂",   "進",   "博",     "勇",
+    "和夫", "正男", "清",   "明",   "豊",   "隆",   "勝",   "実",   "昭",     "弘",
     "花子", "洋子", "恵子", "幸子", "和子", "裕子", "直美", "由美", "久美子", "真理"};
 constexpr const char* kQths[] = {
-    "東京都新宿区",   "東京都八王子市", "横浜市港北区",   "川崎市中原区",   "千葉県船橋市",
-    "さいたま市浦和区", "群馬県前橋市", "栃木県宇都宮市", "茨城県水戸市",   "静岡県浜松市",
-    "名古屋市中区",   "岐阜県岐阜市",   "大阪市北区",     "京都市左京区",   "神戸市灘区",
-    "奈良県奈良市",   "広島市中区",     "岡山県倉敷市",   "松山市",         "高知県高知市",
-    "福岡市博多区",   "熊本県熊本市",   "那覇市",         "仙台市青葉区",   "岩手県盛岡市",
-    "札幌市中央区",   "北海道旭川市",   "新潟県長岡市",   "金沢市",         "長野県松本市"};
-constexpr const char* kRemarks1[] = {"コンテスト", "移動運用", "FB QSO", "初交信",
-                                     "ロールコール", "QRM多し", "再会", "ＱＳＢあり"};
+    "東京都新宿区",     "東京都八王子市", "横浜市港北区",   "川崎市中原区", "千葉県船橋市",
+    "さいたま市浦和区", "群馬県前橋市",   "栃木県宇都宮市", "茨城県水戸市", "静岡県浜松市",
+    "名古屋市中区",     "岐阜県岐阜市",   "大阪市北区",     "京都市左京区", "神戸市灘区",
+    "奈良県奈良市",     "広島市中区",     "岡山県倉敷市",   "松山市",       "高知県高知市",
+    "福岡市博多区",     "熊本県熊本市",   "那覇市",         "仙台市青葉区", "岩手県盛岡市",
+    "札幌市中央区",     "北海道旭川市",   "新潟県長岡市",   "金沢市",       "長野県松本市"};
+constexpr const char* kRemarks1[] = {"コンテスト",   "移動運用", "FB QSO", "初交信",
+                                     "ロールコール", "QRM多し",  "再会",   "ＱＳＢあり"};
 constexpr const char* kRemarks2[] = {"eQSL済", "ビューロー経由", "直接交換", "LoTW済",
                                      "次回スケジュール"};
 constexpr const char* kGrids[] = {"PM53", "PM63", "PM74", "PM85", "PM95", "PM96", "QM05",
                                   "QM06", "QM07", "QM08", "QN01", "QN02", "QN23", "PM42"};
 
 struct Band {
-  const char* name;   // what an operator types
-  const char* cw;     // a usual frequency for CW
-  const char* ft8;    // and for FT8 (nullptr: not used there)
+  const char* name;  // what an operator types
+  const char* cw;    // a usual frequency for CW
+  const char* ft8;   // and for FT8 (nullptr: not used there)
   bool vhf;
   int weight;
 };
@@ -113,9 +113,7 @@ std::string MakeCall(Random& r) {
   return call;
 }
 
-std::string MakeName(Random& r) {
-  return J(r.Pick(kFamilyNames)) + J(r.Pick(kGivenNames));
-}
+std::string MakeName(Random& r) { return J(r.Pick(kFamilyNames)) + J(r.Pick(kGivenNames)); }
 
 // Days since 1970-01-01 to "YY/MM/DD".
 std::string DateText(int64_t days) {
@@ -255,9 +253,9 @@ DemoData MakeDemoData() {
     const char* kQsl[] = {"Y/Y", "Y/Y", "Y/Y", "Y/N", "Y/N", "N/N", "R/-", "Q/-", "-/Y", ""};
     q.qsl = kQsl[qsl];
     if (q.qsl.size() == 3 && q.qsl[2] == 'Y') q.flags |= 1 << 4;  // card received
-    if (r.Chance(10)) q.flags |= 1 << 3;                           // direct
-    if (r.Chance(25)) q.flags |= 1 << 5;                           // LoTW
-    if (r.Chance(15)) q.flags |= 1 << 6;                           // eQSL
+    if (r.Chance(10)) q.flags |= 1 << 3;                          // direct
+    if (r.Chance(25)) q.flags |= 1 << 5;                          // LoTW
+    if (r.Chance(15)) q.flags |= 1 << 6;                          // eQSL
     if (r.Chance(15)) q.remarks1 = J(r.Pick(kRemarks1));
     if (r.Chance(8)) q.remarks2 = J(r.Pick(kRemarks2));
     data.log.push_back(std::move(q));

@@ -26,20 +26,20 @@ namespace importer {
 
 // Flag bits of a log record, as the contact list shows them.
 enum QsoFlag : uint16_t {
-  kFlagDirect = 1 << 3,     // "D"
-  kFlagCard = 1 << 4,       // "C"
-  kFlagLotw = 1 << 5,       // "1"
-  kFlagEqsl = 1 << 6,       // "2"
+  kFlagDirect = 1 << 3,  // "D"
+  kFlagCard = 1 << 4,    // "C"
+  kFlagLotw = 1 << 5,    // "1"
+  kFlagEqsl = 1 << 6,    // "2"
 };
 
 // What a record needed beyond the plain mapping (bits of MapIssues).
 enum MapIssue : uint32_t {
-  kIssueNoCall = 1 << 0,        // no call sign: the record is skipped
-  kIssueDate = 1 << 1,          // QSO_DATE not YYYYMMDD: stored as written
-  kIssueTime = 1 << 2,          // TIME_ON not HHMM[SS]: stored as written
-  kIssueNoFreq = 1 << 3,        // no FREQ, and no BAND with a usual frequency
-  kIssueUnmappable = 1 << 4,    // characters CP932 lacks became '?'
-  kIssueControls = 1 << 5,      // control characters became blanks
+  kIssueNoCall = 1 << 0,      // no call sign: the record is skipped
+  kIssueDate = 1 << 1,        // QSO_DATE not YYYYMMDD: stored as written
+  kIssueTime = 1 << 2,        // TIME_ON not HHMM[SS]: stored as written
+  kIssueNoFreq = 1 << 3,      // no FREQ, and no BAND with a usual frequency
+  kIssueUnmappable = 1 << 4,  // characters CP932 lacks became '?'
+  kIssueControls = 1 << 5,    // control characters became blanks
 };
 constexpr int kMapIssueKinds = 6;
 const char* MapIssueText(int bit);  // bit 0 .. kMapIssueKinds-1
@@ -66,8 +66,22 @@ class QsoMapper {
   uint32_t text_fields() const { return text_fields_; }
 
  private:
-  enum Slot { kSCall, kSDate, kSTime, kSHis, kSMy, kSFreq, kSMode, kSCode, kSGrid, kSName,
-              kSQth, kSRemarks1, kSRemarks2, kSlotCount };
+  enum Slot {
+    kSCall,
+    kSDate,
+    kSTime,
+    kSHis,
+    kSMy,
+    kSFreq,
+    kSMode,
+    kSCode,
+    kSGrid,
+    kSName,
+    kSQth,
+    kSRemarks1,
+    kSRemarks2,
+    kSlotCount
+  };
   std::string_view Store(AdifField field, std::string_view value, Slot slot, uint32_t* issues);
   std::string_view UpperCase(std::string_view text, Slot slot);
 

@@ -123,9 +123,7 @@ const char* EncodingName(Encoding encoding) {
   return "auto";
 }
 
-size_t Utf8BomLength(std::string_view text) {
-  return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-}
+size_t Utf8BomLength(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
 
 Encoding DetectEncoding(std::string_view text) {
   // Most of an ADIF file is ASCII: skip it eight bytes at a time and check

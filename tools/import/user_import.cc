@@ -78,8 +78,8 @@ std::string UpperAscii(std::string_view cp932) {
 std::string UserImportResult::Summary(const std::string& in_path) const {
   const char* separator = delimiter == '\t' ? "TSV" : delimiter == ';' ? "CSV with ';'" : "CSV";
   std::string s = in_path + " (" + separator + ", " + EncodingName(encoding) +
-                  (header ? ", with a header" : "") + "): " + std::to_string(rows) + " rows read, " +
-                  std::to_string(imported) + " users imported, " +
+                  (header ? ", with a header" : "") + "): " + std::to_string(rows) +
+                  " rows read, " + std::to_string(imported) + " users imported, " +
                   std::to_string(skipped_no_call) + " skipped";
   if (skipped_no_call > 0) s += " (" + std::to_string(skipped_no_call) + " without a call sign)";
   std::string w;
@@ -173,8 +173,9 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
     auto [it, fresh] = first_line.emplace(row.call, line);
     if (!fresh) {
       ++result->duplicates;
-      warnings.Add(kDuplicate, where + port::Cp932ToUtf8(row.call) + " listed again (first on line " +
-                                   std::to_string(it->second) + "); kept");
+      warnings.Add(kDuplicate, where + port::Cp932ToUtf8(row.call) +
+                                   " listed again (first on line " + std::to_string(it->second) +
+                                   "); kept");
     }
     rows->push_back(std::move(row));
   }

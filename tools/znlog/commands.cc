@@ -39,9 +39,7 @@ importer::ImportOptions ImportOptionsOf(const Options& options) {
 
 }  // namespace
 
-void Complain(const std::string& message) {
-  std::fprintf(stderr, "znlog: %s\n", message.c_str());
-}
+void Complain(const std::string& message) { std::fprintf(stderr, "znlog: %s\n", message.c_str()); }
 
 int ImportAdif(const Options& options) {
   const std::string& in = options.operands[0];

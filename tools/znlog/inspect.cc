@@ -52,7 +52,9 @@ bool Open(const std::string& path, Opened* f) {
     }
   }
   Complain(path + ": cannot be opened as " +
-           (log ? "a log" : user_list ? "a user list" : "a log or a user list") +
+           (log         ? "a log"
+            : user_list ? "a user list"
+                        : "a log or a user list") +
            " (missing, unreadable or damaged)");
   return false;
 }
