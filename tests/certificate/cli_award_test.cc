@@ -108,6 +108,7 @@ TEST_F(CliAwardTest, WritesTheCertificatePageWithTheHoldersName) {
   std::string pdf = dir_.Path("page.pdf");
   ASSERT_EQ(Run(Award({"--call", "ja1abc", "--freq", "7", "--pdf", pdf})), 0) << err_;
   EXPECT_EQ(out_, "3\n");
+  EXPECT_EQ(err_, "");
   std::string text, err;
   ASSERT_EQ(zntest::RunProgram({"pdftotext", "-layout", pdf, "-"}, &text, &err), 0) << err;
   text = WithoutBlanks(text);  // the text's own blanks come out approximately

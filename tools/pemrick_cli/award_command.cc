@@ -18,12 +18,21 @@
 
 namespace {
 
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    fprintf(stderr, "pemrick-cli: %s\n", qPrintable(message));
+  }
+}
+
 // The page on an A4 PDF whose printable area is the whole sheet, so the
 // layout's millimetres are those on paper.
 bool WritePdf(const CertificatePage& page, const std::string& path) {
   // A command-line tool never shows a window: unless told otherwise, Qt
   // runs without a display.
   if (getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // stderr is for this program's errors; Qt's notes about the desktop
+  // session (no runtime folder, say) are no concern of a PDF file.
+  qInstallMessageHandler(QuietQtMessages);
   static int argc = 1;
   static char name[] = "pemrick-cli";
   static char* argv[] = {name, nullptr};
