@@ -102,8 +102,10 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
         if ((issues & (1u << bit)) == 0) continue;
         ++result->issues[bit];
         std::string text = where + ": " + MapIssueText(bit);
-        if (bit == 0) text += "; skipped";
-        if (bit == 4 || bit == 5) text += " in " + FieldList(mapper.text_fields());
+        if ((1u << bit) == kIssueNoCall) text += "; skipped";
+        if ((1u << bit) & (kIssueUnmappable | kIssueControls)) {
+          text += " in " + FieldList(mapper.text_fields());
+        }
         warnings.Add(bit, text);
       }
     }

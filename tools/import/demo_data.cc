@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/port/cp932.h"
+#include "tools/import/qso_mapper.h"
 
 namespace importer {
 namespace {
@@ -252,10 +253,10 @@ DemoData MakeDemoData() {
     int qsl = r.Below(10);
     const char* kQsl[] = {"Y/Y", "Y/Y", "Y/Y", "Y/N", "Y/N", "N/N", "R/-", "Q/-", "-/Y", ""};
     q.qsl = kQsl[qsl];
-    if (q.qsl.size() == 3 && q.qsl[2] == 'Y') q.flags |= 1 << 4;  // card received
-    if (r.Chance(10)) q.flags |= 1 << 3;                          // direct
-    if (r.Chance(25)) q.flags |= 1 << 5;                          // LoTW
-    if (r.Chance(15)) q.flags |= 1 << 6;                          // eQSL
+    if (q.qsl.size() == 3 && q.qsl[2] == 'Y') q.flags |= kFlagCard;
+    if (r.Chance(10)) q.flags |= kFlagDirect;
+    if (r.Chance(25)) q.flags |= kFlagLotw;
+    if (r.Chance(15)) q.flags |= kFlagEqsl;
     if (r.Chance(15)) q.remarks1 = J(r.Pick(kRemarks1));
     if (r.Chance(8)) q.remarks2 = J(r.Pick(kRemarks2));
     data.log.push_back(std::move(q));

@@ -22,10 +22,12 @@ bool HasExtension(const std::string& path, const char* ext) {
 
 void Warn(const std::string& text) { std::fprintf(stderr, "znlog: warning: %s\n", text.c_str()); }
 
-int Fail(const zarnel50::Status& s) {
+// An import or the demo that failed: nothing of it was written.
+int Fail(const zarnel50::Status& s, const std::string& out) {
   std::string message = s.message();
   if (s.code() == zarnel50::Status::kExists) message += " (use --force to replace it)";
   Complain(message);
+  Complain("nothing written to " + out);
   return 1;
 }
 
@@ -50,8 +52,8 @@ int ImportAdif(const Options& options) {
   }
   importer::AdifImportResult result;
   zarnel50::Status s = importer::ImportAdif(in, out, ImportOptionsOf(options), &result);
-  if (result.read > 0 || s.ok()) Complain(result.Summary(in));
-  if (!s.ok()) return Fail(s);
+  if (!s.ok()) return Fail(s, out);
+  Complain(result.Summary(in));
   return 0;
 }
 
@@ -64,15 +66,15 @@ int ImportUsers(const Options& options) {
   }
   importer::UserImportResult result;
   zarnel50::Status s = importer::ImportUsers(in, out, ImportOptionsOf(options), &result);
-  if (result.rows > 0 || s.ok()) Complain(result.Summary(in));
-  if (!s.ok()) return Fail(s);
+  if (!s.ok()) return Fail(s, out);
+  Complain(result.Summary(in));
   return 0;
 }
 
 int Demo(const Options& options) {
   importer::DemoFiles files;
   zarnel50::Status s = importer::WriteDemo(options.operands[0], options.force, &files);
-  if (!s.ok()) return Fail(s);
+  if (!s.ok()) return Fail(s, options.operands[0]);
   std::printf("%s: %lld users\n%s: %lld records\n", files.user_list.c_str(),
               static_cast<long long>(files.users), files.log.c_str(),
               static_cast<long long>(files.records));
