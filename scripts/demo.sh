@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, makes the demo data in build/demo if it is
 # missing, points the program's settings at it (only when there are none
-# yet) and starts the program.
+# yet) and starts the program.  BUILD_DIR names another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-BIN=build/bin
-DEMO=build/demo
+BUILD_DIR=${BUILD_DIR:-build}
+export BUILD_DIR
+BIN=$BUILD_DIR/bin
+DEMO=$BUILD_DIR/demo
 if [ ! -f "$DEMO/UserList.usr" ] || [ ! -f "$DEMO/demo.mst" ]; then
   "$BIN/znlog" demo "$DEMO"
 fi

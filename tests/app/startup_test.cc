@@ -121,6 +121,18 @@ TEST_F(AppTest, UnusableIndexIsDeletedAndProgramEnds) {
   EXPECT_EQ(Setting("LogUser_U"), users);
 }
 
+TEST_F(AppTest, IndexCheckNeverDeletesTheListItself) {
+  // A list stored under a name ending in ".udx": its index name is its own.
+  std::string users = MakeUserList(3);
+  std::string odd = dir.File("copy.udx");
+  std::filesystem::copy_file(users, odd);
+  Settings(odd, MakeLog(1));
+  Start();
+  EXPECT_TRUE(program->application().Terminated());
+  EXPECT_EQ(seam.Messages().size(), 1u);
+  EXPECT_TRUE(port::FileExists(odd));
+}
+
 struct VersionCase {
   int32_t version;
   bool refused;
@@ -131,6 +143,10 @@ class VersionTest : public AppTest, public testing::WithParamInterface<VersionCa
 TEST_P(VersionTest, OlderThan52402IsRefused) {
   Calls().version = GetParam().version;
   Settings(MakeUserList(2), MakeLog(2), "Call=JA1ZZZ\n");
+  auto files = [this] {
+    return std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  };
+  const auto files_before = files();
   Start();
   EXPECT_EQ(program->application().Terminated(), GetParam().refused);
   if (GetParam().refused) {
@@ -142,7 +158,9 @@ TEST_P(VersionTest, OlderThan52402IsRefused) {
     EXPECT_TRUE(Pemrick1->IniFileName.empty());
     EXPECT_TRUE(Calls().user_open.empty());
     program->Run();
-    EXPECT_EQ(Pemrick1->Edit3->Text(), "");  // no settings file is read
+    EXPECT_EQ(Pemrick1->Edit3->Text(), "");                   // no settings file is read
+    Pemrick1->WriteSetting("Config", "Ichiran", "1,2,3,4,");  // nor written
+    EXPECT_EQ(files(), files_before);
     program.reset();
     EXPECT_EQ(Setting("Call"), "JA1ZZZ");
   } else {
