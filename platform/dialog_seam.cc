@@ -90,7 +90,7 @@ class RealDialogSeam : public DialogSeam {
     if (!filters.isEmpty()) fd.setNameFilters(filters);
     // File names on this system are case-sensitive and mostly lower-case.
     if (!dialog.DefaultExt.empty()) fd.setDefaultSuffix(ToQt(dialog.DefaultExt).toLower());
-    if (!dialog.InitialDir.empty()) fd.setDirectory(ToQt(port::NativePath(dialog.InitialDir)));
+    if (!dialog.InitialDir.empty()) fd.setDirectory(ToQt(dialog.InitialDir));
     QString name = ToQt(dialog.FileName);
     // A wildcard as the file name only repeats the filter.
     if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) {

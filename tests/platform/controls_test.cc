@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "platform/dialog_seam.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/port/files.h"
 #include "platform/screen.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripted_seam.h"
 #include "platform/testing/wait.h"
 #include "platform/text.h"
+#include "tests/platform/temp_dir.h"
 
 namespace {
 
@@ -163,6 +168,69 @@ TEST(Screen, CursorHourGlassAndBack) {
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The real open dialog, answered by a timer as an operator would, in a folder
+// with a Japanese name: names cross into Qt and back as CP932.
+TEST(RealSeam, OpenDialogStartsInFolderAndGivesChosenFullPath) {
+  TempDir dir;
+  std::string folder_utf8 = dir.path() + "/\xE3\x83\xAD\xE3\x82\xB0";  // ログ
+  std::filesystem::create_directories(folder_utf8);
+  TempDir::Write(folder_utf8 + "/UserList.usr", "x");
+  std::string folder;
+  ASSERT_TRUE(port::ProgramPath(folder_utf8, &folder));
+  vcl::OpenDialog dlg("OpenDlg1");
+  dlg.Title = vcl::Sjis("ザーネル・ユーザーリストを開く");
+  dlg.Filter = vcl::Sjis("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr");
+  dlg.DefaultExt = "USR";
+  dlg.FileName = "UserList.usr";
+  dlg.FileMustExist = true;
+  dlg.InitialDir = folder;
+  QString seen_dir, seen_title, seen_filter;
+  QTimer::singleShot(100, [&] {
+    auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(fd, nullptr);
+    seen_dir = fd->directory().absolutePath();
+    seen_title = fd->windowTitle();
+    seen_filter = fd->nameFilters().value(0);
+    QMetaObject::invokeMethod(fd, "accept");
+  });
+  ASSERT_TRUE(dlg.Execute());
+  EXPECT_EQ(seen_dir.toStdString(), folder_utf8);
+  EXPECT_EQ(seen_title, QString::fromUtf8("ザーネル・ユーザーリストを開く"));
+  EXPECT_TRUE(seen_filter.contains(QStringLiteral("[uU][sS][eE][rR]")))
+      << seen_filter.toStdString();
+  EXPECT_EQ(dlg.FileName, folder + "/UserList.usr");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RealSeam, MessageBoxShowsTextsAndGivesPressedButton) {
+  for (bool yes : {true, false}) {
+    QString text, title;
+    QTimer::singleShot(50, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      title = box->windowTitle();
+      EXPECT_EQ(box->icon(), QMessageBox::Question);
+      for (QAbstractButton* b : box->buttons()) {
+        if (b->text().startsWith(QString::fromUtf8(yes ? "はい" : "いいえ"))) b->click();
+      }
+    });
+    vcl::MsgResult r = vcl::MessageBox(vcl::Sjis("Ａ４用紙(縦)に印刷します。よろしいですか？"),
+                                       vcl::Sjis(" 交 信 証 明"), vcl::MsgIcon::kQuestion,
+                                       vcl::MsgButtons::kYesNo);
+    EXPECT_EQ(r, yes ? vcl::MsgResult::kYes : vcl::MsgResult::kNo);
+    EXPECT_EQ(text, QString::fromUtf8("Ａ４用紙(縦)に印刷します。よろしいですか？"));
+    EXPECT_EQ(title, QString::fromUtf8(" 交 信 証 明"));
+  }
 }
 
 }  // namespace
