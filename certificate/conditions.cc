@@ -15,7 +15,8 @@ Conditions DeriveConditions(const char* freq_text, const char* mode_text) {
   c.BandCode = Zn().FreqPCheck(OrEmpty(freq_text));
   // The key holds the first four bytes as they stand; the rest of the buffer
   // stays zero, so the key is always terminated.
-  strncpy(c.ModeKey, OrEmpty(mode_text), kModeKeyLength);
+  const char* mode = OrEmpty(mode_text);
+  memcpy(c.ModeKey, mode, strnlen(mode, kModeKeyLength));
   c.FilterMask = 0;
   if (c.BandCode < kNoBand) c.FilterMask |= kBandCondition;
   if (c.ModeKey[0] >= 'A' && c.ModeKey[0] <= 'Z') c.FilterMask |= kModeCondition;

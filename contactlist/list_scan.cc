@@ -31,8 +31,9 @@ int32_t ScanLog(LogBlock* log, UserListBlock* users, const Conditions& condition
   char key[kCallKeyLength + 1];
   for (int32_t n = 1;; ++n) {
     if (zn.ZNW_read(log, n, ZN_READ_MODE) != 0) break;
-    strncpy(key, log->ReadCall, kCallKeyLength);
-    key[kCallKeyLength] = '\0';
+    size_t length = strnlen(log->ReadCall, kCallKeyLength);
+    memcpy(key, log->ReadCall, length);
+    key[length] = '\0';
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     if (zn.User_Seek(users, key) > 0 &&
         ContactPasses(conditions, log->Current.Freq, log->Current.Mode)) {

@@ -11,7 +11,7 @@ export BUILD_DIR
 BIN=$BUILD_DIR/bin
 DEMO=$BUILD_DIR/demo
 if [ ! -f "$DEMO/UserList.usr" ] || [ ! -f "$DEMO/demo.mst" ]; then
-  "$BIN/znlog" demo "$DEMO"
+  "$BIN/znlog" demo --force "$DEMO"  # the folder is the script's own
 fi
 INI="$BIN/pemrick.ini"
 if [ ! -f "$INI" ]; then

@@ -373,7 +373,8 @@ TEST(PrintCertificateTest, LongHolderLineShrinksAndEndlessOneStopsAtOnePoint) {
   QPrinter endless(QPrinter::HighResolution);
   SetUpPdf(&endless, dir.Path("endless.pdf"), 600);
   ASSERT_TRUE(PrintCertificate(page, endless));
-  const Line* tiny = FindLine(LinesOf(WordsOf(dir.Path("endless.pdf"), 600)), "WWWWWWWWWW");
+  std::vector<Line> endless_lines = LinesOf(WordsOf(dir.Path("endless.pdf"), 600));
+  const Line* tiny = FindLine(endless_lines, "WWWWWWWWWW");
   ASSERT_NE(tiny, nullptr);
   EXPECT_NEAR(tiny->y_max - tiny->y_min, 600.0 / 72, 1.0);  // 1 point
 }
