@@ -23,6 +23,19 @@ void Control::SetHint(std::string_view cp932) {
   widget_->setToolTip(ToQt(hint_));
 }
 
+namespace {
+
+// A label's caption breaks its lines at a carriage return (alone or before a
+// line feed), as the forms' labels do; Qt breaks them at a line feed.
+QString LabelDisplayText(std::string_view cp932) {
+  QString text = ToQt(cp932);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
 Label::Label(QWidget* parent, std::string name) : QLabel(parent), Control(this, std::move(name)) {
   setTextFormat(Qt::PlainText);  // a path with "<" in it is still just text
   setFocusPolicy(Qt::NoFocus);
@@ -30,13 +43,13 @@ Label::Label(QWidget* parent, std::string name) : QLabel(parent), Control(this, 
 
 void Label::SetCaption(std::string_view cp932) {
   caption_ = std::string(cp932);
-  setText(ToQt(caption_));
+  setText(LabelDisplayText(caption_));
   adjustSize();
 }
 
 void Label::SetFocusControl(QWidget* control) {
   setBuddy(control);
-  setText(ToQt(caption_));
+  setText(LabelDisplayText(caption_));
   adjustSize();
 }
 

@@ -63,8 +63,9 @@ class Control {
   std::string hint_;
 };
 
-// A text that sizes itself to its text.  With a focus control its "&" marks
-// the access key that moves the focus there; without one, "&" is shown.
+// A text that sizes itself to its text; a carriage return in it breaks the
+// line (the caption keeps it).  With a focus control its "&" marks the
+// access key that moves the focus there; without one, "&" is shown.
 class Label : public QLabel, public Control {
  public:
   Label(QWidget* parent, std::string name);
