@@ -9,9 +9,9 @@
 #include <QPrinter>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "certificate/certificate_text.h"
@@ -86,15 +86,24 @@ struct Word {
 std::vector<Word> WordsOf(const std::string& pdf, int dpi) {
   std::string out, err;
   EXPECT_EQ(zntest::RunProgram({"pdftotext", "-bbox", pdf, "-"}, &out, &err), 0) << err;
+  // Lines such as <word xMin="70.8" yMin="162.8" xMax="154.8" yMax="204.8">貴局</word>
   std::vector<Word> words;
-  std::regex re(
-      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   double k = dpi / 72.0;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator();
-       ++it) {
-    const std::smatch& m = *it;
-    words.push_back({m[5].str(), std::stod(m[1].str()) * k, std::stod(m[2].str()) * k,
-                     std::stod(m[3].str()) * k, std::stod(m[4].str()) * k});
+  auto number = [](const std::string& line, const char* name) {
+    size_t at = line.find(std::string(name) + "=\"");
+    return at == std::string::npos ? -1.0 : std::stod(line.substr(at + strlen(name) + 2));
+  };
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t open = line.find("<word ");
+    size_t text = line.find('>', open);
+    size_t close = line.find("</word>", text);
+    if (open == std::string::npos || text == std::string::npos || close == std::string::npos) {
+      continue;
+    }
+    words.push_back({line.substr(text + 1, close - text - 1), number(line, "xMin") * k,
+                     number(line, "yMin") * k, number(line, "xMax") * k, number(line, "yMax") * k});
   }
   return words;
 }
