@@ -1,6 +1,7 @@
 // pemrick-cli list, run as a program on files made by the library's writer.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -116,6 +117,31 @@ TEST_F(CliListTest, ErrorsGoToStderrWithStatus1) {
     EXPECT_EQ(out, "");
     EXPECT_NE(err, "");
   }
+}
+
+TEST_F(CliListTest, RecordThatCannotBeShownIsAnErrorNotACopyOfTheRowBefore) {
+  // Damage the last record (JE1PSK) so that its call sign, frequency and
+  // mode still read, but not its whole text: the record table is the file's
+  // last part, 72 bytes a record, with the length of the texts at byte 58.
+  std::fstream file(mst_, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekg(0, std::ios::end);
+  std::streamoff last = static_cast<std::streamoff>(file.tellg()) - 72;
+  unsigned char entry[72];
+  file.seekg(last);
+  file.read(reinterpret_cast<char*>(entry), sizeof(entry));
+  int freq_at = entry[60] | entry[61] << 8;
+  int shortened = freq_at + 7 + 6;  // "14.070" and "PSK31" with their zeros
+  file.seekp(last + 58);
+  file.put(static_cast<char>(shortened & 0xFF));
+  file.put(static_cast<char>(shortened >> 8));
+  file.close();
+
+  EXPECT_EQ(Run({}), 1);
+  std::vector<std::string> lines = Lines(out_);
+  ASSERT_EQ(lines.size(), 3u) << out_;
+  EXPECT_EQ(lines[1].substr(0, 11), "2\tJA1ABC/1\t");
+  EXPECT_EQ(lines[2], "3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t    ");
+  EXPECT_NE(err_.find("cannot read record 3"), std::string::npos) << err_;
 }
 
 // The rows against a plain reading of the rules on a random log that the

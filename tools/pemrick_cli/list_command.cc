@@ -108,9 +108,16 @@ int RunList(const std::vector<std::string>& args) {
   }
   line += '\n';
   QsoView view{};
+  bool all_read = true;
   for (int32_t row = 0; row < matches; ++row) {
     int32_t record = table[row];
-    Zn().ZNW_readv(files.log(), record, &view);
+    // A record that cannot be read shows its number and empty fields, and
+    // the run ends in an error, rather than repeating the row before.
+    if (Zn().ZNW_readv(files.log(), record, &view) != 0) {
+      view = QsoView{};
+      PrintError("cannot read record " + std::to_string(record) + " of " + options.Get("log"));
+      all_read = false;
+    }
     line += std::to_string(record);
     for (int32_t field = 1; field <= kFieldCount; ++field) {
       line += separator;
@@ -123,5 +130,5 @@ int RunList(const std::vector<std::string>& args) {
     PrintError("cannot write the list");
     return 1;
   }
-  return 0;
+  return all_read ? 0 : 1;
 }
