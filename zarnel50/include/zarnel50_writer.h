@@ -88,7 +88,8 @@ class ZN_CXX_API LogWriter {
 
 // One listed user.  Call sign and name are stored in full, as given (up to
 // a zero byte, which no text can hold); User_Read and User_Seek hand out the
-// call sign's first 7 bytes and the name cut to 13 bytes.
+// call sign's first 7 bytes and the name cut to 13 bytes.  A user without a
+// call sign (empty, or starting with a zero byte) is refused.
 struct UserEntry {
   std::string_view call, name;
 };

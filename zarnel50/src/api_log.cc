@@ -1,5 +1,9 @@
 // api_log.cc - the log operations.
 //
+// A file cut short by another program while it is open reads as zeros from
+// then on (see MappedFile); each operation checks LogFile::damaged() after
+// its reads and fails, so nothing read from such a file is handed out.
+//
 // Current (the block's current record) gets the fixed fields of a record and
 // its frequency and mode texts, copied into Current's own TextArea: an empty
 // "His" at its start, then Freq, then Mode.  The other pointers of Current
@@ -106,7 +110,7 @@ int32_t ZNW_read(LogBlock* block, int32_t record, int32_t mode) {
   LogFile* log = FindLog(block);
   if (log == nullptr || mode != ZN_READ_MODE) return 1;
   const uint8_t* rec = log->Record(record);
-  if (rec == nullptr || !LoadCurrent(block, *log, rec)) return 1;
+  if (rec == nullptr || !LoadCurrent(block, *log, rec) || log->damaged()) return 1;
   size_t n = std::strlen(block->Current.Call);  // terminated within its 21 bytes
   std::memcpy(block->ReadCall, block->Current.Call, n + 1);
   return 0;
@@ -132,6 +136,10 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
     pos = static_cast<size_t>(z - texts) + 1;
   }
   if (pos != length || start[2] != fmt::Get16(rec + fmt::kRecFreqOffset)) return 1;
+  // The checks above read the file; a view is filled only from a whole one.
+  // (Cut short during the copies below, the view gets zeros: every text in
+  // it still ends within its field.)
+  if (log->damaged()) return 1;
 
   std::memcpy(view, rec, fmt::kFixedSize);
   std::memcpy(view->TextArea, texts, length);
@@ -145,7 +153,7 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
   view->Remarks1 = area + start[6];
   view->Remarks2 = area + start[7];
   std::memset(view->LibTail, 0, sizeof(view->LibTail));
-  return 0;
+  return log->damaged() ? 1 : 0;
 }
 
 int32_t ZNW_seek(LogBlock* block, const char* key, int32_t order) {
@@ -154,7 +162,7 @@ int32_t ZNW_seek(LogBlock* block, const char* key, int32_t order) {
   uint32_t pos = log->LowerBound(key);
   log->record_pos = pos;
   if (pos >= log->index_count()) return 1;
-  return LoadIndexed(block, *log, pos) ? 0 : 1;
+  return LoadIndexed(block, *log, pos) && !log->damaged() ? 0 : 1;
 }
 
 int32_t ZNW_skip(LogBlock* block, int32_t count, int32_t order) {
@@ -162,7 +170,7 @@ int32_t ZNW_skip(LogBlock* block, int32_t count, int32_t order) {
   if (log == nullptr || order != ZN_ORDER_CALL || log->record_pos < 0) return 1;
   int64_t pos = log->record_pos + count;
   if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 1;
-  if (!LoadIndexed(block, *log, static_cast<uint32_t>(pos))) return 1;
+  if (!LoadIndexed(block, *log, static_cast<uint32_t>(pos)) || log->damaged()) return 1;
   log->record_pos = pos;
   return 0;
 }
@@ -174,16 +182,17 @@ int32_t idx_search(CallIndexBlock* index, const char* key, int32_t n) {
   if (log == nullptr || key == nullptr) return 0;
   uint32_t pos = log->LowerBound(key);
   log->index_pos = pos;
-  if (pos >= log->index_count()) return 0;
+  if (pos >= log->index_count() || log->damaged()) return 0;
   if (n <= 0) return 1;  // agreeing over no characters
-  return fmt::AgreeSlot(log->IndexKey(pos), fmt::kKeySize, key, static_cast<size_t>(n)) ? 1 : 0;
+  bool agree = fmt::AgreeSlot(log->IndexKey(pos), fmt::kKeySize, key, static_cast<size_t>(n));
+  return agree && !log->damaged() ? 1 : 0;
 }
 
 int32_t idx_next(CallIndexBlock* index) {
   if (index == nullptr) return 0;
   auto* log =
       static_cast<LogFile*>(zarnel50::FindOpen(Kind::kLog, index, index->Data, /*by_index=*/true));
-  if (log == nullptr) return 0;
+  if (log == nullptr || log->damaged()) return 0;
   int64_t count = log->index_count();
   if (log->index_pos < 0 || log->index_pos >= count) return 0;
   ++log->index_pos;
@@ -201,6 +210,10 @@ int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
   while (n < ZN_INDEX_KEY_SIZE - 1 && key[n] != 0) ++n;
   std::memcpy(buffer, key, n);
   buffer[n] = 0;
+  if (log->damaged()) {
+    buffer[0] = 0;
+    return 0;
+  }
   return 1;
 }
 

@@ -65,6 +65,7 @@ int32_t User_Seek(UserListBlock* block, const char* call) {
   std::string_view user_call, name;
   if (user == 0 || !list->User(user, &user_call, &name)) return 0;
   MakeCurrent(block, user_call, name);
+  if (list->damaged()) return 0;
   return static_cast<int32_t>(user);
 }
 
@@ -74,7 +75,7 @@ int32_t User_Read(int32_t mode, int32_t number, UserListBlock* block) {
   std::string_view call, name;
   if (!list->User(number, &call, &name)) return 1;
   MakeCurrent(block, call, name);
-  return 0;
+  return list->damaged() ? 1 : 0;
 }
 
 }  // extern "C"

@@ -93,6 +93,7 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
     log->index_ = reinterpret_cast<const uint8_t*>(log->built_.data());
     *index_built = true;
   }
+  if (log->damaged()) return nullptr;  // cut short while it was being opened
   return log;
 }
 

@@ -52,6 +52,10 @@ class LogFile : public OpenFile {
 
   uint32_t count() const { return layout_.header.count; }
 
+  // True once the log or its mapped index was cut short beneath the
+  // mapping by another program (see MappedFile): every read fails then.
+  bool damaged() const { return data_.damaged() || index_file_.damaged(); }
+
   // The 72-byte table entry of record n (1..count), or nullptr.
   const uint8_t* Record(int64_t n) const {
     if (n < 1 || n > static_cast<int64_t>(count())) return nullptr;

@@ -2,25 +2,122 @@
 #include "zarnel50/src/mapped_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include "platform/port/cp932.h"
 
 namespace zarnel50 {
+namespace {
+
+// The mappings the SIGBUS handler may repair.  Entries are taken and given
+// back under g_guard_mutex; the handler reads them without a lock, so every
+// field is a lock-free atomic and an entry is in use while begin is nonzero.
+// Two per open file (data and index) for every slot of the handle table,
+// and some to spare for the short-lived mappings of opening and rebuilding.
+struct Guard {
+  std::atomic<uintptr_t> begin{0};
+  std::atomic<uintptr_t> end{0};  // rounded up to whole pages
+  std::atomic<uint8_t> damaged{0};
+};
+constexpr int kMaxGuards = 2 * 4096 + 64;
+Guard g_guards[kMaxGuards];
+std::mutex g_guard_mutex;
+struct sigaction g_previous_bus;
+
+void PassOn(int sig, siginfo_t* info, void* context) {
+  const struct sigaction& prev = g_previous_bus;
+  if ((prev.sa_flags & SA_SIGINFO) != 0 && prev.sa_sigaction != nullptr) {
+    prev.sa_sigaction(sig, info, context);
+  } else if (prev.sa_handler != SIG_DFL && prev.sa_handler != SIG_IGN &&
+             prev.sa_handler != nullptr) {
+    prev.sa_handler(sig);
+  } else {
+    // The default action: returning repeats the faulting access, which then
+    // ends the process as it would have without this handler.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+  }
+}
+
+// A fault inside one of our mappings: the file beneath it was cut short.
+// The whole mapping becomes zero pages (mmap is a plain system call, safe
+// here), the file is marked damaged and the access is repeated.
+void OnBus(int sig, siginfo_t* info, void* context) {
+  auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (Guard& g : g_guards) {
+    uintptr_t begin = g.begin.load(std::memory_order_relaxed);
+    if (begin == 0 || addr < begin) continue;
+    uintptr_t end = g.end.load(std::memory_order_relaxed);
+    if (addr >= end) continue;
+    void* p = ::mmap(reinterpret_cast<void*>(begin), end - begin, PROT_READ,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (p == MAP_FAILED) break;
+    g.damaged.store(1, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return;
+  }
+  PassOn(sig, info, context);
+}
+
+// Puts OnBus in place unless it is there already (another part of the
+// process may have set its own handler since; that one is then passed on).
+// Called under g_guard_mutex.
+void InstallBusHandler() {
+  struct sigaction current {};
+  if (sigaction(SIGBUS, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnBus) return;
+  struct sigaction sa {};
+  sa.sa_sigaction = OnBus;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  g_previous_bus = current;
+  sigaction(SIGBUS, &sa, nullptr);
+}
+
+int TakeGuard(const void* data, size_t size) {
+  std::lock_guard<std::mutex> lock(g_guard_mutex);
+  InstallBusHandler();
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  for (int i = 0; i < kMaxGuards; ++i) {
+    Guard& g = g_guards[i];
+    if (g.begin.load(std::memory_order_relaxed) != 0) continue;
+    auto begin = reinterpret_cast<uintptr_t>(data);
+    g.damaged.store(0, std::memory_order_relaxed);
+    g.end.store(begin + (size + page - 1) / page * page, std::memory_order_relaxed);
+    g.begin.store(begin, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void GiveBackGuard(int i) {
+  std::lock_guard<std::mutex> lock(g_guard_mutex);
+  g_guards[i].begin.store(0, std::memory_order_release);
+}
+
+}  // namespace
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   if (this != &other) {
     Reset();
     data_ = other.data_;
     size_ = other.size_;
+    guard_ = other.guard_;
+    damaged_ = other.damaged_;
     other.data_ = nullptr;
     other.size_ = 0;
+    other.guard_ = -1;
+    other.damaged_ = nullptr;
   }
   return *this;
 }
@@ -46,15 +143,28 @@ bool MappedFile::Open(const std::string& path) {
     errno = saved;
     return false;
   }
+  int guard = TakeGuard(p, size);
+  if (guard < 0) {
+    ::munmap(p, size);
+    errno = EMFILE;
+    return false;
+  }
   data_ = static_cast<const uint8_t*>(p);
   size_ = size;
+  guard_ = guard;
+  damaged_ = &g_guards[guard].damaged;
   return true;
 }
 
 void MappedFile::Reset() {
-  if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), size_);
+  if (data_ != nullptr) {
+    GiveBackGuard(guard_);
+    ::munmap(const_cast<uint8_t*>(data_), size_);
+  }
   data_ = nullptr;
   size_ = 0;
+  guard_ = -1;
+  damaged_ = nullptr;
 }
 
 std::string IndexPathOf(const std::string& data_path, const char* index_extension) {

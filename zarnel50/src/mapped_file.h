@@ -3,6 +3,7 @@
 #ifndef ZARNEL50_SRC_MAPPED_FILE_H_
 #define ZARNEL50_SRC_MAPPED_FILE_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,8 +11,12 @@
 namespace zarnel50 {
 
 // A regular file mapped read-only for the object's life.  The library's own
-// writer never changes a file in place (it renames a new one over it), so a
-// mapped file never shrinks beneath a reader.
+// writer never changes a file in place (it renames a new one over it), but
+// another program may cut a file short while it is mapped.  Touching a page
+// past the new end would then raise SIGBUS; instead, a SIGBUS handler
+// replaces the whole mapping with zero pages and marks the file damaged, and
+// the faulting read goes on, reading zeros.  Every operation that read from
+// the file checks damaged() after reading and fails when it is set.
 class MappedFile {
  public:
   MappedFile() = default;
@@ -30,9 +35,20 @@ class MappedFile {
   size_t size() const { return size_; }
   bool is_open() const { return data_ != nullptr; }
 
+  // True once the file was found cut short beneath its mapping: from then on
+  // its bytes read as zeros, and anything read from it may be wrong.  Costs
+  // one load; the fence keeps the compiler from reading the flag before the
+  // reads of the mapping it is meant to follow.
+  bool damaged() const {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return damaged_ != nullptr && damaged_->load(std::memory_order_relaxed) != 0;
+  }
+
  private:
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
+  int guard_ = -1;  // this mapping's entry in the table the SIGBUS handler reads
+  const std::atomic<uint8_t>* damaged_ = nullptr;
 };
 
 // The index that belongs beside a data file: its extension (the part of the

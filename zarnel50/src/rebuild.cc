@@ -78,6 +78,7 @@ Status RebuildIndex(const std::string& path, const WriteOptions& options) {
       return Status::Corruption(path + ": damaged log");
     }
     std::vector<LogIndexEntry> entries = BuildLogIndex(log.table, log.header.count);
+    if (data.damaged()) return Status::Corruption(path + ": cut short while it was read");
     return WriteIndex(IndexPathOf(path, ".ndx"), kLogIndexMagic, log.header.file_id,
                       log.header.count, kLogIndexEntrySize, data.size(), entries.data(), options);
   }
@@ -94,6 +95,7 @@ Status RebuildIndex(const std::string& path, const WriteOptions& options) {
       }
     }
     std::vector<UserIndexEntry> entries = BuildUserIndex(calls);
+    if (data.damaged()) return Status::Corruption(path + ": cut short while it was read");
     return WriteIndex(IndexPathOf(path, ".udx"), kUserIndexMagic, users.header.file_id,
                       users.header.count, kUserIndexEntrySize, data.size(), entries.data(),
                       options);

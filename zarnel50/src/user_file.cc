@@ -70,6 +70,9 @@ bool ReadUser(const UserLayout& layout, int64_t n, std::string_view* call, std::
   const uint8_t* e = layout.table + static_cast<size_t>(n - 1) * kUserEntrySize;
   uint64_t off = Get64(e);
   uint64_t call_len = Get32(e + 8), name_len = Get32(e + 12);
+  // No user is written without a call sign, so an entry of zeros (what a
+  // list cut short in place shows in its last page) is no user either.
+  if (call_len == 0) return false;
   if (off > layout.heap_size || call_len + name_len > layout.heap_size - off) return false;
   const char* p = reinterpret_cast<const char*>(layout.heap + off);
   *call = std::string_view(p, call_len);
@@ -97,6 +100,7 @@ std::unique_ptr<UserFile> UserFile::Open(const std::string& path, bool* index_bu
     list->index_ = reinterpret_cast<const uint8_t*>(list->built_.data());
     *index_built = true;
   }
+  if (list->damaged()) return nullptr;  // cut short while it was being opened
   return list;
 }
 

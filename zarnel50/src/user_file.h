@@ -49,6 +49,9 @@ class UserFile : public OpenFile {
   static std::unique_ptr<UserFile> Open(const std::string& path, bool* index_built);
 
   uint32_t count() const { return layout_.header.count; }
+  // True once the list or its mapped index was cut short beneath the
+  // mapping by another program (see MappedFile): every read fails then.
+  bool damaged() const { return data_.damaged() || index_file_.damaged(); }
   bool User(int64_t n, std::string_view* call, std::string_view* name) const {
     return ReadUser(layout_, n, call, name);
   }

@@ -37,6 +37,7 @@ class UserListWriterImpl : public UserListWriter {
     bool cut = false;
     std::string_view call = UpToZero(user.call, &cut);
     std::string_view name = UpToZero(user.name, &cut);
+    if (call.empty()) return Status::InvalidArgument("user without a call sign");
     if (call.size() > UINT32_MAX || name.size() > UINT32_MAX) {
       return Status::InvalidArgument("user text too long");
     }
