@@ -272,7 +272,8 @@ void TPemrick1::Speed4Click(vcl::Control& sender) {
         line[i] = static_cast<char>(c - 'a' + 'A');
       }
     }
-    Zn().User_Seek(&UserListBlock, Form2->HolderLine.c_str());
+    // The certificate names the holder only when the call sign is listed.
+    Form2->HolderListed = Zn().User_Seek(&UserListBlock, Form2->HolderLine.c_str()) > 0;
     Form2->Tag = sender.Tag;
     if (sender.Tag > 3) {
       Form3->BuildList();

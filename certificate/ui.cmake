@@ -3,4 +3,5 @@
 add_library(pemrick_certificate_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/certificate_window.cc
 )
-target_link_libraries(pemrick_certificate_ui PUBLIC pemrick_platform pemrick_logaccess pemrick_app)
+target_link_libraries(pemrick_certificate_ui PUBLIC
+  pemrick_platform pemrick_logaccess pemrick_certificate_core pemrick_app)

@@ -172,7 +172,8 @@ TEST_F(AppTest, Speed4DispatchesByTag) {
   seam.on_modal = [&](vcl::Form& f) { modal.emplace_back(f.Name(), f.Tag); };
   w.ProgBar1->SetVisible(true);
   w.Button1->click();
-  EXPECT_EQ(Form2->HolderLine, "JA1AAA" + S("ツ"));
+  // The showing makes the whole holder line of the upper-cased call sign.
+  EXPECT_EQ(Form2->HolderLine, "   JA1AAA" + S("ツ 山田 様"));
   EXPECT_FALSE(w.ProgBar1->Visible());
   w.Speed6->click();
   Form2->HolderLine.clear();
@@ -181,10 +182,11 @@ TEST_F(AppTest, Speed4DispatchesByTag) {
   EXPECT_EQ(Form2->Tag, 5);
   EXPECT_EQ(modal, (std::vector<std::pair<std::string, int>>{{"Form2", 0}, {"Form2", 2}}));
   EXPECT_EQ(Calls().user_seek.size(), 3u);
-  // The holder's record is made current.
+  // The holder is looked up (the count's walk then moves on through the list).
   w.Edit3->SetText("JA1AAA");
   w.Button1->click();
-  EXPECT_STREQ(w.UserListBlock.UserCall, "JA1AAA");
+  EXPECT_EQ(Calls().user_seek.back(), "JA1AAA");
+  EXPECT_TRUE(Form2->HolderListed);
 }
 
 TEST_F(AppTest, Speed4WithEmptyCallOnlyHidesProgressBar) {
