@@ -17,6 +17,7 @@
 #include "app/pemrick.h"
 #include "app/program.h"
 #include "certificate/certificate_text.h"
+#include "logaccess/zn_ops.h"
 #include "platform/port/fonts.h"
 #include "platform/print/current_printer.h"
 #include "platform/screen.h"
@@ -345,8 +346,20 @@ TEST_F(CertificateWindowTest, HolderLineFitsTheWindow) {
   EXPECT_EQ(Form2->Label1->font().pointSize(), 1);
 }
 
+// The cursor at every user the count reads.
+std::vector<vcl::Cursor>& CursorAtRead() {
+  static std::vector<vcl::Cursor> cursors;
+  return cursors;
+}
+
 TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
   Start(Users(120), Contacts("JA1AAA", 1));
+  ScopedZnOps restore;
+  CursorAtRead().clear();
+  Zn().User_Read = [](int32_t mode, int32_t n, UserListBlock* block) {
+    CursorAtRead().push_back(vcl::ScreenCursor());
+    return RealZnOps().User_Read(mode, n, block);
+  };
   vcl::ProgressBar* bar = Pemrick1->ProgBar1;
   std::vector<int> positions;
   QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { positions.push_back(v); });
@@ -355,6 +368,7 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
     EXPECT_TRUE(bar->Visible());
     EXPECT_EQ(bar->Min(), 1);
     EXPECT_EQ(bar->Max(), 120);
+    EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
     checked = true;
   };
   for (bool contacts : {false, true}) {
@@ -364,6 +378,9 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
     EXPECT_FALSE(bar->Visible());  // hidden again by the main window
   }
   EXPECT_TRUE(checked);
+  // The walk runs under the hour-glass, which goes before the window shows.
+  EXPECT_EQ(CursorAtRead(), std::vector<vcl::Cursor>(240, vcl::Cursor::kHourGlass));
+  EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 }
 
 // The current printer writes a PDF file while it lives.
@@ -441,16 +458,13 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   Start(users, Contacts("JA1AAA", 1234));
   std::string path = dir_.Path("page.pdf");
   PdfOnCurrentPrinter pdf(path);
-  vcl::Cursor during = vcl::Cursor::kDefault;
   seam.on_modal = [&](vcl::Form&) {
     seam.AnswerMessage(MsgResult::kYes);
     Form2->Speed1->click();
-    during = vcl::ScreenCursor();
+    EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   };
   Award(true, "JA1AAA", "7", "CW");
   ASSERT_EQ(seam.Messages().size(), 1u);  // 1,234: only the question
-  EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
-  EXPECT_EQ(during, vcl::Cursor::kDefault);
   ASSERT_TRUE(std::filesystem::exists(path));
   std::string text = PdfText(path);
   for (const char* want : {"JA1AAA山田太郎様", "貴局はZarnel", "ユーザー1,234局と交信",
