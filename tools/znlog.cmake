@@ -19,5 +19,6 @@ add_executable(znlog
   ${CMAKE_CURRENT_LIST_DIR}/znlog/main.cc
   ${CMAKE_CURRENT_LIST_DIR}/znlog/commands.cc
   ${CMAKE_CURRENT_LIST_DIR}/znlog/inspect.cc
+  ${CMAKE_CURRENT_LIST_DIR}/znlog/progress.cc
 )
 target_link_libraries(znlog PRIVATE pemrick_import pemrick_logaccess)

@@ -90,9 +90,18 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   WarningLog warnings(options, kMapIssueKinds);
   AdifRecord record;
   zarnel50::LogRecord out;
+  auto report = [&](bool writing) {
+    if (!options.progress) return;
+    ImportProgress p;
+    p.records = result->read;
+    p.bytes_total = static_cast<int64_t>(text.size());
+    p.bytes_done = writing ? p.bytes_total : adi != nullptr ? record.offset : -1;
+    p.writing = writing;
+    options.progress(p);
+  };
   int r;
   while ((r = source->Next(&record)) > 0) {
-    ++result->read;
+    if (++result->read % kProgressEvery == 0) report(false);
     uint32_t issues = mapper.Map(record, &out);
     if (issues != 0) {
       std::string where = in_path + ":" + std::to_string(source->LineOf(record)) + ": record " +
@@ -127,6 +136,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
         in_path + ": no record to import (" + std::to_string(result->read) + " read, " +
         std::to_string(result->skipped_no_call) + " without a call sign); nothing written");
   }
+  report(true);
   s = writer->Commit();
   if (!s.ok()) return s;
   result->records_cut = writer->stats().records_cut;

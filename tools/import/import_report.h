@@ -13,6 +13,18 @@
 
 namespace importer {
 
+// How far an import has come, for a progress display.
+struct ImportProgress {
+  int64_t records = 0;      // records (rows of a roster) read so far
+  int64_t bytes_done = -1;  // input bytes read so far; -1 when the reader cannot tell
+  int64_t bytes_total = 0;  // size of the input in bytes
+  bool writing = false;     // everything read; the output and its index are being written
+};
+
+// An import reports its progress every this many records, and once more
+// before it writes the output.
+constexpr int64_t kProgressEvery = 4096;
+
 struct ImportOptions {
   Encoding encoding = Encoding::kAuto;  // of the input; kAuto detects it
   bool replace_existing = false;        // --force
@@ -20,6 +32,8 @@ struct ImportOptions {
   int warnings_per_kind = 10;
   // Receives each printed warning (one line, no newline).
   std::function<void(const std::string&)> warn;
+  // Receives the progress now and then (see kProgressEvery); may be empty.
+  std::function<void(const ImportProgress&)> progress;
 };
 
 // "IN:LINE: byte offset N: what" (the parts known).

@@ -129,6 +129,12 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
       if (!TrimBlanks(f.text).empty()) blank = false;
     }
     if (blank) continue;
+    if (options.progress && (result->rows + 1) % kProgressEvery == 0) {
+      ImportProgress p;
+      p.records = result->rows + 1;
+      p.bytes_total = static_cast<int64_t>(text.size());
+      options.progress(p);
+    }
     std::string where = in_path + ":" + std::to_string(line) + ": ";
     if (first) {
       first = false;
@@ -201,6 +207,13 @@ zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_
   if (!s.ok()) return s;
   if (rows.empty()) {
     return zarnel50::Status::InvalidArgument(in_path + ": no user to import; nothing written");
+  }
+  if (options.progress) {
+    ImportProgress p;
+    p.records = result->rows;
+    p.bytes_total = p.bytes_done = static_cast<int64_t>(input.text().size());
+    p.writing = true;
+    options.progress(p);
   }
   for (const UserRow& row : rows) {
     s = writer->Add(zarnel50::UserEntry{row.call, row.name});

@@ -1,10 +1,13 @@
 #include "tools/znlog/commands.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "tools/import/adif_import.h"
 #include "tools/import/demo_data.h"
 #include "tools/import/user_import.h"
+#include "tools/znlog/progress.h"
 
 namespace znlog {
 namespace {
@@ -31,11 +34,17 @@ int Fail(const zarnel50::Status& s, const std::string& out) {
   return 1;
 }
 
-importer::ImportOptions ImportOptionsOf(const Options& options) {
+// The import's options; its warnings and progress go through the progress
+// line, which takes itself off the screen before each warning.
+importer::ImportOptions ImportOptionsOf(const Options& options, ProgressLine* progress) {
   importer::ImportOptions o;
   o.encoding = options.encoding;
   o.replace_existing = options.force;
-  o.warn = Warn;
+  o.warn = [progress](const std::string& text) {
+    progress->Clear();
+    Warn(text);
+  };
+  o.progress = [progress](const importer::ImportProgress& p) { progress->Update(p); };
   return o;
 }
 
@@ -51,7 +60,9 @@ int ImportAdif(const Options& options) {
     return 2;
   }
   importer::AdifImportResult result;
-  zarnel50::Status s = importer::ImportAdif(in, out, ImportOptionsOf(options), &result);
+  ProgressLine progress(STDERR_FILENO, ProgressLine::WantedOn(STDERR_FILENO), in, out);
+  zarnel50::Status s = importer::ImportAdif(in, out, ImportOptionsOf(options, &progress), &result);
+  progress.Clear();
   if (!s.ok()) return Fail(s, out);
   Complain(result.Summary(in));
   return 0;
@@ -65,7 +76,9 @@ int ImportUsers(const Options& options) {
     return 2;
   }
   importer::UserImportResult result;
-  zarnel50::Status s = importer::ImportUsers(in, out, ImportOptionsOf(options), &result);
+  ProgressLine progress(STDERR_FILENO, ProgressLine::WantedOn(STDERR_FILENO), in, out);
+  zarnel50::Status s = importer::ImportUsers(in, out, ImportOptionsOf(options, &progress), &result);
+  progress.Clear();
   if (!s.ok()) return Fail(s, out);
   Complain(result.Summary(in));
   return 0;
