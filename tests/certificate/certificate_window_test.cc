@@ -223,6 +223,8 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
     EXPECT_LE(w.Label1->geometry().right(), w.ClientWidth());
 
     EXPECT_FALSE(vcl::SaveScreenshot(w, "certificate").empty());
+    w.Button2->click();
+    EXPECT_FALSE(w.Visible());
     checked = true;
   };
   Award(/*contacts=*/true, "ja1aaa", "7", "CW");
