@@ -152,6 +152,24 @@ inline bool AgreeSlot(const uint8_t* slot, size_t width, const char* text, size_
   return true;
 }
 
+// The first 6 bytes of a call sign (up to its end or a zero byte) as one
+// number, byte i in bits 8i to 8i+7: two call signs agree in the bounded
+// comparison over 6 characters exactly when their numbers are equal.
+inline uint64_t CallKey6(std::string_view call) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 6 && i < call.size() && call[i] != 0; ++i) {
+    key |= uint64_t{static_cast<uint8_t>(call[i])} << (8 * i);
+  }
+  return key;
+}
+inline uint64_t CallKey6(const char* call) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 6 && call[i] != 0; ++i) {
+    key |= uint64_t{static_cast<uint8_t>(call[i])} << (8 * i);
+  }
+  return key;
+}
+
 }  // namespace format
 }  // namespace zarnel50
 

@@ -2,6 +2,7 @@
 #include "zarnel50/src/user_file.h"
 
 #include <algorithm>
+#include <new>
 #include <numeric>
 
 #include "zarnel50.h"
@@ -104,11 +105,83 @@ std::unique_ptr<UserFile> UserFile::Open(const std::string& path, bool* index_bu
   return list;
 }
 
+namespace {
+
+// Lists larger than this keep the index search (the table would need
+// 12 bytes for every two users).
+constexpr uint32_t kMaxTableUsers = 1u << 26;
+
+inline size_t TableSlot(uint64_t key, int shift) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+}  // namespace
+
+bool UserFile::BuildTable() const {
+  const uint32_t n = count();
+  if (n == 0 || n > kMaxTableUsers) return false;
+  int bits = 4;
+  while ((size_t{1} << bits) < size_t{n} * 2) ++bits;
+  std::string_view prev_call;
+  uint32_t prev_user = 0;
+  try {
+    table_keys_.assign(size_t{1} << bits, 0);
+    table_users_.assign(size_t{1} << bits, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  table_shift_ = 64 - bits;
+  const size_t mask = (size_t{1} << bits) - 1;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t* e = IndexEntry(i);
+    uint32_t user = Get32(e + kUserKeySize);
+    std::string_view call, name;
+    if (!User(user, &call, &name) || call.empty()) return false;
+    uint8_t slot[kUserKeySize] = {};
+    std::memcpy(slot, call.data(), std::min(call.size(), kUserKeySize));
+    if (std::memcmp(slot, e, kUserKeySize) != 0) return false;
+    if (i > 0) {
+      int c = prev_call.compare(call);
+      if (c > 0 || (c == 0 && prev_user >= user)) return false;
+    }
+    prev_call = call;
+    prev_user = user;
+    uint64_t key = CallKey6(call);
+    size_t s = TableSlot(key, table_shift_);
+    while (table_users_[s] != 0 && table_keys_[s] != key) s = (s + 1) & mask;
+    if (table_users_[s] == 0) {  // the first user with this key in index order
+      table_keys_[s] = key;
+      table_users_[s] = user;
+    }
+  }
+  return !damaged();
+}
+
 uint32_t UserFile::Seek(const char* call) const {
+  if (table_state_ == 0) {
+    table_state_ = BuildTable() ? 1 : -1;
+    if (table_state_ < 0) {
+      table_keys_ = std::vector<uint64_t>();
+      table_users_ = std::vector<uint32_t>();
+    }
+  }
+  if (table_state_ > 0) {
+    uint64_t key = CallKey6(call);
+    const size_t mask = table_users_.size() - 1;
+    for (size_t s = TableSlot(key, table_shift_);; s = (s + 1) & mask) {
+      uint32_t user = table_users_[s];
+      if (user == 0) return 0;
+      if (table_keys_[s] == key) return user;
+    }
+  }
   // Only the first 6 characters of `call` take part.  The key is as long as
   // an index slot plus its end, so a comparison never reads past it.
   char key[kUserKeySize + 1] = {};
   for (size_t i = 0; i < ZN_KEY_COMPARE && call[i] != 0; ++i) key[i] = call[i];
+  return SearchIndex(key);
+}
+
+uint32_t UserFile::SearchIndex(const char* key) const {
   uint32_t lo = 0, hi = count();
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo) / 2;

@@ -59,10 +59,31 @@ class UserFile : public OpenFile {
   // sign agrees with `call` over 6 characters; 0 when there is none.
   uint32_t Seek(const char* call) const;
 
+  // Whether Seek answers from its hash table (see table_state_).
+  bool seek_table_built() const { return table_state_ > 0; }
+
  private:
   const uint8_t* IndexEntry(uint32_t i) const {
     return index_ + static_cast<size_t>(i) * format::kUserIndexEntrySize;
   }
+
+  // The index search behind Seek; `key` is the cut call sign, zero-padded
+  // to 9 bytes.
+  uint32_t SearchIndex(const char* key) const;
+  // Builds the hash table when the index is in order; false otherwise.
+  bool BuildTable() const;
+
+  // Seek's hash table: from the key of a call sign (its first 6 bytes as a
+  // number, format::CallKey6) to the first user in index order with that
+  // key.  Made at the first Seek, and only when every index entry names a
+  // readable user whose call sign begins with the entry's key and the
+  // entries are in (call sign, user number) order: then it gives exactly
+  // what the index search gives.  Otherwise Seek keeps searching the index.
+  // 0: not tried yet, 1: built, -1: not used.
+  mutable int8_t table_state_ = 0;
+  mutable std::vector<uint64_t> table_keys_;
+  mutable std::vector<uint32_t> table_users_;  // 0: empty slot
+  mutable int table_shift_ = 64;
 
   MappedFile data_, index_file_;
   UserLayout layout_;
