@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-ipafont-mincho fonts-ipafont-gothic fontconfig
   xvfb xauth xdg-utils poppler-utils
   xdotool x11-utils imagemagick qt6-translations-l10n
+  desktop-file-utils
 )
 
 missing=()
