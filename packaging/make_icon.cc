@@ -1,7 +1,7 @@
 // make_icon - draws Pemrick's icon: a certificate sheet on a blue tile, with
-// a red award seal on ribbons that holds a radio mast sending out waves.  One list of shapes is written both
-// as the scalable SVG and, through QPainter, as the PNG sizes of the icon
-// theme, so the two never differ.
+// a red award seal on ribbons that holds a radio mast sending out waves.
+// One list of shapes is written both as the scalable SVG and, through
+// QPainter, as the PNG sizes of the icon theme, so the two never differ.
 //   make_icon OUT_DIR    (writes OUT_DIR/hicolor/{scalable,NxN}/apps/pemrick.*)
 #include <QDir>
 #include <QFile>
@@ -26,8 +26,8 @@ struct Shape {
   // rect: x, y, w, h; line: x1, y1, x2, y2; circle: cx, cy, r, -; arc: cx, cy, r and
   // the start in degrees from 3 o'clock, counter-clockwise
   double a, b, c, d;
-  double radius;  // corner radius; arc: its span in degrees, counter-clockwise
-  const char* fill;   // nullptr: none
+  double radius;     // corner radius; arc: its span in degrees, counter-clockwise
+  const char* fill;  // nullptr: none
   const char* stroke;
   double width;
   const char* fill_to = nullptr;  // a top-to-bottom gradient's last colour
@@ -147,8 +147,8 @@ QImage Png(int size) {
         p.drawEllipse(QPointF(sh.a, sh.b), sh.c, sh.c);
         break;
       case Kind::kArc:
-        p.drawArc(QRectF(sh.a - sh.c, sh.b - sh.c, 2 * sh.c, 2 * sh.c),
-                  static_cast<int>(sh.d * 16), static_cast<int>(sh.radius * 16));
+        p.drawArc(QRectF(sh.a - sh.c, sh.b - sh.c, 2 * sh.c, 2 * sh.c), static_cast<int>(sh.d * 16),
+                  static_cast<int>(sh.radius * 16));
         break;
     }
   }
