@@ -11,6 +11,10 @@
 // ZarnelClose.  ZNW_readv copies all eight texts into the view it fills.
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "zarnel50.h"
 #include "zarnel50/src/api_common.h"
 #include "zarnel50/src/log_file.h"
@@ -27,16 +31,56 @@ LogFile* FindLog(LogBlock* block) {
 }
 
 // True when every fixed text field of a record ends within its width.
-bool FixedFieldsTerminated(const uint8_t* rec) {
+//
+// `zeros` has bit i set when byte i of the record entry is zero (ZeroBits).
+bool FixedFieldsTerminated(uint64_t zeros) {
   for (const fmt::FixedField& f : fmt::kFixedTexts) {
-    if (std::memchr(rec + f.pos, 0, f.width) == nullptr) return false;
+    if ((zeros & (((uint64_t{1} << f.width) - 1) << f.pos)) == 0) return false;
   }
   return true;
 }
 
-// Makes a record current: its fixed fields, frequency and mode.
-bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
-  if (!FixedFieldsTerminated(rec)) return false;
+// Bit i set when byte i of the first 64 bytes of a record entry is zero (an
+// entry has 72, so all of them lie within it).
+inline uint64_t ZeroBits(const uint8_t* rec) {
+  static_assert(fmt::kRecordSize >= 64 && fmt::kFixedSize <= 64);
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec + 16 * i));
+    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))} << (16 * i);
+  }
+  return bits;
+#else
+  uint64_t bits = 0;
+  for (int i = 0; i < 64; ++i) bits |= uint64_t{rec[i] == 0} << i;
+  return bits;
+#endif
+}
+
+// The first zero byte in [p, end), or nullptr.  Reads nothing outside it.
+inline const uint8_t* FindZero(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+    if (m != 0) return p + __builtin_ctz(m);
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == 0) return p;
+  }
+  return nullptr;
+}
+
+// Makes a record current: its fixed fields, frequency and mode.  Sets
+// *call_length, when given, to the length of the record's call sign.
+bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec,
+                 size_t* call_length = nullptr) {
+  const uint64_t zeros = ZeroBits(rec);
+  if (!FixedFieldsTerminated(zeros)) return false;
   const uint8_t* texts;
   size_t length;
   if (!log.Texts(rec, &texts, &length)) return false;
@@ -45,20 +89,24 @@ bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
   if (freq_at < 2 || freq_at >= length) return false;
   const uint8_t* freq = texts + freq_at;
   const uint8_t* end = texts + length;
-  auto* freq_end = static_cast<const uint8_t*>(std::memchr(freq, 0, end - freq));
+  const uint8_t* freq_end = FindZero(freq, end);
   if (freq_end == nullptr || freq_end + 1 >= end) return false;
   const uint8_t* mode = freq_end + 1;
-  auto* mode_end = static_cast<const uint8_t*>(std::memchr(mode, 0, end - mode));
+  const uint8_t* mode_end = FindZero(mode, end);
   if (mode_end == nullptr) return false;
 
   QsoView& cur = block->Current;
   std::memcpy(&cur, rec, fmt::kFixedSize);
-  size_t freq_size = freq_end + 1 - freq, mode_size = mode_end + 1 - mode;  // at most 762
+  size_t freq_size = freq_end + 1 - freq;
   cur.TextArea[0] = 0;
-  std::memcpy(cur.TextArea + 1, freq, freq_size);
-  std::memcpy(cur.TextArea + 1 + freq_size, mode, mode_size);
+  // Frequency and mode stand one after the other: one copy takes both (at
+  // most 762 bytes, as they lie within the texts).
+  std::memcpy(cur.TextArea + 1, freq, static_cast<size_t>(mode_end + 1 - freq));
   cur.Freq = cur.TextArea + 1;
   cur.Mode = cur.TextArea + 1 + freq_size;
+  if (call_length != nullptr) {
+    *call_length = static_cast<size_t>(__builtin_ctzll(zeros));  // Call starts the entry
+  }
   return true;
 }
 
@@ -110,8 +158,8 @@ int32_t ZNW_read(LogBlock* block, int32_t record, int32_t mode) {
   LogFile* log = FindLog(block);
   if (log == nullptr || mode != ZN_READ_MODE) return 1;
   const uint8_t* rec = log->Record(record);
-  if (rec == nullptr || !LoadCurrent(block, *log, rec) || log->damaged()) return 1;
-  size_t n = std::strlen(block->Current.Call);  // terminated within its 21 bytes
+  size_t n = 0;  // the call sign's length: it ends within its 21 bytes
+  if (rec == nullptr || !LoadCurrent(block, *log, rec, &n) || log->damaged()) return 1;
   std::memcpy(block->ReadCall, block->Current.Call, n + 1);
   return 0;
 }
@@ -120,7 +168,7 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
   LogFile* log = FindLog(block);
   if (log == nullptr || view == nullptr) return 1;
   const uint8_t* rec = log->Record(record);
-  if (rec == nullptr || !FixedFieldsTerminated(rec)) return 1;
+  if (rec == nullptr || !FixedFieldsTerminated(ZeroBits(rec))) return 1;
   const uint8_t* texts;
   size_t length;
   if (!log->Texts(rec, &texts, &length)) return 1;
@@ -130,7 +178,7 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
   size_t pos = 0;
   for (size_t& s : start) {
     if (pos >= length) return 1;
-    auto* z = static_cast<const uint8_t*>(std::memchr(texts + pos, 0, length - pos));
+    const uint8_t* z = FindZero(texts + pos, texts + length);
     if (z == nullptr) return 1;
     s = pos;
     pos = static_cast<size_t>(z - texts) + 1;

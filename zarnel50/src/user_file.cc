@@ -114,6 +114,9 @@ constexpr uint32_t kMaxTableUsers = 1u << 26;
 inline size_t TableSlot(uint64_t key, int shift) {
   return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
 }
+inline size_t FilterBit(uint64_t key, int shift) {
+  return static_cast<size_t>((key * 0xC2B2AE3D27D4EB4Full) >> shift);
+}
 
 }  // namespace
 
@@ -124,13 +127,16 @@ bool UserFile::BuildTable() const {
   while ((size_t{1} << bits) < size_t{n} * 2) ++bits;
   std::string_view prev_call;
   uint32_t prev_user = 0;
+  int filter_bits = std::max(bits + 1, 6);  // 4 bits per user or more, one word at least
   try {
     table_keys_.assign(size_t{1} << bits, 0);
     table_users_.assign(size_t{1} << bits, 0);
+    table_filter_.assign((size_t{1} << filter_bits) / 64, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
   table_shift_ = 64 - bits;
+  filter_shift_ = 64 - filter_bits;
   const size_t mask = (size_t{1} << bits) - 1;
   for (uint32_t i = 0; i < n; ++i) {
     const uint8_t* e = IndexEntry(i);
@@ -147,6 +153,8 @@ bool UserFile::BuildTable() const {
     prev_call = call;
     prev_user = user;
     uint64_t key = CallKey6(call);
+    size_t bit = FilterBit(key, filter_shift_);
+    table_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
     size_t s = TableSlot(key, table_shift_);
     while (table_users_[s] != 0 && table_keys_[s] != key) s = (s + 1) & mask;
     if (table_users_[s] == 0) {  // the first user with this key in index order
@@ -163,10 +171,13 @@ uint32_t UserFile::Seek(const char* call) const {
     if (table_state_ < 0) {
       table_keys_ = std::vector<uint64_t>();
       table_users_ = std::vector<uint32_t>();
+      table_filter_ = std::vector<uint64_t>();
     }
   }
   if (table_state_ > 0) {
     uint64_t key = CallKey6(call);
+    size_t bit = FilterBit(key, filter_shift_);
+    if ((table_filter_[bit / 64] >> (bit % 64) & 1) == 0) return 0;
     const size_t mask = table_users_.size() - 1;
     for (size_t s = TableSlot(key, table_shift_);; s = (s + 1) & mask) {
       uint32_t user = table_users_[s];
