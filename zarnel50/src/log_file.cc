@@ -2,6 +2,7 @@
 #include "zarnel50/src/log_file.h"
 
 #include <algorithm>
+#include <new>
 
 namespace zarnel50 {
 namespace {
@@ -97,16 +98,62 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
   return log;
 }
 
+bool LogFile::NarrowBySamples(uint64_t head, uint32_t* lo, uint32_t* hi) const {
+  if (samples_state_ == 0) {
+    samples_state_ = -1;
+    if (index_count_ >= kMinSampled) {
+      try {
+        samples_.resize((index_count_ + kSampleStride - 1) / kSampleStride);
+        for (size_t i = 0; i < samples_.size(); ++i) {
+          samples_[i] = KeyHead(IndexKey(static_cast<uint32_t>(i * kSampleStride)));
+        }
+        samples_state_ = 1;
+      } catch (const std::bad_alloc&) {
+        samples_ = std::vector<uint64_t>();
+      }
+    }
+  }
+  if (samples_state_ < 0) return false;
+  // j: the first sample not below head (branch-free lower bound).
+  const uint64_t* base = samples_.data();
+  size_t n = samples_.size();
+  while (n > 1) {
+    size_t half = n / 2;
+    base = base[half - 1] < head ? base + half : base;
+    n -= half;
+  }
+  size_t j = static_cast<size_t>(base - samples_.data()) + (*base < head ? 1 : 0);
+  // u: the first sample above head (usually j: a sample equal to head is
+  // rare but for a call sign worked very often).
+  size_t u = j;
+  while (u < samples_.size() && samples_[u] == head) ++u;
+  // Entry (j-1)*stride is below the key, entry u*stride above it.
+  *lo = j == 0 ? 0 : static_cast<uint32_t>((j - 1) * kSampleStride + 1);
+  *hi = u >= samples_.size() ? index_count_ : static_cast<uint32_t>(u * kSampleStride);
+  // Ask for the stretch's cache lines at once rather than one by one as the
+  // search halves it.
+  const uint8_t* first = IndexKey(*lo);
+  const uint8_t* last = IndexKey(std::min(*hi, *lo + kSampleStride));
+  for (const uint8_t* p = first; p < last; p += 64) __builtin_prefetch(p);
+  return true;
+}
+
 uint32_t LogFile::LowerBound(const char* key) const {
   // Cut like the keys themselves, so that a whole logged call sign longer
   // than a key still finds its records.
   uint8_t cut[kKeySize + 1] = {};  // one more: a comparison never reads past it
   MakeLogKey(reinterpret_cast<const uint8_t*>(key), SIZE_MAX, cut);
   const char* target = reinterpret_cast<const char*>(cut);
+  const uint64_t head = KeyHead(cut);
   uint32_t lo = 0, hi = index_count_;
+  NarrowBySamples(head, &lo, &hi);
   while (lo < hi) {
     uint32_t mid = lo + (hi - lo) / 2;
-    if (CompareSlot(IndexKey(mid), kKeySize, target) < 0) {
+    // The first 8 bytes as one number decide most comparisons.
+    uint64_t mid_head = KeyHead(IndexKey(mid));
+    bool below =
+        mid_head != head ? mid_head < head : CompareSlot(IndexKey(mid), kKeySize, target) < 0;
+    if (below) {
       lo = mid + 1;
     } else {
       hi = mid;

@@ -93,6 +93,17 @@ class LogFile : public OpenFile {
   MappedFile data_, index_file_;
   LogLayout layout_;
   std::vector<LogIndexEntry> built_;
+  // The first 8 key bytes, big-endian (so that integer order is key order),
+  // of every kSampleStride-th index entry, made at the first search of a
+  // large index.  A search looks there first, in memory that stays in the
+  // cache, and then only within one stretch of entries of the index.
+  static constexpr uint32_t kSampleStride = 32;
+  static constexpr uint32_t kMinSampled = 4096;  // smaller indexes: no samples
+  // Narrows [*lo, *hi) to the stretch that holds the lower bound of the key
+  // whose first 8 bytes are `head`; false when there are no samples.
+  bool NarrowBySamples(uint64_t head, uint32_t* lo, uint32_t* hi) const;
+  mutable std::vector<uint64_t> samples_;
+  mutable int8_t samples_state_ = 0;  // 0: not tried yet, 1: made, -1: none
   const uint8_t* index_ = nullptr;
   uint32_t index_count_ = 0;
 };
