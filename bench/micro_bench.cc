@@ -1,0 +1,167 @@
+// pemrick_micro_bench - the cost of the single library operations the award
+// count, the list scan and the grid call, on the benchmark's data set
+// (Google Benchmark).
+//
+//   PEMRICK_BENCH_DATA=DIR [PEMRICK_BENCH_RECORDS=N] pemrick_micro_bench
+//
+// DIR is the folder pemrick_bench_gen wrote; N one of its sizes (default
+// 1000000).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/dataset.h"
+#include "bench/sides.h"
+#include "certificate/conditions.h"
+#include "logaccess/qso_field_text.h"
+#include "logaccess/zn_ops.h"
+
+namespace {
+
+bench::OurSide* Files() {
+  static bench::OurSide* side = [] {
+    const char* dir = std::getenv("PEMRICK_BENCH_DATA");
+    const char* n = std::getenv("PEMRICK_BENCH_RECORDS");
+    auto files = bench::FilesFor(dir ? dir : "build/bench-data", n ? std::atoi(n) : 1000000);
+    auto* s = new bench::OurSide();
+    std::string error;
+    if (!s->Open(files.users, files.log, &error)) {
+      std::fprintf(stderr, "pemrick_micro_bench: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return s;
+  }();
+  return side;
+}
+
+// The users' call keys (cut to 6) in user-list order, as the award asks.
+const std::vector<std::string>& UserKeys() {
+  static std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    for (const bench::LoadedUser& u : Files()->Users()) k.push_back(u.call.substr(0, 6));
+    return k;
+  }();
+  return keys;
+}
+
+// The call keys of the log's records in record order, as the list asks.
+const std::vector<std::string>& RecordKeys() {
+  static std::vector<std::string> keys = [] {
+    std::vector<std::string> k;
+    LogBlock* log = Files()->log();
+    for (int32_t n = 1; ZNW_read(log, n, ZN_READ_MODE) == 0; ++n) {
+      k.push_back(std::string(log->ReadCall).substr(0, 6));
+    }
+    return k;
+  }();
+  return keys;
+}
+
+void BM_UserRead(benchmark::State& state) {
+  UserListBlock* users = Files()->users();
+  int32_t n = 0;
+  for (auto _ : state) {
+    n = n % users->UserCount + 1;
+    benchmark::DoNotOptimize(Zn().User_Read(ZN_USER_READ_MODE, n, users));
+  }
+}
+BENCHMARK(BM_UserRead);
+
+void BM_IdxSearch(benchmark::State& state) {
+  LogBlock* log = Files()->log();
+  const auto& keys = UserKeys();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Zn().idx_search(&log->CallIndex, keys[i].c_str(), 6));
+    if (++i == keys.size()) i = 0;
+  }
+}
+BENCHMARK(BM_IdxSearch);
+
+void BM_ZnwSeek(benchmark::State& state) {
+  LogBlock* log = Files()->log();
+  const auto& keys = UserKeys();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Zn().ZNW_seek(log, keys[i].c_str(), ZN_ORDER_CALL));
+    if (++i == keys.size()) i = 0;
+  }
+}
+BENCHMARK(BM_ZnwSeek);
+
+void BM_UserSeek(benchmark::State& state) {
+  UserListBlock* users = Files()->users();
+  const auto& keys = RecordKeys();
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Zn().User_Seek(users, keys[i].c_str()));
+    if (++i == keys.size()) i = 0;
+  }
+}
+BENCHMARK(BM_UserSeek);
+
+void BM_ZnwRead(benchmark::State& state) {
+  LogBlock* log = Files()->log();
+  int32_t n = 0;
+  for (auto _ : state) {
+    n = n % log->RecordCount + 1;
+    benchmark::DoNotOptimize(Zn().ZNW_read(log, n, ZN_READ_MODE));
+  }
+}
+BENCHMARK(BM_ZnwRead);
+
+void BM_ZnwReadv(benchmark::State& state) {
+  LogBlock* log = Files()->log();
+  QsoView view{};
+  int32_t n = 0;
+  for (auto _ : state) {
+    n = n % log->RecordCount + 1;
+    benchmark::DoNotOptimize(Zn().ZNW_readv(log, n, &view));
+  }
+}
+BENCHMARK(BM_ZnwReadv);
+
+void BM_QsoFieldText15(benchmark::State& state) {
+  LogBlock* log = Files()->log();
+  QsoView view{};
+  Zn().ZNW_readv(log, 1, &view);
+  for (auto _ : state) {
+    for (int32_t f = 1; f <= 15; ++f) benchmark::DoNotOptimize(QsoFieldText(view, f));
+  }
+}
+BENCHMARK(BM_QsoFieldText15);
+
+void BM_FreqPCheck(benchmark::State& state) {
+  const char* texts[] = {"7.025", "14.074000", "430.520", "1.910", "50.150000"};
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Zn().FreqPCheck(texts[i]));
+    if (++i == 5) i = 0;
+  }
+}
+BENCHMARK(BM_FreqPCheck);
+
+void BM_ContactPasses(benchmark::State& state) {
+  Conditions c = DeriveConditions(bench::kBenchFreq, bench::kBenchMode);
+  for (auto _ : state) benchmark::DoNotOptimize(ContactPasses(c, "7.025", "CW"));
+}
+BENCHMARK(BM_ContactPasses);
+
+void BM_Award(benchmark::State& state) {
+  bool contact = state.range(0) & 1, band_mode = state.range(0) & 2;
+  for (auto _ : state) benchmark::DoNotOptimize(Files()->Award(contact, band_mode));
+}
+BENCHMARK(BM_Award)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_ListScan(benchmark::State& state) {
+  std::vector<int32_t> table;
+  for (auto _ : state) benchmark::DoNotOptimize(Files()->List(state.range(0) != 0, &table));
+}
+BENCHMARK(BM_ListScan)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
