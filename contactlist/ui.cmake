@@ -6,3 +6,9 @@ add_library(pemrick_contactlist_ui STATIC
 )
 target_link_libraries(pemrick_contactlist_ui PUBLIC
   pemrick_platform pemrick_logaccess pemrick_contactlist_core pemrick_app)
+
+# list_bench: the build and the scrolling of a list of a million rows (not a
+# test).
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(list_bench ${CMAKE_CURRENT_LIST_DIR}/bench/list_bench.cc)
+target_link_libraries(list_bench PRIVATE pemrick_app pemrick_platform_testing zarnel50 Qt6::Test)

@@ -4,6 +4,7 @@
 // copy key.
 #include "contactlist/list_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -247,6 +248,33 @@ TEST_F(ListWindowTest, LayoutOfWindowAndGrid) {
   EXPECT_EQ(G().rowHeight(0), 25);  // 24 and the line
   W().resize(700, 300);
   EXPECT_EQ(G().geometry(), W().rect());
+}
+
+TEST_F(ListWindowTest, ColumnsAreSizedByDraggingTheTitleLines) {
+  StartWith(Log(3, {1, 2}));
+  W().BuildList();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
+  // The line after "Call".
+  QWidget* titles = G().horizontalHeader()->viewport();
+  const int line = G().horizontalHeader()->sectionViewportPosition(0) + G().ColWidth(1);
+  QTest::mousePress(titles, Qt::LeftButton, {}, QPoint(line, 12));
+  QTest::mouseMove(titles, QPoint(line + 40, 12));
+  QTest::mouseRelease(titles, Qt::LeftButton, {}, QPoint(line + 40, 12));
+  EXPECT_EQ(G().ColWidth(1), 120);
+  // The line after "No", at the corner's right edge.
+  QWidget* corner = G().findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(corner, nullptr);
+  const int before = G().ColWidth(0);
+  QTest::mousePress(corner, Qt::LeftButton, {}, QPoint(corner->width() - 1, 12));
+  QTest::mouseMove(corner, QPoint(corner->width() + 29, 12));
+  QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(corner->width() + 29, 12));
+  EXPECT_EQ(G().ColWidth(0), before + 30);
+  EXPECT_EQ(G().verticalHeader()->width(), before + 31);
+  // A click inside the corner selects nothing.
+  QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(3, 12));
+  EXPECT_EQ(G().Selection(), (vcl::GridRect{1, 2, 1, 2}));
+  program.reset();
+  EXPECT_EQ(Setting("Ichiran"), "0,0,999,420,120,77,57,31,27,52,34,53,31,35,80,175,190,190,9,");
 }
 
 // --- Building the list -------------------------------------------------------
