@@ -181,7 +181,10 @@ TEST_F(AppTest, Speed4DispatchesByTag) {
   EXPECT_EQ(Form2->HolderLine, "JA1AAA" + S("ツ"));
   EXPECT_EQ(Form2->Tag, 5);
   EXPECT_EQ(modal, (std::vector<std::pair<std::string, int>>{{"Form2", 0}, {"Form2", 2}}));
-  EXPECT_EQ(Calls().user_seek.size(), 3u);
+  // One look-up of the holder per click; the list then looks up each of the
+  // log's two records itself.
+  ASSERT_EQ(Calls().user_seek.size(), 5u);
+  EXPECT_EQ(Calls().user_seek[2], "JA1AAA" + S("ツ"));
   // The holder is looked up (the count's walk then moves on through the list).
   w.Edit3->SetText("JA1AAA");
   w.Button1->click();
