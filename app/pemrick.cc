@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/settings_file.h"
 #include "app/texts.h"
 #include "certificate/certificate_window.h"
 #include "contactlist/list_window.h"
@@ -159,8 +160,9 @@ void TPemrick1::FormCreate() {
     App().Terminate();
     return;
   }
-  // 2. The settings file beside the executable.
-  IniFileName = port::ChangeFileExt(App().ExeName(), ".ini");
+  // 2. The settings file beside the executable (or, where its folder cannot
+  // be written, in the operator's configuration folder: app/settings_file.h).
+  IniFileName = SettingsFileName(App().ExeName());
   // 3. The window's position, used as stored.
   SetLeft(Zn().StrToLong(ReadSetting(kConfig, "Left", "100").c_str()));
   SetTop(Zn().StrToLong(ReadSetting(kConfig, "Top", "100").c_str()));
