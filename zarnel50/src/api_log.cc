@@ -228,11 +228,12 @@ int32_t idx_search(CallIndexBlock* index, const char* key, int32_t n) {
   auto* log =
       static_cast<LogFile*>(zarnel50::FindOpen(Kind::kLog, index, index->Data, /*by_index=*/true));
   if (log == nullptr || key == nullptr) return 0;
-  uint32_t pos = log->LowerBound(key);
-  log->index_pos = pos;
-  if (pos >= log->index_count() || log->damaged()) return 0;
-  if (n <= 0) return 1;  // agreeing over no characters
-  bool agree = fmt::AgreeSlot(log->IndexKey(pos), fmt::kKeySize, key, static_cast<size_t>(n));
+  if (n <= 0) {  // agreeing over no characters: whether there is a lower bound at all
+    uint32_t pos = log->LowerBound(key);
+    log->set_index_pos(pos);
+    return pos < log->index_count() && !log->damaged() ? 1 : 0;
+  }
+  bool agree = log->IndexSearch(key, static_cast<size_t>(n));
   return agree && !log->damaged() ? 1 : 0;
 }
 
@@ -242,9 +243,10 @@ int32_t idx_next(CallIndexBlock* index) {
       static_cast<LogFile*>(zarnel50::FindOpen(Kind::kLog, index, index->Data, /*by_index=*/true));
   if (log == nullptr || log->damaged()) return 0;
   int64_t count = log->index_count();
-  if (log->index_pos < 0 || log->index_pos >= count) return 0;
-  ++log->index_pos;
-  return log->index_pos < count ? 1 : 0;
+  int64_t pos = log->index_pos();
+  if (pos < 0 || pos >= count) return 0;
+  log->set_index_pos(++pos);
+  return pos < count ? 1 : 0;
 }
 
 int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
@@ -252,8 +254,9 @@ int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
   buffer[0] = 0;
   LogFile* log = FindLog(block);
   if (log == nullptr || order != ZN_ORDER_CALL) return 0;
-  if (log->index_pos < 0 || log->index_pos >= static_cast<int64_t>(log->index_count())) return 0;
-  const uint8_t* key = log->IndexKey(static_cast<uint32_t>(log->index_pos));
+  int64_t pos = log->index_pos();
+  if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 0;
+  const uint8_t* key = log->IndexKey(static_cast<uint32_t>(pos));
   size_t n = 0;
   while (n < ZN_INDEX_KEY_SIZE - 1 && key[n] != 0) ++n;
   std::memcpy(buffer, key, n);

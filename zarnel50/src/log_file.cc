@@ -162,4 +162,147 @@ uint32_t LogFile::LowerBound(const char* key) const {
   return lo;
 }
 
+namespace {
+
+inline size_t Key6Slot(uint64_t key, int shift) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+}
+inline size_t Key6FilterBit(uint64_t key, int shift) {
+  return static_cast<size_t>((key * 0xC2B2AE3D27D4EB4Full) >> shift);
+}
+
+// The cut search key when it has at most 6 characters and the cut left it
+// whole (so the key table can answer for it); false otherwise.
+bool ShortKey(const char* key, const uint8_t (&cut)[kKeySize + 1]) {
+  size_t n = 0;
+  while (n < 7 && cut[n] != 0) ++n;
+  return n <= 6 && key[n] == 0;
+}
+
+}  // namespace
+
+bool LogFile::BuildKey6Table() {
+  if (index_count_ < kMinSampled) return false;
+  try {
+    int bits = 16;
+    key6_keys_.assign(size_t{1} << bits, 0);
+    key6_pos_.assign(size_t{1} << bits, 0);
+    key6_shift_ = 64 - bits;
+    size_t used = 0;
+    uint64_t prev_key = 0;
+    for (uint32_t i = 0; i < index_count_; ++i) {
+      const uint8_t* slot = IndexKey(i);
+      if (i > 0) {
+        // In key order, as the binary search takes it (a slot ends at its
+        // first zero byte).
+        // (The first 8 bytes as a number put two keys in that order unless
+        // a key holds something behind its end, which makes the table be
+        // refused rather than wrong.)
+        const uint8_t* prev = IndexKey(i - 1);
+        uint64_t a = KeyHead(prev), b = KeyHead(slot);
+        if (a > b) return false;
+        if (a == b) {
+          uint8_t text[kKeySize + 1] = {};
+          std::memcpy(text, slot, kKeySize);
+          if (CompareSlot(prev, kKeySize, reinterpret_cast<const char*>(text)) > 0) return false;
+        }
+      }
+      uint64_t key = CallKey6(std::string_view(reinterpret_cast<const char*>(slot), 6));
+      if (i > 0 && key == prev_key) continue;
+      prev_key = key;
+      if ((used + 1) * 2 > key6_keys_.size()) {  // grow to keep it at most half full
+        std::vector<uint64_t> keys(key6_keys_.size() * 2, 0);
+        std::vector<uint32_t> pos(key6_pos_.size() * 2, 0);
+        int shift = key6_shift_ - 1;
+        const size_t mask = keys.size() - 1;
+        for (size_t s = 0; s < key6_keys_.size(); ++s) {
+          if (key6_pos_[s] == 0) continue;
+          size_t t = Key6Slot(key6_keys_[s], shift);
+          while (pos[t] != 0) t = (t + 1) & mask;
+          keys[t] = key6_keys_[s];
+          pos[t] = key6_pos_[s];
+        }
+        key6_keys_.swap(keys);
+        key6_pos_.swap(pos);
+        key6_shift_ = shift;
+      }
+      const size_t mask = key6_keys_.size() - 1;
+      size_t s = Key6Slot(key, key6_shift_);
+      while (key6_pos_[s] != 0) {
+        if (key6_keys_[s] == key) return false;  // the same key in two places
+        s = (s + 1) & mask;
+      }
+      key6_keys_[s] = key;
+      key6_pos_[s] = i + 1;
+      ++used;
+    }
+    // The filter: at least 4 bits per key.
+    int filter_bits = 6;
+    while ((size_t{1} << filter_bits) < used * 4) ++filter_bits;
+    key6_filter_.assign((size_t{1} << filter_bits) / 64, 0);
+    filter_shift_ = 64 - filter_bits;
+    for (size_t s = 0; s < key6_keys_.size(); ++s) {
+      if (key6_pos_[s] == 0) continue;
+      size_t bit = Key6FilterBit(key6_keys_[s], filter_shift_);
+      key6_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return !damaged();
+}
+
+LogFile::Key6 LogFile::FindKey6(uint64_t key, uint32_t* pos) const {
+  if (key6_state_ <= 0) return Key6::kUnknown;
+  size_t bit = Key6FilterBit(key, filter_shift_);
+  if ((key6_filter_[bit / 64] >> (bit % 64) & 1) == 0) return Key6::kAbsent;
+  const size_t mask = key6_keys_.size() - 1;
+  for (size_t s = Key6Slot(key, key6_shift_);; s = (s + 1) & mask) {
+    uint32_t p = key6_pos_[s];
+    if (p == 0) return Key6::kAbsent;
+    if (key6_keys_[s] == key) {
+      *pos = p - 1;
+      return Key6::kFound;
+    }
+  }
+}
+
+bool LogFile::IndexSearch(const char* key, size_t n) {
+  uint8_t cut[kKeySize + 1] = {};
+  MakeLogKey(reinterpret_cast<const uint8_t*>(key), SIZE_MAX, cut);
+  if (n >= 6 && ShortKey(key, cut)) {
+    if (key6_state_ == 0) {
+      key6_state_ = BuildKey6Table() ? 1 : -1;
+      if (key6_state_ < 0) {
+        key6_keys_ = std::vector<uint64_t>();
+        key6_pos_ = std::vector<uint32_t>();
+        key6_filter_ = std::vector<uint64_t>();
+      }
+    }
+    uint32_t pos = 0;
+    switch (FindKey6(CallKey6(reinterpret_cast<const char*>(cut)), &pos)) {
+      case Key6::kFound:
+        set_index_pos(pos);
+        // The keys there begin with the search key's up to 6 characters (and
+        // end after them when it is shorter): only beyond 6 characters of a
+        // 6-character key is there anything to compare.
+        if (n == 6 || cut[5] == 0) return true;
+        return AgreeSlot(IndexKey(pos), kKeySize, key, n);
+      case Key6::kAbsent:
+        // No key there agrees over 6 characters; where the position lies is
+        // found only if it is asked for.
+        std::memcpy(pending_key_, cut, sizeof(pending_key_));
+        index_pos_pending_ = true;
+        return false;
+      case Key6::kUnknown:
+        break;
+    }
+  }
+  uint32_t pos = LowerBound(key);
+  set_index_pos(pos);
+  if (pos >= index_count_) return false;
+  return AgreeSlot(IndexKey(pos), kKeySize, key, n);
+}
+
+
 }  // namespace zarnel50

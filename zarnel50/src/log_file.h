@@ -84,8 +84,25 @@ class LogFile : public OpenFile {
   // bytes (at a character boundary, as the keys are).
   uint32_t LowerBound(const char* key) const;
 
+  // idx_search for n >= 1: moves the index position to the lower bound of
+  // `key` and tells whether the key there agrees with `key` over n
+  // characters.
+  bool IndexSearch(const char* key, size_t n);
+
   // Position of idx_search / idx_next (-1: none yet; index_count: the end).
-  int64_t index_pos = -1;
+  // A search that the key table answered with "no such call sign" leaves it
+  // to be found when it is first asked for.
+  int64_t index_pos() {
+    if (index_pos_pending_) {
+      index_pos_ = LowerBound(reinterpret_cast<const char*>(pending_key_));
+      index_pos_pending_ = false;
+    }
+    return index_pos_;
+  }
+  void set_index_pos(int64_t pos) {
+    index_pos_ = pos;
+    index_pos_pending_ = false;
+  }
   // Position of ZNW_seek / ZNW_skip in the same order.
   int64_t record_pos = -1;
 
@@ -104,6 +121,26 @@ class LogFile : public OpenFile {
   bool NarrowBySamples(uint64_t head, uint32_t* lo, uint32_t* hi) const;
   mutable std::vector<uint64_t> samples_;
   mutable int8_t samples_state_ = 0;  // 0: not tried yet, 1: made, -1: none
+
+  // The key table: from the key of a call sign (its first 6 bytes as a
+  // number, format::CallKey6) to the first index position of the call signs
+  // with that key, which is the lower bound of every search key of up to 6
+  // characters with that key.  Made at the first idx_search of a large index
+  // (one pass over the index), and only when the index is in key order;
+  // otherwise the searches stay binary.  A small filter (a few bits per key)
+  // answers most keys that are not there without a probe.
+  enum class Key6 { kFound, kAbsent, kUnknown };
+  Key6 FindKey6(uint64_t key, uint32_t* pos) const;
+  bool BuildKey6Table();
+  int8_t key6_state_ = 0;  // 0: not tried yet, 1: made, -1: none
+  std::vector<uint64_t> key6_keys_;
+  std::vector<uint32_t> key6_pos_;  // position + 1; 0: empty slot
+  std::vector<uint64_t> key6_filter_;
+  int key6_shift_ = 64, filter_shift_ = 64;
+
+  int64_t index_pos_ = -1;
+  bool index_pos_pending_ = false;
+  uint8_t pending_key_[format::kKeySize + 1] = {};
   const uint8_t* index_ = nullptr;
   uint32_t index_count_ = 0;
 };
