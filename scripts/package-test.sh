@@ -90,10 +90,15 @@ BEFORE="$WORK/packages-before"
 dpkg-query -W -f='${Package}\n' | sort >"$BEFORE"
 cleanup() {
   set +e
-  local pulled
-  pulled=$(dpkg-query -W -f='${Package}\n' | sort | comm -13 "$BEFORE" - | grep -vx pemrick)
   if dpkg-query -W -f='${Status}' pemrick 2>/dev/null | grep -q installed; then
-    $SUDO apt-get purge -y -qq pemrick $pulled >/dev/null
+    $SUDO apt-get purge -y -qq pemrick >/dev/null
+  fi
+  # Packages the installation pulled in go again too.
+  local -a pulled
+  mapfile -t pulled < <(dpkg-query -W -f='${Package}\n' | sort | comm -13 "$BEFORE" -)
+  if [ ${#pulled[@]} -gt 0 ]; then
+    echo "removing what the package pulled in: ${pulled[*]}"
+    $SUDO apt-get purge -y -qq "${pulled[@]}" >/dev/null
   fi
   rm -rf "$WORK"
 }
