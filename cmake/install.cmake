@@ -18,6 +18,12 @@
 # by the operator, and the program keeps its settings under the operator's
 # configuration folder instead (app/settings_file.h).
 
+# Without --prefix (or CMAKE_INSTALL_PREFIX), that folder is the one above.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
+  set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local/opt/pemrick"
+      CACHE PATH "The program's folder (cmake/install.cmake)" FORCE)
+endif()
+
 install(TARGETS pemrick pemrick-cli znlog zarnel50
   RUNTIME DESTINATION .
   LIBRARY DESTINATION .)
