@@ -59,15 +59,20 @@ inline uint64_t ZeroBits(const uint8_t* rec) {
 #endif
 }
 
-// The first zero byte in [p, end), or nullptr.  Reads nothing outside it.
-inline const uint8_t* FindZero(const uint8_t* p, const uint8_t* end) {
+// The first zero byte in [p, end), or nullptr.  Reads 16 bytes at a time
+// as long as they lie before `limit` (the end of the mapped file, at or
+// behind `end`), so that a text near the end of a record needs no byte loop.
+inline const uint8_t* FindZero(const uint8_t* p, const uint8_t* end, const uint8_t* limit) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  for (; end - p >= 16; p += 16) {
+  for (; p < end && limit - p >= 16; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+    if (end - p < 16) m &= (1u << (end - p)) - 1;  // only what lies before end
     if (m != 0) return p + __builtin_ctz(m);
   }
+#else
+  (void)limit;
 #endif
   for (; p < end; ++p) {
     if (*p == 0) return p;
@@ -89,10 +94,10 @@ bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec,
   if (freq_at < 2 || freq_at >= length) return false;
   const uint8_t* freq = texts + freq_at;
   const uint8_t* end = texts + length;
-  const uint8_t* freq_end = FindZero(freq, end);
+  const uint8_t* freq_end = FindZero(freq, end, log.data_end());
   if (freq_end == nullptr || freq_end + 1 >= end) return false;
   const uint8_t* mode = freq_end + 1;
-  const uint8_t* mode_end = FindZero(mode, end);
+  const uint8_t* mode_end = FindZero(mode, end, log.data_end());
   if (mode_end == nullptr) return false;
 
   QsoView& cur = block->Current;
@@ -178,7 +183,7 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
   size_t pos = 0;
   for (size_t& s : start) {
     if (pos >= length) return 1;
-    const uint8_t* z = FindZero(texts + pos, texts + length);
+    const uint8_t* z = FindZero(texts + pos, texts + length, log->data_end());
     if (z == nullptr) return 1;
     s = pos;
     pos = static_cast<size_t>(z - texts) + 1;

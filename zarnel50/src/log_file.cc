@@ -304,5 +304,4 @@ bool LogFile::IndexSearch(const char* key, size_t n) {
   return AgreeSlot(IndexKey(pos), kKeySize, key, n);
 }
 
-
 }  // namespace zarnel50

@@ -73,6 +73,10 @@ class LogFile : public OpenFile {
     return true;
   }
 
+  // The end of the mapped log: bytes before it may be read (a text lies
+  // before it, and so may a read of a few bytes beyond the text).
+  const uint8_t* data_end() const { return data_.data() + data_.size(); }
+
   uint32_t index_count() const { return index_count_; }
   // Index entry i (below index_count()): its key slot and its record number.
   // Read as bytes: a mapped index need not be aligned.

@@ -114,8 +114,13 @@ constexpr uint32_t kMaxTableUsers = 1u << 26;
 inline size_t TableSlot(uint64_t key, int shift) {
   return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
 }
-inline size_t FilterBit(uint64_t key, int shift) {
+// The filter is one word per 8 users; a key sets two bits of one word.
+inline size_t FilterWord(uint64_t key, int shift) {
   return static_cast<size_t>((key * 0xC2B2AE3D27D4EB4Full) >> shift);
+}
+inline uint64_t FilterBits(uint64_t key) {
+  uint64_t h = key * 0x165667B19E3779F9ull;
+  return uint64_t{1} << (h >> 58) | uint64_t{1} << (h >> 52 & 63);
 }
 
 }  // namespace
@@ -127,16 +132,16 @@ bool UserFile::BuildTable() const {
   while ((size_t{1} << bits) < size_t{n} * 2) ++bits;
   std::string_view prev_call;
   uint32_t prev_user = 0;
-  int filter_bits = std::max(bits + 1, 6);  // 4 bits per user or more, one word at least
+  int filter_words_log2 = std::max(bits - 4, 1);  // 8 bits per user or more
   try {
     table_keys_.assign(size_t{1} << bits, 0);
     table_users_.assign(size_t{1} << bits, 0);
-    table_filter_.assign((size_t{1} << filter_bits) / 64, 0);
+    table_filter_.assign(size_t{1} << filter_words_log2, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
   table_shift_ = 64 - bits;
-  filter_shift_ = 64 - filter_bits;
+  filter_shift_ = 64 - filter_words_log2;
   const size_t mask = (size_t{1} << bits) - 1;
   for (uint32_t i = 0; i < n; ++i) {
     const uint8_t* e = IndexEntry(i);
@@ -153,8 +158,7 @@ bool UserFile::BuildTable() const {
     prev_call = call;
     prev_user = user;
     uint64_t key = CallKey6(call);
-    size_t bit = FilterBit(key, filter_shift_);
-    table_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
+    table_filter_[FilterWord(key, filter_shift_)] |= FilterBits(key);
     size_t s = TableSlot(key, table_shift_);
     while (table_users_[s] != 0 && table_keys_[s] != key) s = (s + 1) & mask;
     if (table_users_[s] == 0) {  // the first user with this key in index order
@@ -176,8 +180,8 @@ uint32_t UserFile::Seek(const char* call) const {
   }
   if (table_state_ > 0) {
     uint64_t key = CallKey6(call);
-    size_t bit = FilterBit(key, filter_shift_);
-    if ((table_filter_[bit / 64] >> (bit % 64) & 1) == 0) return 0;
+    uint64_t bits = FilterBits(key);
+    if ((table_filter_[FilterWord(key, filter_shift_)] & bits) != bits) return 0;
     const size_t mask = table_users_.size() - 1;
     for (size_t s = TableSlot(key, table_shift_);; s = (s + 1) & mask) {
       uint32_t user = table_users_[s];

@@ -84,9 +84,10 @@ class UserFile : public OpenFile {
   mutable std::vector<uint64_t> table_keys_;
   mutable std::vector<uint32_t> table_users_;  // 0: empty slot
   mutable int table_shift_ = 64;
-  // A filter of at least four bits per user, one bit set for every key in
-  // the table: most call signs of a log are no users, and this small set
-  // (it stays in the cache) turns most of them away without a probe.
+  // A filter of at least eight bits per user, two bits of one word set for
+  // every key in the table: most call signs of a log are no users, and this
+  // small set (it stays in the cache) turns most of them away without a
+  // probe of the table.
   mutable std::vector<uint64_t> table_filter_;
   mutable int filter_shift_ = 64;
 
