@@ -31,8 +31,13 @@ int32_t ScanLog(LogBlock* log, UserListBlock* users, const Conditions& condition
   char key[kCallKeyLength + 1];
   for (int32_t n = 1;; ++n) {
     if (zn.ZNW_read(log, n, ZN_READ_MODE) != 0) break;
-    size_t length = strnlen(log->ReadCall, kCallKeyLength);
-    memcpy(key, log->ReadCall, length);
+    // The first 6 characters, copied inline: a library call here costs as
+    // much as the look-up behind it.
+    size_t length = 0;
+    while (length < kCallKeyLength && log->ReadCall[length] != '\0') {
+      key[length] = log->ReadCall[length];
+      ++length;
+    }
     key[length] = '\0';
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     if (zn.User_Seek(users, key) > 0 &&
