@@ -3,16 +3,17 @@
 # the programs, the library and the help page side by side, the programs find
 # the library there (and not in the build folder), the tools work from it,
 # and the desktop entry is valid and names the installed program and icon.
-#   install_test.sh BUILD_DIR
+#   install_test.sh BUILD_DIR [CMAKE]
 set -euo pipefail
 BUILD=$1
+CMAKE=${2:-cmake}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 PREFIX="$WORK/my programs/pemrick"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || {
+"$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || {
   cat "$WORK/install.log"
   fail "cmake --install failed"
 }
