@@ -24,7 +24,9 @@ inline bool EntryLess(const LogIndexEntry& a, const LogIndexEntry& b) {
 }  // namespace
 
 void SortLogIndex(std::vector<LogIndexEntry>* entries) {
-  std::sort(entries->begin(), entries->end(), EntryLess);
+  // A lambda, so that the comparison is inlined into the sort.
+  std::sort(entries->begin(), entries->end(),
+            [](const LogIndexEntry& a, const LogIndexEntry& b) { return EntryLess(a, b); });
 }
 
 std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count) {

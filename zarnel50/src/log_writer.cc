@@ -21,6 +21,18 @@ namespace {
 // The length of `text` up to its first zero byte, cut to at most `max`
 // bytes at a character boundary; sets *cut when anything was left off.
 size_t FitLength(std::string_view text, size_t max, bool* cut) {
+  if (text.size() <= max) {
+    // Most texts are short and plain ASCII: one pass without branches finds
+    // that they fit as they are.
+    unsigned char all = 0;
+    bool zero = false;
+    for (char ch : text) {
+      auto c = static_cast<unsigned char>(ch);
+      all |= c;
+      zero |= c == 0;
+    }
+    if (!zero && all < 0x80) return text.size();
+  }
   size_t n = text.find('\0');
   if (n == std::string_view::npos) n = text.size();
   size_t fit = port::Cp932PrefixLength(text.substr(0, n), max);
