@@ -121,7 +121,8 @@ bool LogFile::NarrowBySamples(uint64_t head, uint32_t* lo, uint32_t* hi) const {
   size_t n = samples_.size();
   while (n > 1) {
     size_t half = n / 2;
-    base = base[half - 1] < head ? base + half : base;
+    // By arithmetic, not a branch: the outcome is a coin toss.
+    base += half & (size_t{0} - static_cast<size_t>(base[half - 1] < head));
     n -= half;
   }
   size_t j = static_cast<size_t>(base - samples_.data()) + (*base < head ? 1 : 0);
