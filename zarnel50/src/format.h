@@ -122,9 +122,12 @@ constexpr size_t kUserIndexEntrySize = 12;
 // zero byte): cut to 19 bytes at a character boundary, zero-padded.
 inline void MakeLogKey(const uint8_t* call, size_t width, uint8_t key[kKeySize]) {
   size_t n = 0;
-  while (n < width && call[n] != 0) ++n;
-  n = port::Cp932PrefixLength(std::string_view(reinterpret_cast<const char*>(call), n),
-                              kKeySize - 1);
+  unsigned all = 0;  // every byte or-ed: below 0x80 for plain ASCII
+  while (n < width && call[n] != 0) all |= call[n++];
+  if (all >= 0x80 || n > kKeySize - 1) {  // ASCII that fits needs no cut
+    n = port::Cp932PrefixLength(std::string_view(reinterpret_cast<const char*>(call), n),
+                                kKeySize - 1);
+  }
   std::memset(key, 0, kKeySize);
   std::memcpy(key, call, n);
 }
