@@ -95,6 +95,7 @@ std::string Grouped(int64_t v) {
 struct Row {
   std::string question;
   double ours = -1, sqlite = -1, bound = -1;
+  double bound_scan = -1;  // awards: the bound's one pass over the log
   std::string answer;
   std::string note;
   bool checked = false;  // an award or list question: the 5x and 3x targets apply
@@ -216,6 +217,7 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
     double scan = MedianSeconds([&] { bound.Award(contact, band_mode, false); });
     double keyed = MedianSeconds([&] { bound.Award(contact, band_mode, true); });
     row.bound = std::min(scan, keyed);
+    row.bound_scan = scan;
     row.note = "bound " + std::string(scan <= keyed ? "scan" : "keyed") + " (scan " +
                TimeText(scan) + ", keyed " + TimeText(keyed) + ")";
     r->rows.push_back(row);
@@ -259,6 +261,30 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
     row.sqlite = MedianSeconds([&] { sqlite.ReadPage(page, kPageRows); });
     row.bound = MedianSeconds([&] { bound.ReadPage(page, kPageRows); });
     row.note = "40 x ZNW_readv + 15 x QsoFieldText";
+    r->rows.push_back(row);
+  }
+
+  // The first award and the first list after opening: these build the
+  // tables the library makes at its first search or look-up, and touch the
+  // freshly mapped files.
+  for (int q = 0; q < 2; ++q) {
+    std::vector<double> times;
+    std::vector<int32_t> rows;
+    for (int i = 0; i < 5; ++i) {
+      ours.Close();
+      if (!ours.Open(files.users, files.log, &error)) return false;
+      t = Clock::now();
+      if (q == 0) {
+        ours.Award(false, false);
+      } else {
+        ours.List(false, &rows);
+      }
+      times.push_back(Since(t));
+    }
+    Row row;
+    row.question = q == 0 ? "station award, first after open" : "list scan, first after open";
+    row.ours = Median(times);
+    row.note = "builds the library's search tables";
     r->rows.push_back(row);
   }
 
@@ -394,9 +420,15 @@ void PrintTargets(const SizeResult& r, FILE* out, bool markdown) {
   for (const Row& row : r.rows) {
     if (!row.checked) continue;
     double so = row.sqlite / row.ours, ob = row.ours / row.bound;
-    std::fprintf(out, "%s%s: %.1f x faster than SQLite (%s), %.1f x the bound (%s)\n", item,
+    std::string scan;
+    if (row.bound_scan > 0) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "; %.1f x the bound's one pass", row.ours / row.bound_scan);
+      scan = buf;
+    }
+    std::fprintf(out, "%s%s: %.1f x faster than SQLite (%s), %.1f x the bound (%s%s)\n", item,
                  row.question.c_str(), so, so >= 5 ? "met" : "NOT met", ob,
-                 ob <= 3 ? "met" : "NOT met");
+                 ob <= 3 ? "met" : "NOT met", scan.c_str());
   }
   std::fprintf(out, "%sopen both files: %s (%s)\n", item, TimeText(r.open_ours).c_str(),
                r.open_ours < 5e-3 ? "met" : "NOT met");
