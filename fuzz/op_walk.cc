@@ -1,0 +1,390 @@
+#include "fuzz/op_walk.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "certificate/award_count.h"
+#include "certificate/conditions.h"
+#include "contactlist/list_scan.h"
+#include "fuzz/support.h"
+#include "logaccess/qso_field_text.h"
+#include "zarnel50.h"
+
+namespace fuzz {
+namespace {
+
+template <size_t N>
+bool Terminated(const char (&field)[N]) {
+  return std::memchr(field, 0, N) != nullptr;
+}
+
+// A text pointer of a view: null, or a text that starts and ends inside the
+// view's own text area.
+bool InArea(const QsoView& v, const char* p) {
+  if (p == nullptr) return true;
+  const char* begin = v.TextArea;
+  const char* end = v.TextArea + sizeof(v.TextArea);
+  return p >= begin && p < end && std::memchr(p, 0, static_cast<size_t>(end - p)) != nullptr;
+}
+
+void CheckFixedFields(const QsoView& v) {
+  FUZZ_CHECK(Terminated(v.Call));
+  FUZZ_CHECK(Terminated(v.Date));
+  FUZZ_CHECK(Terminated(v.Time));
+  FUZZ_CHECK(Terminated(v.Code));
+  FUZZ_CHECK(Terminated(v.GridLoc));
+  FUZZ_CHECK(Terminated(v.Qsl));
+}
+
+void CheckView(const QsoView& v) {
+  CheckFixedFields(v);
+  for (const char* p : {v.My, v.Freq, v.Mode, v.Name, v.Qth, v.Remarks1, v.Remarks2}) {
+    FUZZ_CHECK(p != nullptr);
+    FUZZ_CHECK(InArea(v, p));
+  }
+  FUZZ_CHECK(std::memchr(v.TextArea, 0, sizeof(v.TextArea)) != nullptr);
+  for (int32_t f = -1; f <= 16; ++f) {
+    std::string text = QsoFieldText(v, f);
+    if (f < 1 || f > 15) FUZZ_CHECK(text.empty());
+    if (f == 15) FUZZ_CHECK(text.size() == 4);
+  }
+}
+
+void CheckCurrent(const LogBlock& b) {
+  CheckFixedFields(b.Current);
+  FUZZ_CHECK(b.Current.Freq != nullptr && InArea(b.Current, b.Current.Freq));
+  FUZZ_CHECK(b.Current.Mode != nullptr && InArea(b.Current, b.Current.Mode));
+}
+
+// The reference reading of StrToLong: an optional minus sign and the
+// digits after it, saturated at the ends of the 32-bit range.
+int32_t ReferenceStrToLong(const char* p) {
+  bool negative = *p == '-';
+  if (negative) ++p;
+  int64_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + (*p - '0');
+    if (v > (int64_t{1} << 32)) v = int64_t{1} << 32;
+  }
+  if (negative) v = -v;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+std::string UserCallText(const UserListBlock& u) {
+  return std::string(u.UserCall, strnlen(u.UserCall, sizeof u.UserCall));
+}
+
+class Walk {
+ public:
+  Walk(const WalkFiles& files, std::string_view script)
+      : files_(files),
+        script_(script),
+        log_(new LogBlock()),
+        users_(new UserListBlock()),
+        views_{std::make_unique<QsoView>(), std::make_unique<QsoView>()} {}
+
+  ~Walk() {
+    ZarnelClose(log_.get(), 0);
+    User_close(users_.get());
+  }
+
+  void Run() {
+    OpenUsers(files_.usr.c_str());
+    OpenLog(files_.mst.c_str());
+    for (int steps = 0; steps < 4000 && !script_.done(); ++steps) Step();
+    ProgramWalks();
+  }
+
+ private:
+  void OpenUsers(const char* path) {
+    int32_t before = users_->UserCount;
+    users_->UserCount = -1;
+    users_->AccessValue = ZN_ACCESS_VALUE;
+    int32_t r = User_open(0, 0, users_.get(), path);
+    users_open_ = r == 0;
+    if (users_open_) {
+      FUZZ_CHECK(users_->UserCount >= 0);
+      FUZZ_CHECK(Terminated(users_->UserListPath));
+      FUZZ_CHECK(std::strncmp(users_->UserListPath, path, 259) == 0 || std::strlen(path) > 259);
+    } else {
+      FUZZ_CHECK(users_->UserCount == -1);  // left as it was
+      users_->UserCount = before;
+    }
+  }
+
+  void OpenLog(const char* path) {
+    int32_t before = log_->RecordCount;
+    int32_t r = ZarnelOpen(0, log_.get(), path, 0);
+    log_open_ = r == 0;
+    if (log_open_) {
+      FUZZ_CHECK(log_->RecordCount >= 0);
+      FUZZ_CHECK(Terminated(log_->DisplayPath));
+      FUZZ_CHECK(Terminated(log_->ReopenPath));
+    } else {
+      FUZZ_CHECK(r == 2 || r == 3);
+      FUZZ_CHECK(log_->RecordCount == before);
+    }
+  }
+
+  // A record or user number: mostly near the valid range, now and then any.
+  int32_t Number(int32_t count) {
+    uint8_t how = script_.Byte();
+    if (how < 16) return script_.Int32();
+    int32_t span = count < 0 ? 4 : (count > INT32_MAX - 4 ? INT32_MAX : count + 4);
+    return static_cast<int32_t>(static_cast<uint32_t>(script_.Int32() & 0x7FFFFFFF) %
+                                static_cast<uint32_t>(span)) -
+           1;
+  }
+
+  // A key: a text of the script, or a call sign just read.
+  std::string Key() {
+    switch (script_.Byte() % 4) {
+      case 0:
+        return std::string(log_->ReadCall, strnlen(log_->ReadCall, 21));
+      case 1:
+        return std::string(log_->Current.Call, strnlen(log_->Current.Call, 21));
+      case 2:
+        return UserCallText(*users_);
+      default:
+        return script_.Text(24);
+    }
+  }
+
+  // A mode argument: the fixed one, or now and then another.
+  int32_t Mode(int32_t fixed) {
+    uint8_t b = script_.Byte();
+    return b < 240 ? fixed : static_cast<int32_t>(b) - 248;
+  }
+
+  const char* PathChoice(const std::string& own, const std::string& other) {
+    static std::string dir, missing;
+    dir = ScratchDir();
+    missing = ScratchDir() + "/missing.mst";
+    switch (script_.Byte() % 6) {
+      case 0:
+        return other.c_str();
+      case 1:
+        return "";
+      case 2:
+        return dir.c_str();
+      case 3:
+        return missing.c_str();
+      default:
+        return own.c_str();
+    }
+  }
+
+  void Step() {
+    LogBlock* log = log_.get();
+    UserListBlock* users = users_.get();
+    switch (script_.Byte() % 18) {
+      case 0:
+        FUZZ_CHECK(GetZndllVersion() >= 0x52402);
+        break;
+      case 1:
+        OpenUsers(PathChoice(files_.usr, files_.mst));
+        break;
+      case 2:
+        FUZZ_CHECK(User_close(users) == (users_open_ ? 0 : 1));
+        users_open_ = false;
+        break;
+      case 3: {
+        std::string key = Key();
+        int32_t r = User_Seek(users, key.c_str());
+        if (r > 0) {
+          FUZZ_CHECK(users_open_ && r <= users->UserCount);
+          char call[8] = {};
+          std::memcpy(call, users->UserCall, 7);
+          FUZZ_CHECK(std::strncmp(call, key.c_str(), ZN_KEY_COMPARE) == 0);
+        } else {
+          FUZZ_CHECK(r == 0);
+        }
+        break;
+      }
+      case 4: {
+        int32_t mode = Mode(ZN_USER_READ_MODE);
+        int32_t n = Number(users->UserCount);
+        int32_t r = User_Read(mode, n, users);
+        if (r == 0) {
+          FUZZ_CHECK(users_open_ && mode == ZN_USER_READ_MODE);
+          FUZZ_CHECK(n >= 1 && n <= users->UserCount);
+        } else {
+          FUZZ_CHECK(r == 1);
+        }
+        break;
+      }
+      case 5:
+        OpenLog(PathChoice(files_.mst, files_.usr));
+        break;
+      case 6:
+        FUZZ_CHECK(ZarnelClose(log, 0) == (log_open_ ? 0 : 1));
+        log_open_ = false;
+        break;
+      case 7: {
+        int32_t mode = Mode(ZN_READ_MODE);
+        int32_t n = Number(log->RecordCount);
+        int32_t r = ZNW_read(log, n, mode);
+        if (r == 0) {
+          FUZZ_CHECK(log_open_ && mode == ZN_READ_MODE);
+          FUZZ_CHECK(n >= 1 && n <= log->RecordCount);
+          FUZZ_CHECK(strnlen(log->ReadCall, sizeof log->ReadCall) < 21);
+          CheckCurrent(*log);
+          FUZZ_CHECK(std::strcmp(log->ReadCall, log->Current.Call) == 0);
+        } else {
+          FUZZ_CHECK(r == 1);
+        }
+        break;
+      }
+      case 8: {
+        QsoView& v = *views_[script_.Byte() & 1];
+        QsoView before = v;
+        int32_t n = Number(log->RecordCount);
+        int32_t r = ZNW_readv(log, n, &v);
+        if (r == 0) {
+          FUZZ_CHECK(log_open_ && n >= 1 && n <= log->RecordCount);
+          CheckView(v);
+          if (ZNW_read(log, n, ZN_READ_MODE) == 0) {
+            // Both reads of one record agree on what they share.
+            FUZZ_CHECK(std::strcmp(v.Call, log->ReadCall) == 0);
+            FUZZ_CHECK(std::strcmp(v.Freq, log->Current.Freq) == 0);
+            FUZZ_CHECK(std::strcmp(v.Mode, log->Current.Mode) == 0);
+          }
+        } else {
+          FUZZ_CHECK(r == 1);
+          FUZZ_CHECK(std::memcmp(&before, &v, sizeof v) == 0);  // left as it was
+        }
+        break;
+      }
+      case 9: {
+        std::string key = Key();
+        int32_t order = Mode(ZN_ORDER_CALL);
+        int32_t r = ZNW_seek(log, key.c_str(), order);
+        if (r == 0) {
+          FUZZ_CHECK(log_open_ && order == ZN_ORDER_CALL);
+          CheckCurrent(*log);
+        } else {
+          FUZZ_CHECK(r == 1);
+        }
+        break;
+      }
+      case 10: {
+        int32_t count = static_cast<int8_t>(script_.Byte());
+        if (count == -128) count = script_.Int32();
+        int32_t order = Mode(ZN_ORDER_CALL);
+        int32_t r = ZNW_skip(log, count, order);
+        if (r == 0) {
+          FUZZ_CHECK(log_open_ && order == ZN_ORDER_CALL);
+          CheckCurrent(*log);
+        } else {
+          FUZZ_CHECK(r == 1);
+        }
+        break;
+      }
+      case 11: {
+        std::string key = Key();
+        int32_t n = static_cast<int8_t>(script_.Byte()) % 26;
+        int32_t r = idx_search(&log->CallIndex, key.c_str(), n);
+        if (r != 0) {
+          FUZZ_CHECK(r == 1 && log_open_);
+          auto buffer = std::make_unique<char[]>(ZN_INDEX_KEY_SIZE);
+          FUZZ_CHECK(Idx_KeyRead(buffer.get(), log, ZN_ORDER_CALL) == 1);
+          if (n >= 1 && n <= 19) FUZZ_CHECK(std::strncmp(buffer.get(), key.c_str(), n) == 0);
+        }
+        break;
+      }
+      case 12: {
+        int32_t r = idx_next(&log->CallIndex);
+        FUZZ_CHECK(r == 0 || (r == 1 && log_open_));
+        break;
+      }
+      case 13: {
+        // Exactly the 20 bytes the program gives, so that a longer write
+        // is caught.
+        auto buffer = std::make_unique<char[]>(ZN_INDEX_KEY_SIZE);
+        std::memset(buffer.get(), 'x', ZN_INDEX_KEY_SIZE);
+        int32_t order = Mode(ZN_ORDER_CALL);
+        int32_t r = Idx_KeyRead(buffer.get(), log, order);
+        FUZZ_CHECK(strnlen(buffer.get(), ZN_INDEX_KEY_SIZE) < ZN_INDEX_KEY_SIZE);
+        if (r == 1) {
+          FUZZ_CHECK(log_open_ && order == ZN_ORDER_CALL);
+        } else {
+          FUZZ_CHECK(r == 0 && buffer[0] == 0);
+        }
+        break;
+      }
+      case 14: {
+        std::string text = script_.Byte() & 1             ? script_.Text(24)
+                           : log->Current.Freq != nullptr ? std::string(log->Current.Freq)
+                                                          : std::string();
+        int32_t band = FreqPCheck(text.c_str());
+        FUZZ_CHECK(band >= 0 && band <= 16);
+        FUZZ_CHECK(FreqPCheck((" " + text + "\t").c_str()) == band);
+        break;
+      }
+      case 15: {
+        std::string text = script_.Text(24);
+        FUZZ_CHECK(StrToLong(text.c_str()) == ReferenceStrToLong(text.c_str()));
+        break;
+      }
+      case 16: {
+        // A copy of an open block is no open block.
+        auto copy = std::make_unique<LogBlock>(*log);
+        FUZZ_CHECK(ZNW_read(copy.get(), 1, ZN_READ_MODE) == 1);
+        FUZZ_CHECK(idx_search(&copy->CallIndex, "", 0) == 0);
+        auto users_copy = std::make_unique<UserListBlock>(*users);
+        FUZZ_CHECK(User_Read(ZN_USER_READ_MODE, 1, users_copy.get()) == 1);
+        break;
+      }
+      case 17:
+        // Null arguments are refused.
+        FUZZ_CHECK(ZNW_readv(log, 1, nullptr) == 1);
+        FUZZ_CHECK(ZNW_seek(log, nullptr, ZN_ORDER_CALL) == 1);
+        FUZZ_CHECK(User_Seek(users, nullptr) == 0);
+        FUZZ_CHECK(Idx_KeyRead(nullptr, log, ZN_ORDER_CALL) == 0);
+        FUZZ_CHECK(FreqPCheck(nullptr) == 16 && StrToLong(nullptr) == 0);
+        break;
+    }
+  }
+
+  // The award count and the list scan, as the windows run them, under a
+  // condition taken from the script.
+  void ProgramWalks() {
+    if (!users_open_ || !log_open_) return;
+    std::string freq = script_.Text(8), mode = script_.Text(8);
+    Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
+    int32_t station =
+        CountAward(users_.get(), log_.get(), AwardKind::kStation, conditions, nullptr);
+    int32_t contacts =
+        CountAward(users_.get(), log_.get(), AwardKind::kContact, conditions, nullptr);
+    FUZZ_CHECK(station >= 0 && contacts >= 0);
+    if (conditions.FilterMask == 0) FUZZ_CHECK(station <= users_->UserCount);
+    RecordTable table;
+    int32_t listed = ScanLog(log_.get(), users_.get(), conditions, nullptr, &table);
+    FUZZ_CHECK(listed >= 0 && listed <= log_->RecordCount);
+    FUZZ_CHECK(listed == 0 || table.size() == static_cast<size_t>(listed));
+    int32_t last = 0;
+    for (int32_t n : table) {
+      FUZZ_CHECK(n > last && n <= log_->RecordCount);
+      last = n;
+    }
+  }
+
+  const WalkFiles& files_;
+  Script script_;
+  std::unique_ptr<LogBlock> log_;
+  std::unique_ptr<UserListBlock> users_;
+  std::unique_ptr<QsoView> views_[2];
+  bool log_open_ = false, users_open_ = false;
+};
+
+}  // namespace
+
+void RunOperations(const WalkFiles& files, std::string_view script) {
+  Walk walk(files, script);
+  walk.Run();
+}
+
+}  // namespace fuzz

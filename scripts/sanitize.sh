@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the whole project and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/ (or $ASAN_BUILD_DIR) and runs
+# every test there.  Any report fails the run.
+#
+# Qt, fontconfig and the X libraries keep caches for the life of the process
+# and never free them; scripts/lsan.supp names those libraries, so that the
+# leak checker stays on for the project's own code.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
+bash scripts/setup.sh
+GEN=()
+if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  # -O1 and line tables only: quick to build, and every report still names
+  # its file and line.
+  cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DPEMRICK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+fi
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+mkdir -p "$BUILD_DIR/screenshots"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+cd "$BUILD_DIR"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 900

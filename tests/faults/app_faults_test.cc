@@ -1,0 +1,302 @@
+// The whole program against the operator's files under faults: a run that
+// must leave the log and the user list exactly as they were, a user list
+// whose index belongs to another list, a settings file that cannot be
+// written, files cut short while the program runs, a hand-edited geometry
+// value with extreme numbers, and texts that are not CP932.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "certificate/certificate_window.h"
+#include "contactlist/list_window.h"
+#include "platform/port/files.h"
+#include "platform/port/profile.h"
+#include "platform/testing/screenshot.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+// What another program (or a backup tool) would see of a file: its bytes,
+// size, inode and all three times.
+struct FileState {
+  std::string bytes;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec mtime{}, ctime{};
+  bool operator==(const FileState& o) const {
+    return bytes == o.bytes && inode == o.inode && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+           ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+std::map<std::string, FileState> Snapshot(const std::string& folder) {
+  std::map<std::string, FileState> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    struct stat st;
+    if (stat(e.path().c_str(), &st) != 0) continue;
+    FileState f;
+    if (S_ISREG(st.st_mode)) f.bytes = TempDir::Read(e.path().string());
+    f.inode = st.st_ino;
+    f.size = st.st_size;
+    f.mtime = st.st_mtim;
+    f.ctime = st.st_ctim;
+    files[e.path().filename().string()] = f;
+  }
+  return files;
+}
+
+std::vector<std::string> Names(const std::map<std::string, FileState>& s) {
+  std::vector<std::string> names;
+  for (const auto& [name, state] : s) names.push_back(name);
+  return names;
+}
+
+class AppFaultsTest : public AppTest {
+ protected:
+  // Where the program's folder cannot be written, its settings go to the
+  // operator's configuration folder: here one of the test's own.
+  AppFaultsTest() {
+    if (const char* x = getenv("XDG_CONFIG_HOME")) saved_xdg_ = x;
+    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+  }
+  ~AppFaultsTest() override {
+    program.reset();
+    if (saved_xdg_) {
+      setenv("XDG_CONFIG_HOME", saved_xdg_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+
+  // The operator's files in their own folder, apart from the program's.
+  void MakeData(int users = 30, int records = 40) {
+    std::filesystem::create_directories(dir.File("data"));
+    users_ = MakeUserList(users, "data");
+    log_ = MakeLog(records, "data/log.mst");
+  }
+
+  // Both awards, the list (drawn), each with and without conditions.
+  void UseEverything() {
+    TPemrick1& w = *Pemrick1;
+    w.Show();
+    int certificates = 0;
+    seam.on_modal = [&](vcl::Form& f) {
+      ++certificates;
+      vcl::SaveScreenshot(f, "faults_certificate");
+    };
+    for (const char* freq : {"", "7"}) {
+      w.Edit3->SetText("JA1AAA");
+      w.Edit1->SetText(freq);
+      w.Edit2->SetText(*freq ? "CW" : "");
+      w.Button1->click();
+      w.Speed6->click();
+      w.Speed4->click();
+      if (Form3->Visible()) vcl::SaveScreenshot(*Form3, "faults_list");
+    }
+    EXPECT_EQ(certificates, 4);
+  }
+
+  void CloseProgram() {
+    Pemrick1->Close();
+    program.reset();  // the list window writes its geometry, then all go
+  }
+
+  std::string users_, log_;
+  std::optional<std::string> saved_xdg_;
+};
+
+TEST_F(AppFaultsTest, AWholeRunLeavesTheOperatorsFilesAsTheyWere) {
+  MakeData();
+  Settings(users_, log_, "Call=JA1AAA\n");
+  auto before = Snapshot(dir.File("data"));
+  ASSERT_EQ(Names(before),
+            (std::vector<std::string>{"UserList.udx", "UserList.usr", "log.mst", "log.ndx"}));
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  UseEverything();
+  EXPECT_TRUE(Form3->Visible());
+  CloseProgram();
+  auto after = Snapshot(dir.File("data"));
+  EXPECT_EQ(Names(after), Names(before));
+  for (const auto& [name, state] : before) EXPECT_TRUE(after[name] == state) << name;
+  EXPECT_EQ(Setting("Call"), "JA1AAA");  // the program's own file was written
+}
+
+TEST_F(AppFaultsTest, AUserIndexOfAnotherListIsTheOneFileDeleted) {
+  MakeData();
+  // Another list's index, copied beside this list.
+  std::string other = MakeUserList(5, "other");
+  std::filesystem::copy_file(port::ChangeFileExt(other, ".udx"), dir.File("data/UserList.udx"),
+                             std::filesystem::copy_options::overwrite_existing);
+  Settings(users_, log_);
+  std::string settings = TempDir::Read(Ini());
+  auto before = Snapshot(dir.File("data"));
+  Start();
+  EXPECT_TRUE(program->application().Terminated());
+  ASSERT_EQ(seam.Messages().size(), 1u);
+  EXPECT_EQ(seam.Messages()[0].text, S("一度、Zarnel/Winでユーザーリストを開いてください"));
+  program->Run();
+  program.reset();
+  auto after = Snapshot(dir.File("data"));
+  before.erase("UserList.udx");
+  EXPECT_EQ(Names(after), Names(before));
+  for (const auto& [name, state] : before) EXPECT_TRUE(after[name] == state) << name;
+  // A termination writes no settings but the list window's geometry.
+  EXPECT_EQ(Setting("LogUser_U"), users_);
+  EXPECT_EQ(Setting("DataPath"), log_);
+  EXPECT_EQ(Setting("Call"), "<absent>");
+  EXPECT_EQ(TempDir::Read(Ini()).rfind(settings, 0), 0u);
+}
+
+TEST_F(AppFaultsTest, ASettingsFolderThatCannotBeWrittenStopsNothing) {
+  MakeData();
+  // The program's folder is a file, and so is the configuration folder:
+  // the settings file can be neither read nor written, by root neither.
+  TempDir::Write(dir.File("program"), "not a folder");
+  TempDir::Write(dir.File("config"), "not a folder either");
+  auto before = Snapshot(dir.path());
+  auto data_before = Snapshot(dir.File("data"));
+  seam.ChooseFile(users_);
+  seam.ChooseFile(log_);
+  program = std::make_unique<Program>(dir.File("program/pemrick"));
+  program->Start();
+  ASSERT_FALSE(program->application().Terminated());
+  EXPECT_EQ(Pemrick1->IniFileName, dir.File("program/pemrick.ini"));
+  EXPECT_EQ(Pemrick1->UserListBlock.UserCount, 30);
+  EXPECT_EQ(Pemrick1->LogBlock.RecordCount, 40);
+  UseEverything();
+  CloseProgram();
+  // The failed writes are not reported: the only messages are the
+  // certificate's notices of a count below 100.
+  for (const auto& m : seam.Messages()) EXPECT_EQ(m.caption, S("Zarnel ペムリック")) << m.text;
+  auto after = Snapshot(dir.path());
+  EXPECT_EQ(Names(after), Names(before));  // nothing half-written anywhere
+  EXPECT_TRUE(after["program"] == before["program"]);
+  EXPECT_TRUE(after["config"] == before["config"]);
+  auto data_after = Snapshot(dir.File("data"));
+  for (const auto& [name, state] : data_before) EXPECT_TRUE(data_after[name] == state) << name;
+}
+
+TEST_F(AppFaultsTest, AProgramFolderThatCannotBeWrittenKeepsSettingsInTheConfigFolder) {
+  MakeData();
+  TempDir::Write(dir.File("program"), "not a folder");
+  seam.ChooseFile(users_);
+  seam.ChooseFile(log_);
+  program = std::make_unique<Program>(dir.File("program/pemrick"));
+  program->Start();
+  ASSERT_FALSE(program->application().Terminated());
+  std::string ini = dir.File("config/pemrick/pemrick.ini");
+  EXPECT_EQ(Pemrick1->IniFileName, ini);
+  Pemrick1->Edit3->SetText("JA1AAA");
+  CloseProgram();
+  char buffer[64];
+  port::GetPrivateProfileStringA("Config", "Call", "", buffer, sizeof buffer, ini.c_str());
+  EXPECT_STREQ(buffer, "JA1AAA");
+}
+
+TEST_F(AppFaultsTest, AReadOnlySettingsFileIsReadAndLeftAsItIs) {
+  MakeData();
+  Settings(users_, log_, "Call=JA1AAA\nLeft=50\n");
+  chmod(Ini().c_str(), 0444);
+  auto before = Snapshot(dir.path());
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  EXPECT_EQ(Pemrick1->Left(), 50);
+  Pemrick1->Edit3->SetText("JR2XYZ");
+  UseEverything();
+  CloseProgram();
+  auto after = Snapshot(dir.path());
+  EXPECT_TRUE(after["pemrick.ini"] == before["pemrick.ini"]);
+  EXPECT_EQ(Names(after), Names(before));
+}
+
+TEST_F(AppFaultsTest, FilesCutShortWhileTheProgramRunsCrashNothing) {
+  MakeData(30, 400);
+  Settings(users_, log_, "Call=JA1AAA\n");
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  Pemrick1->Show();
+  Pemrick1->Edit3->SetText("JA1AAA");
+  Pemrick1->Speed4->click();  // the list of the whole files, shown
+  ASSERT_TRUE(Form3->Visible());
+  int32_t listed = static_cast<int32_t>(Form3->RecordTable.size());
+  ASSERT_GT(listed, 0);
+  // Another program cuts both files short in place.
+  ASSERT_EQ(truncate(log_.c_str(), 0), 0);
+  ASSERT_EQ(truncate(users_.c_str(), 64), 0);
+  // The rows are drawn again (each read fails now), then everything is
+  // asked once more.
+  Form3->DrawGrid1->viewport()->update();
+  vcl::SaveScreenshot(*Form3, "faults_list_cut_files");
+  seam.on_modal = [](vcl::Form& f) { vcl::SaveScreenshot(f, "faults_certificate_cut_files"); };
+  Pemrick1->Button1->click();
+  EXPECT_EQ(Form2->AwardCount, 0);
+  Pemrick1->Speed6->click();
+  Pemrick1->Speed4->click();
+  // The list that nothing matched leaves the previous one in place.
+  EXPECT_EQ(static_cast<int32_t>(Form3->RecordTable.size()), listed);
+  CloseProgram();
+}
+
+TEST_F(AppFaultsTest, AHandEditedGeometryWithExtremeNumbersIsSurvived) {
+  MakeData();
+  Settings(users_, log_,
+           "Call=JA1AAA\nIchiran=-2147483648,2147483647,2147483647,2147483647,2147483647,"
+           "2147483647,-2147483648,99999999999,1,0,2147483647,2147483647,2147483647,2147483647,"
+           "2147483647,2147483647,2147483647,2147483647,2147483647,\n");
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  Pemrick1->Show();
+  Pemrick1->Speed4->click();
+  vcl::SaveScreenshot(*Form3, "faults_list_extreme_geometry");
+  CloseProgram();
+  std::string written = Setting("Ichiran");
+  EXPECT_FALSE(written.empty());
+  EXPECT_LE(written.size(), 228u);
+  EXPECT_EQ(written.back(), ',');
+}
+
+TEST_F(AppFaultsTest, TextsThatAreNotCp932AreShownAndCounted) {
+  std::filesystem::create_directories(dir.File("data"));
+  std::string users = dir.File("data/UserList.usr"), log = dir.File("data/log.mst");
+  std::unique_ptr<zarnel50::UserListWriter> uw;
+  zarnel50::WriteOptions options;
+  options.sync = false;
+  ASSERT_TRUE(zarnel50::UserListWriter::Create(users, options, &uw).ok());
+  const std::string bad = "\x81\xFF\x80\xA0";  // no character among them
+  ASSERT_TRUE(uw->Add({"JA1AAA", bad + "\x1b[2J" + "\x82"}).ok());
+  ASSERT_TRUE(uw->Add({"JA1" + bad, bad}).ok());
+  ASSERT_TRUE(uw->Commit().ok());
+  std::unique_ptr<zarnel50::LogWriter> lw;
+  ASSERT_TRUE(zarnel50::LogWriter::Create(log, options, &lw).ok());
+  for (const std::string& call : {std::string("JA1AAA"), "JA1" + bad}) {
+    zarnel50::LogRecord r;
+    r.call = call;
+    r.date = r.time = r.code = r.grid_loc = r.qsl = bad;
+    r.his = r.my = r.freq = r.mode = r.name = r.qth = r.remarks1 = r.remarks2 = bad;
+    ASSERT_TRUE(lw->Add(r).ok());
+  }
+  ASSERT_TRUE(lw->Commit().ok());
+  Settings(users, log, "Call=JA1AAA\n");
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  Pemrick1->Show();
+  std::string holder;
+  seam.on_modal = [&](vcl::Form& f) {
+    holder = Form2->HolderLine;
+    vcl::SaveScreenshot(f, "faults_certificate_not_cp932");
+  };
+  Pemrick1->Button1->click();
+  EXPECT_EQ(Form2->AwardCount, 2);  // both users worked
+  EXPECT_EQ(holder.rfind("   JA1AAA", 0), 0u);
+  Pemrick1->Speed4->click();
+  EXPECT_EQ(Form3->RecordTable.size(), 2u);
+  vcl::SaveScreenshot(*Form3, "faults_list_not_cp932");
+  CloseProgram();
+}
+
+}  // namespace
