@@ -37,7 +37,8 @@ bool SameName(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = a[i], y = b[i];
     if (IsCp932LeadByte(x)) {
-      if (x != y || i + 1 >= a.size() || a[i + 1] != b[i + 1]) return false;
+      // A lead byte at the very end has no second byte: it compares alone.
+      if (x != y || (i + 1 < a.size() && a[i + 1] != b[i + 1])) return false;
       ++i;
       continue;
     }
@@ -240,7 +241,9 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
     bool exists;
     if (ReadWholeFile(NativePath(file_name), &text, &exists)) {
       std::string found;
-      if (Lookup(Split(text), section, key, &found)) value = found;
+      // Names are trimmed as the writer trims them, so that what was
+      // written under a name is read back under the same name.
+      if (Lookup(Split(text), Trim(section), Trim(key), &found)) value = found;
     }
   }
   size_t n = value.size() < size - 1 ? value.size() : size - 1;

@@ -206,4 +206,28 @@ TEST(SettingsWriteTest, KillDuringWritesNeverLeavesAPartialFile) {
   RecordProperty("killed_before_rename", killed_mid);
 }
 
+// Found by fuzzing: a name whose last byte is a lone CP932 lead byte never
+// matched itself, so each write added another section and the value was
+// never read back.
+TEST(SettingsNamesTest, NameEndingInALeadByteIsFoundAgain) {
+  TempDir dir;
+  std::string ini = dir.File("pemrick.ini");
+  const char* section = "Config\x81";
+  const char* key = "Call\x97";
+  ASSERT_TRUE(port::WritePrivateProfileStringA(section, key, "JA1ABC", ini.c_str()));
+  ASSERT_TRUE(port::WritePrivateProfileStringA(section, key, "JR2XYZ", ini.c_str()));
+  EXPECT_EQ(Get(ini, key, section), "JR2XYZ");
+  EXPECT_EQ(TempDir::Read(ini), std::string("[") + section + "]\n" + key + "=JR2XYZ\n");
+}
+
+// Found by fuzzing: the writer trimmed blanks around names and the reader
+// did not, so a value written under " Config" or "Call " was never found.
+TEST(SettingsNamesTest, NamesWithBlanksAroundReadWhatWasWrittenUnderThem) {
+  TempDir dir;
+  std::string ini = dir.File("pemrick.ini");
+  ASSERT_TRUE(port::WritePrivateProfileStringA(" Config\t", "Call ", "JA1ABC", ini.c_str()));
+  EXPECT_EQ(Get(ini, "Call ", " Config\t"), "JA1ABC");
+  EXPECT_EQ(Get(ini, "Call"), "JA1ABC");
+}
+
 }  // namespace
