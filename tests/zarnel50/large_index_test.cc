@@ -90,6 +90,14 @@ class LargeIndexTest : public ::testing::Test {
   }
   void TearDown() override { ZarnelClose(&block_, 0); }
 
+  // Searches as often as a walk over a large user list does, so that the
+  // library has made its key table.
+  void SearchOften() {
+    for (size_t i = 0; i < calls_.size(); ++i) {
+      idx_search(&block_.CallIndex, calls_[i].substr(0, 6).c_str(), 6);
+    }
+  }
+
   // The position a plain binary search gives: the first key not below the
   // search key cut as the keys are.
   size_t LowerBound(const std::string& key) const {
@@ -107,7 +115,12 @@ class LargeIndexTest : public ::testing::Test {
 
 TEST_F(LargeIndexTest, IdxSearchAgreesWithAPlainSearch) {
   char buffer[ZN_INDEX_KEY_SIZE];
-  for (const std::string& key : MakeKeys(calls_)) {
+  // Twice: the first searches are binary, the library makes its key table
+  // on the way, and the second round answers from it.
+  std::vector<std::string> keys = MakeKeys(calls_);
+  size_t count = keys.size();
+  keys.insert(keys.end(), keys.begin(), keys.begin() + count);
+  for (const std::string& key : keys) {
     for (int32_t n : {1, 3, 5, 6, 7, 19}) {
       SCOPED_TRACE("key \"" + key + "\", n " + std::to_string(n));
       size_t pos = LowerBound(key);
@@ -134,6 +147,7 @@ TEST_F(LargeIndexTest, IdxSearchAgreesWithAPlainSearch) {
 TEST_F(LargeIndexTest, ASearchThatFindsNothingStillLeavesItsPositionForIdxNext) {
   // "JA1ZZZZ" is no call: the search says 0, and the walk goes on from where
   // the key would stand.
+  SearchOften();
   size_t pos = LowerBound("JA1ZZZZ");
   ASSERT_LT(pos + 1, sorted_.size());
   EXPECT_EQ(idx_search(&block_.CallIndex, "JA1ZZZZ", 6), 0);
@@ -146,7 +160,7 @@ TEST_F(LargeIndexTest, ASearchThatFindsNothingStillLeavesItsPositionForIdxNext) 
 TEST_F(LargeIndexTest, SeekAndSkipAgreeWithAPlainSearch) {
   // After idx_search has made its tables, ZNW_seek still lands on the lower
   // bound, and ZNW_skip walks on in key order.
-  idx_search(&block_.CallIndex, "JA1ZZZ", 6);
+  SearchOften();
   for (const std::string& key : MakeKeys(calls_)) {
     SCOPED_TRACE("key \"" + key + "\"");
     size_t pos = LowerBound(key);

@@ -174,6 +174,17 @@ inline size_t Key6FilterBit(uint64_t key, int shift) {
   return static_cast<size_t>((key * 0xC2B2AE3D27D4EB4Full) >> shift);
 }
 
+// CallKey6 of an index key slot (at least 8 bytes), without a loop: the
+// first zero byte among the first 6 ends the key.
+inline uint64_t SlotKey6(const uint8_t* slot) {
+  uint64_t v = Get64(slot) & 0x0000FFFFFFFFFFFFull;
+  // The lowest byte whose top bit this sets is the first zero byte (bytes 6
+  // and 7 are zero, so there is one).
+  uint64_t zero = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+  int first = __builtin_ctzll(zero) / 8;
+  return first >= 6 ? v : v & ((uint64_t{1} << (8 * first)) - 1);
+}
+
 // The cut search key when it has at most 6 characters and the cut left it
 // whole (so the key table can answer for it); false otherwise.
 bool ShortKey(const char* key, const uint8_t (&cut)[kKeySize + 1]) {
@@ -187,7 +198,10 @@ bool ShortKey(const char* key, const uint8_t (&cut)[kKeySize + 1]) {
 bool LogFile::BuildKey6Table() {
   if (index_count_ < kMinSampled) return false;
   try {
+    // Room for a call sign per four records at first (a log repeats its
+    // stations); it grows when there are more.
     int bits = 16;
+    while ((size_t{1} << bits) < index_count_ / 2) ++bits;
     key6_keys_.assign(size_t{1} << bits, 0);
     key6_pos_.assign(size_t{1} << bits, 0);
     key6_shift_ = 64 - bits;
@@ -210,7 +224,7 @@ bool LogFile::BuildKey6Table() {
           if (CompareSlot(prev, kKeySize, reinterpret_cast<const char*>(text)) > 0) return false;
         }
       }
-      uint64_t key = CallKey6(std::string_view(reinterpret_cast<const char*>(slot), 6));
+      uint64_t key = SlotKey6(slot);
       if (i > 0 && key == prev_key) continue;
       prev_key = key;
       if ((used + 1) * 2 > key6_keys_.size()) {  // grow to keep it at most half full
@@ -274,7 +288,10 @@ bool LogFile::IndexSearch(const char* key, size_t n) {
   uint8_t cut[kKeySize + 1] = {};
   MakeLogKey(reinterpret_cast<const uint8_t*>(key), SIZE_MAX, cut);
   if (n >= 6 && ShortKey(key, cut)) {
-    if (key6_state_ == 0) {
+    // The table costs a pass over the index: it is made once the searches
+    // since the open have cost about as much as that pass, so that a single
+    // walk over a user list never pays for it, and the walks after it gain.
+    if (key6_state_ == 0 && ++searches_ >= index_count_ / kSearchesPerTable) {
       key6_state_ = BuildKey6Table() ? 1 : -1;
       if (key6_state_ < 0) {
         key6_keys_ = std::vector<uint64_t>();

@@ -129,14 +129,17 @@ class LogFile : public OpenFile {
   // The key table: from the key of a call sign (its first 6 bytes as a
   // number, format::CallKey6) to the first index position of the call signs
   // with that key, which is the lower bound of every search key of up to 6
-  // characters with that key.  Made at the first idx_search of a large index
-  // (one pass over the index), and only when the index is in key order;
-  // otherwise the searches stay binary.  A small filter (a few bits per key)
-  // answers most keys that are not there without a probe.
+  // characters with that key.  Made by idx_search of a large index once it
+  // has searched often (one pass over the index), and only when the index is
+  // in key order; otherwise the searches stay binary.  A small filter (a few
+  // bits per key) answers most keys that are not there without a probe.
   enum class Key6 { kFound, kAbsent, kUnknown };
   Key6 FindKey6(uint64_t key, uint32_t* pos) const;
   bool BuildKey6Table();
   int8_t key6_state_ = 0;  // 0: not tried yet, 1: made, -1: none
+  // The table is made at the (index_count / kSearchesPerTable)-th search.
+  static constexpr uint32_t kSearchesPerTable = 8;
+  uint32_t searches_ = 0;
   std::vector<uint64_t> key6_keys_;
   std::vector<uint32_t> key6_pos_;  // position + 1; 0: empty slot
   std::vector<uint64_t> key6_filter_;
