@@ -219,7 +219,9 @@ int32_t DrawGrid::ColWidth(int32_t col) const {
 }
 
 void DrawGrid::SetColWidth(int32_t col, int32_t width) {
-  width = std::max(width, 0);
+  // No wider than a widget can be, so that the grid line added below and
+  // the sum of the columns stay within int.
+  width = std::clamp(width, 0, QWIDGETSIZE_MAX - kGridLineWidth);
   if (col == 0) {
     col0_width_ = width;
     verticalHeader()->setFixedWidth(width + kGridLineWidth);

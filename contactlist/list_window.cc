@@ -289,8 +289,12 @@ int TForm3::OuterWidth() const { return frameGeometry().width(); }
 int TForm3::OuterHeight() const { return frameGeometry().height(); }
 
 void TForm3::SetOuterBounds(int left, int top, int width, int height) {
-  move(left, top);
-  outer_size_ = QSize(width, height);
+  // Qt holds a window's edges as int and no window beyond QWIDGETSIZE_MAX:
+  // a hand-edited value past that is brought within it, as the edges would
+  // overflow otherwise.  Every other value is applied as it is.
+  auto within = [](int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+  move(within(left), within(top));
+  outer_size_ = QSize(within(width), within(height));
   outer_pending_ = true;
   FitToOuterSize();
 }

@@ -166,8 +166,8 @@ TEST_F(AppFaultsTest, ASettingsFolderThatCannotBeWrittenStopsNothing) {
   program->Start();
   ASSERT_FALSE(program->application().Terminated());
   EXPECT_EQ(Pemrick1->IniFileName, dir.File("program/pemrick.ini"));
-  EXPECT_EQ(Pemrick1->UserListBlock.UserCount, 30);
-  EXPECT_EQ(Pemrick1->LogBlock.RecordCount, 40);
+  EXPECT_EQ(int32_t{Pemrick1->UserListBlock.UserCount}, 30);
+  EXPECT_EQ(int32_t{Pemrick1->LogBlock.RecordCount}, 40);
   UseEverything();
   CloseProgram();
   // The failed writes are not reported: the only messages are the
@@ -250,8 +250,18 @@ TEST_F(AppFaultsTest, AHandEditedGeometryWithExtremeNumbersIsSurvived) {
            "2147483647,2147483647,2147483647,2147483647,2147483647,\n");
   Start();
   ASSERT_FALSE(program->application().Terminated());
+  // Brought within what a window can be, so that no edge overflows (the
+  // sanitizer build catches the overflow itself).
+  EXPECT_EQ(Form3->x(), -QWIDGETSIZE_MAX);
+  EXPECT_EQ(Form3->y(), QWIDGETSIZE_MAX);
+  for (int32_t col = 1; col <= 15; ++col) {
+    EXPECT_GE(Form3->DrawGrid1->ColWidth(col), 2);
+    EXPECT_LE(Form3->DrawGrid1->ColWidth(col), QWIDGETSIZE_MAX);
+  }
+  EXPECT_EQ(Form3->DrawGrid1->ColWidth(3), 64);  // a negative width counts as none
   Pemrick1->Show();
   Pemrick1->Speed4->click();
+  // (Too large to render: the screenshot is not saved.)
   vcl::SaveScreenshot(*Form3, "faults_list_extreme_geometry");
   CloseProgram();
   std::string written = Setting("Ichiran");
