@@ -43,7 +43,7 @@ TEST_F(AppTest, NoSettingsFileAsksForUserListThenLogAtOnce) {
   EXPECT_EQ(Setting("LogUser_U"), users);
   EXPECT_EQ(Setting("DataPath"), log);
   EXPECT_EQ(Pemrick1->UserListBlock.UserCount, 5);
-  EXPECT_EQ(Pemrick1->LogBlock.RecordCount, 3);
+  EXPECT_EQ(int32_t{Pemrick1->LogBlock.RecordCount}, 3);  // a copy: the field is not aligned
 }
 
 TEST_F(AppTest, UserListLoopStoresEveryChoiceAndStartsInItsFolder) {

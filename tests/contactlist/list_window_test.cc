@@ -386,7 +386,7 @@ TEST_F(ListWindowTest, LargerLogOpenedLaterIsListedWhole) {
   for (int n = 1; n <= 300; n += 2) listed.push_back(n);
   seam.ChooseFile(WriteQsos(Log(300, listed), "big.mst"));
   Pemrick1->Speed1->click();
-  ASSERT_EQ(Pemrick1->LogBlock.RecordCount, 300);
+  ASSERT_EQ(int32_t{Pemrick1->LogBlock.RecordCount}, 300);  // a copy: the field is not aligned
   W().BuildList();
   EXPECT_EQ(W().RecordTable.size(), 150u);
   EXPECT_EQ(W().RecordTable.back(), 299);
