@@ -129,7 +129,7 @@ class ChangedWhileOpenTest : public testing::TestWithParam<Case> {
     for (const Contact& c : contacts_) calls_.push_back(c.call);
     for (const User& u : users_) user_calls_.push_back(u.call);
     files_ = zntest::MakeFiles(dir_, users_, contacts_);
-    ASSERT_EQ(files_->log()->RecordCount, int32_t(contacts_.size()));
+    ASSERT_EQ(int32_t{files_->log()->RecordCount}, int32_t(contacts_.size()));
   }
 
   Readings Read() {
@@ -253,7 +253,7 @@ TEST_P(ChangedWhileOpenTest, ClosingAndOpeningAgainTakesTheFileAsItNowIs) {
   if (log_open == 0) {
     int n = 0;
     for (int i = 1; i <= log->RecordCount + 1; ++i) n += ZNW_read(log.get(), i, ZN_READ_MODE) == 0;
-    EXPECT_EQ(n, log->RecordCount);
+    EXPECT_EQ(n, int32_t{log->RecordCount});
     ZarnelClose(log.get(), 0);
   }
   if (users_open == 0) User_close(&users);

@@ -68,8 +68,8 @@ TEST(FieldWidthTest, CallSignsAtAndPastEveryWidth) {
                                    {Contact(call, "7.05", "CW"), Contact(call, "14.1", "SSB")});
     LogBlock* log = files->log();
     UserListBlock* users = files->users();
-    ASSERT_EQ(log->RecordCount, 2);
-    ASSERT_EQ(users->UserCount, 1);
+    ASSERT_EQ(int32_t{log->RecordCount}, 2);
+    ASSERT_EQ(int32_t{users->UserCount}, 1);
 
     auto view = std::make_unique<QsoView>();
     ASSERT_EQ(ZNW_readv(log, 1, view.get()), 0);
@@ -140,7 +140,7 @@ TEST(InvalidTextTest, WrittenByTheWriterEveryFieldReadsAndCounts) {
     c.date = c.time = c.code = c.grid_loc = c.qsl = c.his = c.my = bad;
     c.name = c.qth = c.remarks1 = c.remarks2 = bad;
     auto files = zntest::MakeFiles(dir, {{bad, bad}}, {c});
-    ASSERT_EQ(files->log()->RecordCount, 1);
+    ASSERT_EQ(int32_t{files->log()->RecordCount}, 1);
     auto view = std::make_unique<QsoView>();
     ASSERT_EQ(ZNW_readv(files->log(), 1, view.get()), 0);
     for (int f = 1; f <= 15; ++f) {
