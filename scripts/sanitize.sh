@@ -3,9 +3,11 @@
 # UndefinedBehaviorSanitizer into build-asan/ (or $ASAN_BUILD_DIR) and runs
 # every test there.  Any report fails the run.
 #
-# Qt, fontconfig and the X libraries keep caches for the life of the process
-# and never free them; scripts/lsan.supp names those libraries, so that the
-# leak checker stays on for the project's own code.
+# The leak checker stays on.  Should a library the project uses ever report
+# a leak of its own, scripts/lsan.supp is the place to name that library
+# (and only it); today it needs no entry.  allocator_may_return_null: a
+# request too large to serve fails (as it does without ASan) instead of
+# ending the run, since the program must cope with that too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
