@@ -109,6 +109,7 @@ struct SizeResult {
   int64_t adif_bytes = 0;
   double open_ours = 0, open_sqlite = 0;
   int64_t heap_fresh = 0, heap_again = 0, heap_table = 0;
+  int64_t heap_first = 0;  // a list build right after the open
   int32_t matches = 0;
   std::vector<std::string> failures;  // answers that disagree
 };
@@ -273,6 +274,9 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
     for (int i = 0; i < 5; ++i) {
       ours.Close();
       if (!ours.Open(files.users, files.log, &error)) return false;
+      std::vector<int32_t>().swap(rows);
+      ResetHeapPeak();
+      int64_t before = HeapLiveBytes();
       t = Clock::now();
       if (q == 0) {
         ours.Award(false, false);
@@ -280,6 +284,7 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
         ours.List(false, &rows);
       }
       times.push_back(Since(t));
+      if (q == 1) r->heap_first = HeapPeakBytes() - before;
     }
     Row row;
     row.question = q == 0 ? "station award, first after open" : "list scan, first after open";
@@ -407,6 +412,10 @@ void Print(const SizeResult& r, FILE* out, bool markdown) {
                pre, Grouped(r.heap_fresh).c_str(), Grouped(r.records).c_str(),
                Grouped(r.heap_table).c_str(), Grouped(r.heap_again).c_str(),
                Grouped(r.matches).c_str());
+  std::fprintf(out,
+               "%sheap of the first list build after the open: %s bytes (with the user list's "
+               "look-up table, made at the first User_Seek)\n",
+               pre, Grouped(r.heap_first).c_str());
   for (const std::string& f : r.failures)
     std::fprintf(out, "%sANSWERS DISAGREE: %s\n", pre, f.c_str());
 }
