@@ -80,10 +80,8 @@ inline const uint8_t* FindZero(const uint8_t* p, const uint8_t* end, const uint8
   return nullptr;
 }
 
-// Makes a record current: its fixed fields, frequency and mode.  Sets
-// *call_length, when given, to the length of the record's call sign.
-bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec,
-                 size_t* call_length = nullptr) {
+// Makes a record current: its fixed fields, frequency and mode.
+bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
   const uint64_t zeros = ZeroBits(rec);
   if (!FixedFieldsTerminated(zeros)) return false;
   const uint8_t* texts;
@@ -109,9 +107,6 @@ bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec,
   std::memcpy(cur.TextArea + 1, freq, static_cast<size_t>(mode_end + 1 - freq));
   cur.Freq = cur.TextArea + 1;
   cur.Mode = cur.TextArea + 1 + freq_size;
-  if (call_length != nullptr) {
-    *call_length = static_cast<size_t>(__builtin_ctzll(zeros));  // Call starts the entry
-  }
   return true;
 }
 
@@ -163,9 +158,12 @@ int32_t ZNW_read(LogBlock* block, int32_t record, int32_t mode) {
   LogFile* log = FindLog(block);
   if (log == nullptr || mode != ZN_READ_MODE) return 1;
   const uint8_t* rec = log->Record(record);
-  size_t n = 0;  // the call sign's length: it ends within its 21 bytes
-  if (rec == nullptr || !LoadCurrent(block, *log, rec, &n) || log->damaged()) return 1;
-  std::memcpy(block->ReadCall, block->Current.Call, n + 1);
+  if (rec == nullptr || !LoadCurrent(block, *log, rec) || log->damaged()) return 1;
+  // The call sign's whole field, which holds its end: a copy of fixed size
+  // takes no library call, and what stands behind the end of the call sign
+  // in ReadCall is the library's.
+  static_assert(sizeof(block->ReadCall) >= sizeof(block->Current.Call));
+  std::memcpy(block->ReadCall, block->Current.Call, sizeof(block->Current.Call));
   return 0;
 }
 
