@@ -53,12 +53,12 @@ bool WritePdf(const CertificatePage& page, const std::string& path) {
 }  // namespace
 
 int RunAward(const std::vector<std::string>& args) {
-  OptionSpec spec;
-  spec.with_value = {"users", "log", "call", "freq", "mode", "pdf"};
-  spec.flags = {"contacts"};
+  OptionTable known;
+  known.with_value = {"users", "log", "call", "freq", "mode", "pdf"};
+  known.flags = {"contacts"};
   Options options;
   std::string error;
-  if (!ParseOptions(args, spec, &options, &error)) {
+  if (!ParseOptions(args, known, &options, &error)) {
     PrintError(error);
     return 1;
   }

@@ -64,12 +64,12 @@ class Output {
 }  // namespace
 
 int RunList(const std::vector<std::string>& args) {
-  OptionSpec spec;
-  spec.with_value = {"users", "log", "freq", "mode"};
-  spec.flags = {"csv"};
+  OptionTable known;
+  known.with_value = {"users", "log", "freq", "mode"};
+  known.flags = {"csv"};
   Options options;
   std::string error;
-  if (!ParseOptions(args, spec, &options, &error)) {
+  if (!ParseOptions(args, known, &options, &error)) {
     PrintError(error);
     return 1;
   }

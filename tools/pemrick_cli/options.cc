@@ -6,7 +6,7 @@ const std::string& Options::Get(const std::string& name) const {
   return it == values.end() ? kEmpty : it->second;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, const OptionSpec& spec, Options* options,
+bool ParseOptions(const std::vector<std::string>& args, const OptionTable& known, Options* options,
                   std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
@@ -23,7 +23,7 @@ bool ParseOptions(const std::vector<std::string>& args, const OptionSpec& spec, 
       name.resize(eq);
       inline_value = true;
     }
-    if (spec.flags.count(name)) {
+    if (known.flags.count(name)) {
       if (inline_value) {
         *error = "option --" + name + " takes no value";
         return false;
@@ -31,7 +31,7 @@ bool ParseOptions(const std::vector<std::string>& args, const OptionSpec& spec, 
       options->flags.insert(name);
       continue;
     }
-    if (!spec.with_value.count(name)) {
+    if (!known.with_value.count(name)) {
       *error = "unknown option: --" + name;
       return false;
     }

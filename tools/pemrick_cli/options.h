@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct OptionTable {
   std::set<std::string> with_value;  // names without the leading "--"
   std::set<std::string> flags;
 };
@@ -25,7 +25,7 @@ struct Options {
 // Parses `args` (the words after the command).  Returns false with a
 // message in `error` for an unknown option, a missing value or a repeated
 // option.
-bool ParseOptions(const std::vector<std::string>& args, const OptionSpec& spec, Options* options,
+bool ParseOptions(const std::vector<std::string>& args, const OptionTable& known, Options* options,
                   std::string* error);
 
 #endif  // PEMRICK_TOOLS_PEMRICK_CLI_OPTIONS_H_
