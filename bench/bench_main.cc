@@ -3,7 +3,7 @@
 // in-memory bound on the data set of pemrick_bench_gen; prints the times
 // (medians) and their ratios, and writes them as Markdown.
 //
-//   pemrick_bench DIR [--out FILE] [RECORDS...]
+//   pemrick_bench DIR [--out FILE] [--quick] [RECORDS...]
 #include <sys/utsname.h>
 
 #include <algorithm>
@@ -33,6 +33,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// --quick: every time from a single run, for checking that the three sides
+// agree (the test) rather than for measuring.
+bool g_quick = false;
+
 double Since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
@@ -51,6 +55,7 @@ double MedianSeconds(F&& fn) {
   auto t = Clock::now();
   fn();
   double once = std::max(Since(t), 1e-9);
+  if (g_quick) return once;
   int per_sample = static_cast<int>(std::clamp(2e-3 / once, 1.0, 100000.0));
   int samples = static_cast<int>(std::clamp(0.5 / (once * per_sample), 5.0, 21.0));
   std::vector<double> times;
@@ -167,7 +172,7 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
     std::vector<double> o, s;
     ours.Close();
     sqlite.Close();
-    for (int i = 0; i < 31; ++i) {
+    for (int i = 0; i < (g_quick ? 1 : 31); ++i) {
       t = Clock::now();
       bool ok = ours.Open(files.users, files.log, &error);
       o.push_back(Since(t));
@@ -271,7 +276,7 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
   for (int q = 0; q < 2; ++q) {
     std::vector<double> times;
     std::vector<int32_t> rows;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < (g_quick ? 1 : 5); ++i) {
       ours.Close();
       if (!ours.Open(files.users, files.log, &error)) return false;
       std::vector<int32_t>().swap(rows);
@@ -315,7 +320,7 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
     r->adif_bytes = static_cast<int64_t>(std::filesystem::file_size(files.adif));
     std::string out = files.dir + "/import.mst";
     std::vector<double> times, parse;
-    int reps = records >= 1000000 ? 3 : 5;
+    int reps = g_quick ? 1 : records >= 1000000 ? 3 : 5;
     for (int i = 0; i < reps; ++i) {
       importer::AdifImportResult result;
       importer::ImportOptions options;
@@ -452,7 +457,7 @@ void PrintTargets(const SizeResult& r, FILE* out, bool markdown) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: pemrick_bench DIR [--out FILE] [RECORDS...]\n");
+    std::fprintf(stderr, "usage: pemrick_bench DIR [--out FILE] [--quick] [RECORDS...]\n");
     return 2;
   }
   std::string dir = argv[1], out_path;
@@ -460,6 +465,8 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       out_path = argv[++i];
+    } else if (std::strcmp(argv[i], "--quick") == 0) {
+      bench::g_quick = true;
     } else {
       sizes.push_back(std::atoi(argv[i]));
     }
