@@ -17,6 +17,16 @@ struct Counter {
   }
 };
 
+// The bounded comparison over 6 characters of two texts that are arrays of
+// at least 6 bytes or end before (AgreeOver, inlined for the walks below).
+inline bool AgreeOver6(const char* a, const char* b) {
+  for (int32_t i = 0; i < kKeyLength; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == '\0') return true;
+  }
+  return true;
+}
+
 // No condition: the call-sign index alone answers.
 void CountByIndex(LogBlock* log, const char* key, AwardKind kind, Counter* count) {
   const ZnOps& zn = Zn();
@@ -29,7 +39,7 @@ void CountByIndex(LogBlock* log, const char* key, AwardKind kind, Counter* count
     index_key[0] = '\0';
     zn.Idx_KeyRead(index_key, log, ZN_ORDER_CALL);
     index_key[ZN_INDEX_KEY_SIZE - 1] = '\0';
-    if (!AgreeOver(index_key, key, kKeyLength)) return;
+    if (!AgreeOver6(index_key, key)) return;
     count->Add();
   }
 }
@@ -41,7 +51,7 @@ void CountByRecords(LogBlock* log, const char* key, AwardKind kind, const Condit
   if (zn.ZNW_seek(log, key, ZN_ORDER_CALL) != 0) return;
   for (;;) {
     const QsoView& current = log->Current;
-    if (!AgreeOver(current.Call, key, kKeyLength)) return;
+    if (!AgreeOver6(current.Call, key)) return;
     if (ContactPasses(conditions, current.Freq, current.Mode)) {
       count->Add();
       if (kind == AwardKind::kStation) return;

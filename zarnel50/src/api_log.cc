@@ -259,11 +259,12 @@ int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
   if (log == nullptr || order != ZN_ORDER_CALL) return 0;
   int64_t pos = log->index_pos();
   if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 0;
-  const uint8_t* key = log->IndexKey(static_cast<uint32_t>(pos));
-  size_t n = 0;
-  while (n < ZN_INDEX_KEY_SIZE - 1 && key[n] != 0) ++n;
-  std::memcpy(buffer, key, n);
-  buffer[n] = 0;
+  // The whole key slot at once (a copy of fixed size, no byte loop): the
+  // key ends at its first zero byte, and the last byte is made one in case
+  // a damaged index left none.
+  static_assert(fmt::kKeySize == ZN_INDEX_KEY_SIZE);
+  std::memcpy(buffer, log->IndexKey(static_cast<uint32_t>(pos)), ZN_INDEX_KEY_SIZE);
+  buffer[ZN_INDEX_KEY_SIZE - 1] = 0;
   if (log->damaged()) {
     buffer[0] = 0;
     return 0;

@@ -16,11 +16,25 @@ UserFile* FindUsers(UserListBlock* block) {
   return static_cast<UserFile*>(zarnel50::FindOpen(Kind::kUser, block, block->LibArea1));
 }
 
+// The bytes of `name` that fit into `max` without a half character: what
+// port::Cp932PrefixLength gives, but a name that fits is judged from its end
+// (a run of k lead-byte values ending the text starts at a character
+// boundary, so its last byte is a lone lead byte exactly when k is odd).
+size_t NameLength(std::string_view name, size_t max) {
+  if (name.size() > max) return port::Cp932PrefixLength(name, max);
+  size_t k = 0;
+  while (k < name.size() &&
+         port::IsCp932LeadByte(static_cast<unsigned char>(name[name.size() - 1 - k]))) {
+    ++k;
+  }
+  return name.size() - (k & 1);
+}
+
 void MakeCurrent(UserListBlock* block, std::string_view call, std::string_view name) {
   std::memset(block->UserCall, 0, sizeof(block->UserCall));
   size_t n = std::min(call.size(), sizeof(block->UserCall));
   if (n > 0) std::memcpy(block->UserCall, call.data(), n);
-  n = port::Cp932PrefixLength(name, sizeof(block->UserName));
+  n = NameLength(name, sizeof(block->UserName));
   std::memset(block->UserName, 0, sizeof(block->UserName));
   if (n > 0) std::memcpy(block->UserName, name.data(), n);
 }

@@ -167,7 +167,7 @@ uint32_t LogFile::LowerBound(const char* key) const {
 
 namespace {
 
-inline size_t Key6Slot(uint64_t key, int shift) {
+inline size_t Key6Hash(uint64_t key, int shift) {
   return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
 }
 inline size_t Key6FilterBit(uint64_t key, int shift) {
@@ -202,8 +202,7 @@ bool LogFile::BuildKey6Table() {
     // stations); it grows when there are more.
     int bits = 16;
     while ((size_t{1} << bits) < index_count_ / 2) ++bits;
-    key6_keys_.assign(size_t{1} << bits, 0);
-    key6_pos_.assign(size_t{1} << bits, 0);
+    key6_slots_.assign(size_t{1} << bits, Key6Slot{0, 0});
     key6_shift_ = 64 - bits;
     size_t used = 0;
     uint64_t prev_key = 0;
@@ -227,30 +226,26 @@ bool LogFile::BuildKey6Table() {
       uint64_t key = SlotKey6(slot);
       if (i > 0 && key == prev_key) continue;
       prev_key = key;
-      if ((used + 1) * 2 > key6_keys_.size()) {  // grow to keep it at most half full
-        std::vector<uint64_t> keys(key6_keys_.size() * 2, 0);
-        std::vector<uint32_t> pos(key6_pos_.size() * 2, 0);
+      if ((used + 1) * 2 > key6_slots_.size()) {  // grow to keep it at most half full
+        std::vector<Key6Slot> grown(key6_slots_.size() * 2, Key6Slot{0, 0});
         int shift = key6_shift_ - 1;
-        const size_t mask = keys.size() - 1;
-        for (size_t s = 0; s < key6_keys_.size(); ++s) {
-          if (key6_pos_[s] == 0) continue;
-          size_t t = Key6Slot(key6_keys_[s], shift);
-          while (pos[t] != 0) t = (t + 1) & mask;
-          keys[t] = key6_keys_[s];
-          pos[t] = key6_pos_[s];
+        const size_t mask = grown.size() - 1;
+        for (const Key6Slot& old : key6_slots_) {
+          if (old.pos == 0) continue;
+          size_t t = Key6Hash(old.key, shift);
+          while (grown[t].pos != 0) t = (t + 1) & mask;
+          grown[t] = old;
         }
-        key6_keys_.swap(keys);
-        key6_pos_.swap(pos);
+        key6_slots_.swap(grown);
         key6_shift_ = shift;
       }
-      const size_t mask = key6_keys_.size() - 1;
-      size_t s = Key6Slot(key, key6_shift_);
-      while (key6_pos_[s] != 0) {
-        if (key6_keys_[s] == key) return false;  // the same key in two places
+      const size_t mask = key6_slots_.size() - 1;
+      size_t s = Key6Hash(key, key6_shift_);
+      while (key6_slots_[s].pos != 0) {
+        if (key6_slots_[s].key == key) return false;  // the same key in two places
         s = (s + 1) & mask;
       }
-      key6_keys_[s] = key;
-      key6_pos_[s] = i + 1;
+      key6_slots_[s] = Key6Slot{key, uint64_t{i} + 1};
       ++used;
     }
     // The filter: at least 4 bits per key.
@@ -258,9 +253,9 @@ bool LogFile::BuildKey6Table() {
     while ((size_t{1} << filter_bits) < used * 4) ++filter_bits;
     key6_filter_.assign((size_t{1} << filter_bits) / 64, 0);
     filter_shift_ = 64 - filter_bits;
-    for (size_t s = 0; s < key6_keys_.size(); ++s) {
-      if (key6_pos_[s] == 0) continue;
-      size_t bit = Key6FilterBit(key6_keys_[s], filter_shift_);
+    for (const Key6Slot& slot : key6_slots_) {
+      if (slot.pos == 0) continue;
+      size_t bit = Key6FilterBit(slot.key, filter_shift_);
       key6_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
     }
   } catch (const std::bad_alloc&) {
@@ -273,12 +268,12 @@ LogFile::Key6 LogFile::FindKey6(uint64_t key, uint32_t* pos) const {
   if (key6_state_ <= 0) return Key6::kUnknown;
   size_t bit = Key6FilterBit(key, filter_shift_);
   if ((key6_filter_[bit / 64] >> (bit % 64) & 1) == 0) return Key6::kAbsent;
-  const size_t mask = key6_keys_.size() - 1;
-  for (size_t s = Key6Slot(key, key6_shift_);; s = (s + 1) & mask) {
-    uint32_t p = key6_pos_[s];
-    if (p == 0) return Key6::kAbsent;
-    if (key6_keys_[s] == key) {
-      *pos = p - 1;
+  const size_t mask = key6_slots_.size() - 1;
+  for (size_t s = Key6Hash(key, key6_shift_);; s = (s + 1) & mask) {
+    const Key6Slot& slot = key6_slots_[s];
+    if (slot.pos == 0) return Key6::kAbsent;
+    if (slot.key == key) {
+      *pos = static_cast<uint32_t>(slot.pos - 1);
       return Key6::kFound;
     }
   }
@@ -294,8 +289,7 @@ bool LogFile::IndexSearch(const char* key, size_t n) {
     if (key6_state_ == 0 && ++searches_ >= index_count_ / kSearchesPerTable) {
       key6_state_ = BuildKey6Table() ? 1 : -1;
       if (key6_state_ < 0) {
-        key6_keys_ = std::vector<uint64_t>();
-        key6_pos_ = std::vector<uint32_t>();
+        key6_slots_ = std::vector<Key6Slot>();
         key6_filter_ = std::vector<uint64_t>();
       }
     }
@@ -303,6 +297,13 @@ bool LogFile::IndexSearch(const char* key, size_t n) {
     switch (FindKey6(CallKey6(reinterpret_cast<const char*>(cut)), &pos)) {
       case Key6::kFound:
         set_index_pos(pos);
+        // A walk over the call sign's entries (idx_next, Idx_KeyRead) reads
+        // the next key first: ask for it now, while the caller goes on.
+        if (pos + 1 < index_count_) {
+          const uint8_t* next = IndexKey(pos + 1);
+          __builtin_prefetch(next);
+          __builtin_prefetch(next + kKeySize - 1);
+        }
         // The keys there begin with the search key's up to 6 characters (and
         // end after them when it is shorter): only beyond 6 characters of a
         // 6-character key is there anything to compare.

@@ -140,8 +140,12 @@ class LogFile : public OpenFile {
   // The table is made at the (index_count / kSearchesPerTable)-th search.
   static constexpr uint32_t kSearchesPerTable = 8;
   uint32_t searches_ = 0;
-  std::vector<uint64_t> key6_keys_;
-  std::vector<uint32_t> key6_pos_;  // position + 1; 0: empty slot
+  // Key and position side by side, so that a probe touches one cache line.
+  struct Key6Slot {
+    uint64_t key;
+    uint64_t pos;  // position + 1; 0: empty slot
+  };
+  std::vector<Key6Slot> key6_slots_;
   std::vector<uint64_t> key6_filter_;
   int key6_shift_ = 64, filter_shift_ = 64;
 
