@@ -144,6 +144,41 @@ TEST_F(LargeIndexTest, IdxSearchAgreesWithAPlainSearch) {
   }
 }
 
+// The contact award's walk: from each search on through the call sign's
+// entries and a few beyond, every key whole (all 20 bytes of the buffer, as
+// the index holds them), before and after the library has made its key
+// table, which knows many of these keys without reading the index.
+TEST_F(LargeIndexTest, WalksFromEverySearchGiveTheIndexKeys) {
+  std::vector<std::string> keys = MakeKeys(calls_);
+  for (const std::string& c : calls_) keys.push_back(c.substr(0, 6));
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) SearchOften();
+    for (const std::string& key : keys) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", key \"" + key + "\"");
+      size_t pos = LowerBound(key);
+      idx_search(&block_.CallIndex, key.c_str(), 6);
+      int beyond = 0;  // entries read past the call sign's
+      for (bool first = true; pos < sorted_.size(); first = false, ++pos) {
+        if (!first) {
+          ASSERT_EQ(idx_next(&block_.CallIndex), 1);
+        }
+        char buffer[ZN_INDEX_KEY_SIZE];
+        std::memset(buffer, 0x55, sizeof buffer);
+        ASSERT_EQ(Idx_KeyRead(buffer, &block_, ZN_ORDER_CALL), 1);
+        char expected[ZN_INDEX_KEY_SIZE] = {};
+        std::memcpy(expected, sorted_[pos].first.data(), sorted_[pos].first.size());
+        ASSERT_EQ(std::memcmp(buffer, expected, sizeof buffer), 0)
+            << "at " << pos << ": \"" << buffer << "\", not \"" << expected << "\"";
+        // Past the call sign's entries and three more.
+        if (std::strncmp(expected, key.c_str(), 6) != 0 && ++beyond > 3) break;
+      }
+      if (pos >= sorted_.size()) {
+        EXPECT_LE(idx_next(&block_.CallIndex), 0);
+      }
+    }
+  }
+}
+
 TEST_F(LargeIndexTest, ASearchThatFindsNothingStillLeavesItsPositionForIdxNext) {
   // "JA1ZZZZ" is no call: the search says 0, and the walk goes on from where
   // the key would stand.

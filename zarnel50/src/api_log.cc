@@ -259,11 +259,14 @@ int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
   if (log == nullptr || order != ZN_ORDER_CALL) return 0;
   int64_t pos = log->index_pos();
   if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 0;
-  // The whole key slot at once (a copy of fixed size, no byte loop): the
-  // key ends at its first zero byte, and the last byte is made one in case
-  // a damaged index left none.
+  // The whole key slot at once (a copy of fixed size, no byte loop), unless
+  // the last search already knows it: the key ends at its first zero byte,
+  // and the last byte is made one in case a damaged index left none.
   static_assert(fmt::kKeySize == ZN_INDEX_KEY_SIZE);
-  std::memcpy(buffer, log->IndexKey(static_cast<uint32_t>(pos)), ZN_INDEX_KEY_SIZE);
+  auto* out = reinterpret_cast<uint8_t*>(buffer);
+  if (!log->KnownKey(static_cast<uint32_t>(pos), out)) {
+    std::memcpy(out, log->IndexKey(static_cast<uint32_t>(pos)), ZN_INDEX_KEY_SIZE);
+  }
   buffer[ZN_INDEX_KEY_SIZE - 1] = 0;
   if (log->damaged()) {
     buffer[0] = 0;

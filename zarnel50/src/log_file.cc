@@ -202,10 +202,38 @@ bool LogFile::BuildKey6Table() {
     // stations); it grows when there are more.
     int bits = 16;
     while ((size_t{1} << bits) < index_count_ / 2) ++bits;
-    key6_slots_.assign(size_t{1} << bits, Key6Slot{0, 0});
+    key6_slots_.assign(size_t{1} << bits, Key6Slot{0, 0, 0, 0});
     key6_shift_ = 64 - bits;
+    auto probe = [this](uint64_t key) {
+      const size_t mask = key6_slots_.size() - 1;
+      size_t s = Key6Hash(key, key6_shift_);
+      while (key6_slots_[s].pos != 0 && (key6_slots_[s].key_run & kKey6Mask) != key) {
+        s = (s + 1) & mask;
+      }
+      return s;
+    };
+    // A plain key: the key's text of up to 6 bytes and zeros behind it.
+    auto plain = [this](uint32_t i, uint64_t key) {
+      const uint8_t* slot = IndexKey(i);
+      uint8_t text[kKeySize] = {};
+      Put64(text, key);
+      return std::memcmp(slot, text, kKeySize) == 0;
+    };
+    // Completes the slot of the key whose entries are [start, end).
+    auto finish = [&](uint64_t key, uint32_t start, uint32_t run, uint32_t end) {
+      Key6Slot& slot = key6_slots_[probe(key)];
+      slot.key_run = key | uint64_t{std::min<uint32_t>(run, 0xFFFF)} << 48;
+      slot.group = end - start;
+      slot.next = 0;
+      if (end < index_count_) {
+        uint64_t next = SlotKey6(IndexKey(end));
+        if (plain(end, next)) slot.next = next | kNextPlain;
+      }
+    };
     size_t used = 0;
     uint64_t prev_key = 0;
+    uint32_t start = 0, run = 0;
+    bool in_run = false;
     for (uint32_t i = 0; i < index_count_; ++i) {
       const uint8_t* slot = IndexKey(i);
       if (i > 0) {
@@ -224,30 +252,38 @@ bool LogFile::BuildKey6Table() {
         }
       }
       uint64_t key = SlotKey6(slot);
-      if (i > 0 && key == prev_key) continue;
+      if (i > 0 && key == prev_key) {
+        if (in_run && plain(i, key)) {
+          ++run;
+        } else {
+          in_run = false;
+        }
+        continue;
+      }
+      if (i > 0) finish(prev_key, start, run, i);
       prev_key = key;
+      start = i;
+      in_run = plain(i, key);
+      run = in_run ? 1 : 0;
       if ((used + 1) * 2 > key6_slots_.size()) {  // grow to keep it at most half full
-        std::vector<Key6Slot> grown(key6_slots_.size() * 2, Key6Slot{0, 0});
+        std::vector<Key6Slot> grown(key6_slots_.size() * 2, Key6Slot{0, 0, 0, 0});
         int shift = key6_shift_ - 1;
         const size_t mask = grown.size() - 1;
         for (const Key6Slot& old : key6_slots_) {
           if (old.pos == 0) continue;
-          size_t t = Key6Hash(old.key, shift);
+          size_t t = Key6Hash(old.key_run & kKey6Mask, shift);
           while (grown[t].pos != 0) t = (t + 1) & mask;
           grown[t] = old;
         }
         key6_slots_.swap(grown);
         key6_shift_ = shift;
       }
-      const size_t mask = key6_slots_.size() - 1;
-      size_t s = Key6Hash(key, key6_shift_);
-      while (key6_slots_[s].pos != 0) {
-        if (key6_slots_[s].key == key) return false;  // the same key in two places
-        s = (s + 1) & mask;
-      }
-      key6_slots_[s] = Key6Slot{key, uint64_t{i} + 1};
+      size_t s = probe(key);
+      if (key6_slots_[s].pos != 0) return false;  // the same key in two places
+      key6_slots_[s] = Key6Slot{key, i + 1, 0, 0};
       ++used;
     }
+    if (index_count_ > 0) finish(prev_key, start, run, index_count_);
     // The filter: at least 4 bits per key.
     int filter_bits = 6;
     while ((size_t{1} << filter_bits) < used * 4) ++filter_bits;
@@ -255,7 +291,7 @@ bool LogFile::BuildKey6Table() {
     filter_shift_ = 64 - filter_bits;
     for (const Key6Slot& slot : key6_slots_) {
       if (slot.pos == 0) continue;
-      size_t bit = Key6FilterBit(slot.key, filter_shift_);
+      size_t bit = Key6FilterBit(slot.key_run & kKey6Mask, filter_shift_);
       key6_filter_[bit / 64] |= uint64_t{1} << (bit % 64);
     }
   } catch (const std::bad_alloc&) {
@@ -264,7 +300,7 @@ bool LogFile::BuildKey6Table() {
   return !damaged();
 }
 
-LogFile::Key6 LogFile::FindKey6(uint64_t key, uint32_t* pos) const {
+LogFile::Key6 LogFile::FindKey6(uint64_t key, uint32_t* pos) {
   if (key6_state_ <= 0) return Key6::kUnknown;
   size_t bit = Key6FilterBit(key, filter_shift_);
   if ((key6_filter_[bit / 64] >> (bit % 64) & 1) == 0) return Key6::kAbsent;
@@ -272,8 +308,23 @@ LogFile::Key6 LogFile::FindKey6(uint64_t key, uint32_t* pos) const {
   for (size_t s = Key6Hash(key, key6_shift_);; s = (s + 1) & mask) {
     const Key6Slot& slot = key6_slots_[s];
     if (slot.pos == 0) return Key6::kAbsent;
-    if (slot.key == key) {
-      *pos = static_cast<uint32_t>(slot.pos - 1);
+    if ((slot.key_run & kKey6Mask) == key) {
+      uint32_t p = slot.pos - 1;
+      *pos = p;
+      known_lo_ = p;
+      known_hi_ = p + static_cast<uint32_t>(slot.key_run >> 48);
+      known_key_ = key;
+      known_next_pos_ = p + slot.group;
+      known_next_key_ = slot.next;
+      // The first entry a walk over the key's entries has to read from the
+      // index, unless it ends at a known one: ask for it now, while the walk
+      // takes the known ones.
+      bool walk_known = (slot.next & kNextPlain) != 0 && known_hi_ == known_next_pos_;
+      if (!walk_known && known_hi_ < index_count_) {
+        const uint8_t* e = IndexKey(known_hi_);
+        __builtin_prefetch(e);
+        __builtin_prefetch(e + kKeySize - 1);
+      }
       return Key6::kFound;
     }
   }
@@ -290,6 +341,7 @@ bool LogFile::IndexSearch(const char* key, size_t n) {
       key6_state_ = BuildKey6Table() ? 1 : -1;
       if (key6_state_ < 0) {
         key6_slots_ = std::vector<Key6Slot>();
+        known_lo_ = known_hi_ = 0;
         key6_filter_ = std::vector<uint64_t>();
       }
     }
@@ -297,13 +349,6 @@ bool LogFile::IndexSearch(const char* key, size_t n) {
     switch (FindKey6(CallKey6(reinterpret_cast<const char*>(cut)), &pos)) {
       case Key6::kFound:
         set_index_pos(pos);
-        // A walk over the call sign's entries (idx_next, Idx_KeyRead) reads
-        // the next key first: ask for it now, while the caller goes on.
-        if (pos + 1 < index_count_) {
-          const uint8_t* next = IndexKey(pos + 1);
-          __builtin_prefetch(next);
-          __builtin_prefetch(next + kKeySize - 1);
-        }
         // The keys there begin with the search key's up to 6 characters (and
         // end after them when it is shorter): only beyond 6 characters of a
         // 6-character key is there anything to compare.

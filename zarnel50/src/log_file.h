@@ -5,6 +5,7 @@
 #define ZARNEL50_SRC_LOG_FILE_H_
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,18 +135,51 @@ class LogFile : public OpenFile {
   // in key order; otherwise the searches stay binary.  A small filter (a few
   // bits per key) answers most keys that are not there without a probe.
   enum class Key6 { kFound, kAbsent, kUnknown };
-  Key6 FindKey6(uint64_t key, uint32_t* pos) const;
+  Key6 FindKey6(uint64_t key, uint32_t* pos);
   bool BuildKey6Table();
   int8_t key6_state_ = 0;  // 0: not tried yet, 1: made, -1: none
   // The table is made at the (index_count / kSearchesPerTable)-th search.
   static constexpr uint32_t kSearchesPerTable = 8;
   uint32_t searches_ = 0;
-  // Key and position side by side, so that a probe touches one cache line.
+  // What the table knows of one key, in one 24-byte slot (a probe touches
+  // one cache line or two): where its entries start, how many there are,
+  // how many of them at the start hold the key's text and nothing else, and
+  // the text of the entry behind them when that is a key of up to 6 bytes.
+  // So a walk over a call sign's entries (idx_next, Idx_KeyRead) can take
+  // most keys without reading the index.
   struct Key6Slot {
-    uint64_t key;
-    uint64_t pos;  // position + 1; 0: empty slot
+    uint64_t key_run;  // the key in bits 0-47, the run of plain keys (at most 0xFFFF) above
+    uint32_t pos;      // position + 1; 0: empty slot
+    uint32_t group;    // entries with this key
+    uint64_t next;     // the next entry's key, with bit 63, when it is a plain key; else 0
   };
+  static constexpr uint64_t kKey6Mask = 0x0000FFFFFFFFFFFFull;
+  static constexpr uint64_t kNextPlain = uint64_t{1} << 63;
   std::vector<Key6Slot> key6_slots_;
+  // The keys of index positions that the last search answered from the
+  // table found: [known_lo_, known_hi_) hold known_key_ (zero-padded), and
+  // known_next_pos_ holds known_next_key_ when that has kNextPlain.
+  uint32_t known_lo_ = 0, known_hi_ = 0, known_next_pos_ = 0;
+  uint64_t known_key_ = 0, known_next_key_ = 0;
+
+ public:
+  // Writes the key slot of index position `pos` (below index_count()) into
+  // `out` when the table already knows it; false otherwise.
+  bool KnownKey(uint32_t pos, uint8_t out[format::kKeySize]) const {
+    uint64_t key;
+    if (pos - known_lo_ < known_hi_ - known_lo_) {
+      key = known_key_;
+    } else if (pos == known_next_pos_ && (known_next_key_ & kNextPlain) != 0) {
+      key = known_next_key_ & kKey6Mask;
+    } else {
+      return false;
+    }
+    format::Put64(out, key);
+    std::memset(out + 8, 0, format::kKeySize - 8);
+    return true;
+  }
+
+ private:
   std::vector<uint64_t> key6_filter_;
   int key6_shift_ = 64, filter_shift_ = 64;
 
