@@ -1,43 +1,58 @@
 #include "tools/import/input_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace importer {
+namespace {
 
-InputFile::~InputFile() {
-  if (mapped_) munmap(const_cast<char*>(data_), size_);
+zarnel50::Status Error(const std::string& path, int err) {
+  return zarnel50::Status::IOError(path + ": " + std::strerror(err));
 }
 
+}  // namespace
+
 zarnel50::Status InputFile::Open(const std::string& path) {
+  data_.reset();
+  size_ = 0;
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return zarnel50::Status::IOError(path + ": " + std::strerror(errno));
+  if (fd < 0) return Error(path, errno);
   struct stat st;
   if (fstat(fd, &st) != 0) {
     int err = errno;
     close(fd);
-    return zarnel50::Status::IOError(path + ": " + std::strerror(err));
+    return Error(path, err);
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
     return zarnel50::Status::InvalidArgument(path + ": not a regular file");
   }
-  if (st.st_size > 0) {
-    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p == MAP_FAILED) {
-      int err = errno;
+  size_t capacity = static_cast<size_t>(st.st_size);
+  if (capacity > 0) {
+    data_.reset(new (std::nothrow) char[capacity]);
+    if (!data_) {
       close(fd);
-      return zarnel50::Status::IOError(path + ": " + std::strerror(err));
+      return zarnel50::Status::IOError(path + ": too large to read into memory");
     }
-    madvise(p, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
-    data_ = static_cast<const char*>(p);
-    size_ = static_cast<size_t>(st.st_size);
-    mapped_ = true;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    while (size_ < capacity) {
+      ssize_t n = read(fd, data_.get() + size_, capacity - size_);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        int err = errno;
+        close(fd);
+        data_.reset();
+        size_ = 0;
+        return Error(path, err);
+      }
+      if (n == 0) break;  // cut short meanwhile: take what is there
+      size_ += static_cast<size_t>(n);
+    }
   }
   close(fd);
   return zarnel50::Status::OK();

@@ -1,7 +1,11 @@
-// input_file.h - an imported file, mapped read-only into memory.
+// input_file.h - an imported file, read whole into memory.
+//
+// The file is read rather than mapped: another program may cut it short
+// while an import runs, and a mapping would then fault on the lost pages.
 #ifndef PEMRICK_TOOLS_IMPORT_INPUT_FILE_H_
 #define PEMRICK_TOOLS_IMPORT_INPUT_FILE_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,18 +16,17 @@ namespace importer {
 class InputFile {
  public:
   InputFile() = default;
-  ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Maps the whole file; an empty file gives an empty text.
+  // Reads the whole file; an empty file gives an empty text.  A file that
+  // shrinks while it is read gives what it held up to its new end.
   zarnel50::Status Open(const std::string& path);
-  std::string_view text() const { return {data_, size_}; }
+  std::string_view text() const { return {data_.get(), size_}; }
 
  private:
-  const char* data_ = nullptr;
+  std::unique_ptr<char[]> data_;
   size_t size_ = 0;
-  bool mapped_ = false;
 };
 
 }  // namespace importer
