@@ -115,6 +115,13 @@ bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
 bool LoadIndexed(LogBlock* block, const LogFile& log, uint32_t pos) {
   const uint8_t* rec = log.Record(log.IndexRecord(pos));
   if (rec == nullptr) return false;
+  // ZNW_skip reads the record of the next entry, which lies anywhere in the
+  // table: ask for it now, while this one is read (its index entry is
+  // beside this one's).
+  if (pos + 1 < log.index_count()) {
+    const uint8_t* next = log.Record(log.IndexRecord(pos + 1));
+    if (next != nullptr) __builtin_prefetch(next);
+  }
   uint8_t key[fmt::kKeySize];
   fmt::MakeLogKey(rec + fmt::kCall.pos, fmt::kCall.width, key);
   if (std::memcmp(key, log.IndexKey(pos), fmt::kKeySize) != 0) return false;
