@@ -265,15 +265,7 @@ void TPemrick1::Speed4Click(vcl::Control& sender) {
   if (!Form2->HolderLine.empty()) {
     // Single-byte a to z only: the second byte of a double-byte character
     // may lie in that range too, and changing it would make another character.
-    std::string& line = Form2->HolderLine;
-    for (size_t i = 0; i < line.size(); ++i) {
-      unsigned char c = line[i];
-      if (port::IsCp932LeadByte(c)) {
-        ++i;
-      } else if (c >= 'a' && c <= 'z') {
-        line[i] = static_cast<char>(c - 'a' + 'A');
-      }
-    }
+    port::UpperCaseAscii(&Form2->HolderLine);
     // The certificate names the holder only when the call sign is listed.
     Form2->HolderListed = Zn().User_Seek(&UserListBlock, Form2->HolderLine.c_str()) > 0;
     Form2->Tag = sender.Tag;

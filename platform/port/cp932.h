@@ -16,6 +16,21 @@ inline bool IsCp932LeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// Upper-cases the single-byte letters "a" to "z" of a CP932 text in place;
+// the second byte of a double-byte character is left alone, even where it
+// lies in that range (so ヂ, 0x83 0x61, stays ヂ).
+inline void UpperCaseAscii(std::string* cp932) {
+  std::string& text = *cp932;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsCp932LeadByte(c)) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      text[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+}
+
 // CP932 to UTF-8.  Bytes that do not form a CP932 character become U+FFFD.
 std::string Cp932ToUtf8(std::string_view cp932);
 

@@ -135,14 +135,7 @@ std::string_view QsoMapper::UpperCase(std::string_view text, Slot slot) {
   if (!lower) return text;
   std::string& out = upper_[slot];
   out.assign(text);
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (port::IsCp932LeadByte(c)) {
-      ++i;
-    } else if (c >= 'a' && c <= 'z') {
-      out[i] = static_cast<char>(c - 'a' + 'A');
-    }
-  }
+  port::UpperCaseAscii(&out);
   return out;
 }
 

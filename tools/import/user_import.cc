@@ -62,14 +62,7 @@ int FindColumn(const std::vector<std::string>& header, std::initializer_list<con
 
 std::string UpperAscii(std::string_view cp932) {
   std::string out(cp932);
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (port::IsCp932LeadByte(c)) {
-      ++i;
-    } else if (c >= 'a' && c <= 'z') {
-      out[i] = static_cast<char>(c - 'a' + 'A');
-    }
-  }
+  port::UpperCaseAscii(&out);
   return out;
 }
 
