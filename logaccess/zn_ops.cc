@@ -2,8 +2,8 @@
 
 const ZnOps& RealZnOps() {
   static const ZnOps ops = {
-      GetZndllVersion, User_open, User_close, User_Seek,  User_Read, ZarnelOpen,
-      ZarnelClose,     ZNW_read,  ZNW_readv,  ZNW_seek,   ZNW_skip,  idx_search,
+      GetZndllVersion, User_open,   User_close, User_Seek, User_Read, ZarnelOpen,
+      ZarnelClose,     ZNW_read,    ZNW_readv,  ZNW_seek,  ZNW_skip,  idx_search,
       idx_next,        Idx_KeyRead, FreqPCheck, StrToLong,
   };
   return ops;

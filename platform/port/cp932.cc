@@ -47,7 +47,8 @@ class Converter {
         if (utf8_input_) {
           unsigned char c = static_cast<unsigned char>(*src);
           if (c >= 0xC0) {
-            while (skip < src_left && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
+            while (skip < src_left && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80)
+              ++skip;
           }
         }
         src += skip;
@@ -60,7 +61,6 @@ class Converter {
     out->append(buffer, dst - buffer);
     return clean;
   }
-
 
  private:
   bool utf8_input_;

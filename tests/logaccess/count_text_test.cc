@@ -23,7 +23,9 @@ TEST(CountText, GroupsDigitsWithTheSeparator) {
       {INT32_MIN, ",", 3, "-2,147,483,648"},
       {INT32_MAX, ",", 3, "2,147,483,647"},
       {1234567, ",", 4, "123,4567"},
-      {1234, "\x81\x43", 3, "1\x81\x43" "234"},  // a double-byte separator
+      {1234, "\x81\x43", 3,
+       "1\x81\x43"
+       "234"},  // a double-byte separator
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CountTextWith(c.count, c.sep, c.group), c.text) << c.count;

@@ -40,12 +40,24 @@ TEST(QsoFieldText, FieldsReadUpToTheirWidthOrPointer) {
     int32_t field;
     std::string text;
   } cases[] = {
-      {1, std::string(21, 'C')}, {2, std::string(9, 'D')},   {3, std::string(7, 'T')},
-      {4, std::string(764, 'H')}, {5, "59"},                  {6, "7.025"},
-      {7, "CW"},                 {8, std::string(7, 'K')},   {9, std::string(7, 'G')},
-      {10, std::string(4, 'Q')}, {11, "\x8E\x52\x93\x63"},    {12, "Tokyo"},
-      {13, "a&b"},               {14, ""},                    {15, "    "},
-      {0, ""},                   {16, ""},                    {-1, ""},
+      {1, std::string(21, 'C')},
+      {2, std::string(9, 'D')},
+      {3, std::string(7, 'T')},
+      {4, std::string(764, 'H')},
+      {5, "59"},
+      {6, "7.025"},
+      {7, "CW"},
+      {8, std::string(7, 'K')},
+      {9, std::string(7, 'G')},
+      {10, std::string(4, 'Q')},
+      {11, "\x8E\x52\x93\x63"},
+      {12, "Tokyo"},
+      {13, "a&b"},
+      {14, ""},
+      {15, "    "},
+      {0, ""},
+      {16, ""},
+      {-1, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(QsoFieldText(view, c.field), c.text) << "field " << c.field;
@@ -67,8 +79,8 @@ TEST(QsoFieldText, FlagWordShowsBitsThreeToSix) {
     uint16_t flags;
     const char* text;
   } cases[] = {
-      {0x0078, "DC12"}, {0x0000, "    "}, {0x0010, " C  "}, {0x0008, "D   "},
-      {0x0040, "   2"}, {0xFF87, "    "},  // bits 0-2 and 7-15 never show
+      {0x0078, "DC12"}, {0x0000, "    "}, {0x0010, " C  "},
+      {0x0008, "D   "}, {0x0040, "   2"}, {0xFF87, "    "},  // bits 0-2 and 7-15 never show
       {0xFFFF, "DC12"},
   };
   QsoView view = FullView();
