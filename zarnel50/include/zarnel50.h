@@ -39,34 +39,34 @@ extern "C" {
 
 /* The open user list and its current user record. 424 bytes. */
 typedef struct UserListBlock {
-  char UserCall[7];           /*   0: call sign of the current user */
-  char UserName[13];          /*   7: name of the current user */
-  unsigned char LibArea1[91]; /*  20: the library's */
-  unsigned char IndexFlag;    /* 111: nonzero when the list's index is unusable */
-  unsigned char LibArea2[20]; /* 112: the library's */
-  int32_t UserCount;          /* 132: users in the open list */
-  uint32_t AccessValue;       /* 136: ZN_ACCESS_VALUE, stored by the caller */
-  unsigned char LibArea3[24]; /* 140: the library's */
+  char UserCall[7];                /*   0: call sign of the current user */
+  char UserName[13];               /*   7: name of the current user */
+  unsigned char LibArea1[91];      /*  20: the library's */
+  unsigned char IndexFlag;         /* 111: nonzero when the list's index is unusable */
+  unsigned char LibArea2[20];      /* 112: the library's */
+  int32_t UserCount;               /* 132: users in the open list */
+  uint32_t AccessValue;            /* 136: ZN_ACCESS_VALUE, stored by the caller */
+  unsigned char LibArea3[24];      /* 140: the library's */
   char UserListPath[ZN_PATH_SIZE]; /* 164: path of the open list */
 } UserListBlock;
 
-#define ZN_QSOVIEW_FIELDS(TEXTPTR)                                         \
-  char Call[21];              /*   0: field 1  */                          \
-  char Date[9];               /*  21: field 2  */                          \
-  char Time[7];               /*  30: field 3  */                          \
-  char Code[7];               /*  37: field 8  */                          \
-  char GridLoc[7];            /*  44: field 9  */                          \
-  char Qsl[4];                /*  51: field 10 */                          \
-  uint16_t Flags;             /*  55: field 15, bits 3..6 = D C 1 2 */     \
-  char TextArea[764];         /*  57: field 4 ("His") at its start */      \
-  TEXTPTR My;                 /* 821: field 5  */                          \
-  TEXTPTR Freq;               /*      field 6  */                          \
-  TEXTPTR Mode;               /*      field 7  */                          \
-  TEXTPTR Name;               /*      field 11 */                          \
-  TEXTPTR Qth;                /*      field 12 */                          \
-  TEXTPTR Remarks1;           /*      field 13 */                          \
-  TEXTPTR Remarks2;           /*      field 14 */                          \
-  unsigned char LibTail[8];   /*      the library's */
+#define ZN_QSOVIEW_FIELDS(TEXTPTR)                                   \
+  char Call[21];            /*   0: field 1  */                      \
+  char Date[9];             /*  21: field 2  */                      \
+  char Time[7];             /*  30: field 3  */                      \
+  char Code[7];             /*  37: field 8  */                      \
+  char GridLoc[7];          /*  44: field 9  */                      \
+  char Qsl[4];              /*  51: field 10 */                      \
+  uint16_t Flags;           /*  55: field 15, bits 3..6 = D C 1 2 */ \
+  char TextArea[764];       /*  57: field 4 ("His") at its start */  \
+  TEXTPTR My;               /* 821: field 5  */                      \
+  TEXTPTR Freq;             /*      field 6  */                      \
+  TEXTPTR Mode;             /*      field 7  */                      \
+  TEXTPTR Name;             /*      field 11 */                      \
+  TEXTPTR Qth;              /*      field 12 */                      \
+  TEXTPTR Remarks1;         /*      field 13 */                      \
+  TEXTPTR Remarks2;         /*      field 14 */                      \
+  unsigned char LibTail[8]; /*      the library's */
 
 /* One logged contact as displayed. 857 bytes (32-bit), 885 bytes (64-bit). */
 typedef struct QsoView {
@@ -78,15 +78,15 @@ typedef struct CallIndexBlock {
   unsigned char Data[1623];
 } CallIndexBlock;
 
-#define ZN_LOGBLOCK_FIELDS(VIEW)                                           \
-  VIEW Current;               /*    0: the current record */               \
-  char ReadCall[888];         /*  857: call sign read by ZNW_read */       \
-  int32_t RecordCount;        /* 1745: records in the open log */          \
-  unsigned char LibArea1[14]; /* 1749: the library's */                    \
-  char DisplayPath[ZN_PATH_SIZE]; /* 1763 */                               \
-  unsigned char LibArea2[22]; /* 2023: the library's */                    \
-  char ReopenPath[ZN_PATH_SIZE];  /* 2045 */                               \
-  CallIndexBlock CallIndex;   /* 2305 */
+#define ZN_LOGBLOCK_FIELDS(VIEW)                                         \
+  VIEW Current;                   /*    0: the current record */         \
+  char ReadCall[888];             /*  857: call sign read by ZNW_read */ \
+  int32_t RecordCount;            /* 1745: records in the open log */    \
+  unsigned char LibArea1[14];     /* 1749: the library's */              \
+  char DisplayPath[ZN_PATH_SIZE]; /* 1763 */                             \
+  unsigned char LibArea2[22];     /* 2023: the library's */              \
+  char ReopenPath[ZN_PATH_SIZE];  /* 2045 */                             \
+  CallIndexBlock CallIndex;       /* 2305 */
 
 /* The open log. 3928 bytes (32-bit), 3956 bytes (64-bit). */
 typedef struct LogBlock {
@@ -105,13 +105,11 @@ typedef struct LogBlock32 {
 
 /* The sixteen operations. */
 ZN_API int32_t GetZndllVersion(void);
-ZN_API int32_t User_open(int32_t zero1, int32_t zero2, UserListBlock* block,
-                         const char* path);
+ZN_API int32_t User_open(int32_t zero1, int32_t zero2, UserListBlock* block, const char* path);
 ZN_API int32_t User_close(UserListBlock* block);
 ZN_API int32_t User_Seek(UserListBlock* block, const char* call);
 ZN_API int32_t User_Read(int32_t mode, int32_t number, UserListBlock* block);
-ZN_API int32_t ZarnelOpen(int32_t zero1, LogBlock* block, const char* path,
-                          int32_t zero2);
+ZN_API int32_t ZarnelOpen(int32_t zero1, LogBlock* block, const char* path, int32_t zero2);
 ZN_API int32_t ZarnelClose(LogBlock* block, int32_t zero);
 ZN_API int32_t ZNW_read(LogBlock* block, int32_t record, int32_t mode);
 ZN_API int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view);
@@ -142,34 +140,34 @@ ZN_AT(UserListBlock, LibArea3, 140);
 ZN_AT(UserListBlock, UserListPath, 164);
 
 /* Positions of a QsoView and a LogBlock whose text pointers are P bytes. */
-#define ZN_CHECK_QSOVIEW(T, P)                                             \
-  static_assert(sizeof(T) == 829 + 7 * (P), #T " size");                   \
-  ZN_AT(T, Call, 0);                                                       \
-  ZN_AT(T, Date, 21);                                                      \
-  ZN_AT(T, Time, 30);                                                      \
-  ZN_AT(T, Code, 37);                                                      \
-  ZN_AT(T, GridLoc, 44);                                                   \
-  ZN_AT(T, Qsl, 51);                                                       \
-  ZN_AT(T, Flags, 55);                                                     \
-  ZN_AT(T, TextArea, 57);                                                  \
-  ZN_AT(T, My, 821);                                                       \
-  ZN_AT(T, Freq, 821 + 1 * (P));                                           \
-  ZN_AT(T, Mode, 821 + 2 * (P));                                           \
-  ZN_AT(T, Name, 821 + 3 * (P));                                           \
-  ZN_AT(T, Qth, 821 + 4 * (P));                                            \
-  ZN_AT(T, Remarks1, 821 + 5 * (P));                                       \
-  ZN_AT(T, Remarks2, 821 + 6 * (P));                                       \
+#define ZN_CHECK_QSOVIEW(T, P)                           \
+  static_assert(sizeof(T) == 829 + 7 * (P), #T " size"); \
+  ZN_AT(T, Call, 0);                                     \
+  ZN_AT(T, Date, 21);                                    \
+  ZN_AT(T, Time, 30);                                    \
+  ZN_AT(T, Code, 37);                                    \
+  ZN_AT(T, GridLoc, 44);                                 \
+  ZN_AT(T, Qsl, 51);                                     \
+  ZN_AT(T, Flags, 55);                                   \
+  ZN_AT(T, TextArea, 57);                                \
+  ZN_AT(T, My, 821);                                     \
+  ZN_AT(T, Freq, 821 + 1 * (P));                         \
+  ZN_AT(T, Mode, 821 + 2 * (P));                         \
+  ZN_AT(T, Name, 821 + 3 * (P));                         \
+  ZN_AT(T, Qth, 821 + 4 * (P));                          \
+  ZN_AT(T, Remarks1, 821 + 5 * (P));                     \
+  ZN_AT(T, Remarks2, 821 + 6 * (P));                     \
   ZN_AT(T, LibTail, 821 + 7 * (P))
 
-#define ZN_CHECK_LOGBLOCK(T, P)                                            \
-  static_assert(sizeof(T) == 3928 + 7 * ((P)-4), #T " size");              \
-  ZN_AT(T, Current, 0);                                                    \
-  ZN_AT(T, ReadCall, 857 + 7 * ((P)-4));                                   \
-  ZN_AT(T, RecordCount, 1745 + 7 * ((P)-4));                               \
-  ZN_AT(T, LibArea1, 1749 + 7 * ((P)-4));                                  \
-  ZN_AT(T, DisplayPath, 1763 + 7 * ((P)-4));                               \
-  ZN_AT(T, LibArea2, 2023 + 7 * ((P)-4));                                  \
-  ZN_AT(T, ReopenPath, 2045 + 7 * ((P)-4));                                \
+#define ZN_CHECK_LOGBLOCK(T, P)                               \
+  static_assert(sizeof(T) == 3928 + 7 * ((P)-4), #T " size"); \
+  ZN_AT(T, Current, 0);                                       \
+  ZN_AT(T, ReadCall, 857 + 7 * ((P)-4));                      \
+  ZN_AT(T, RecordCount, 1745 + 7 * ((P)-4));                  \
+  ZN_AT(T, LibArea1, 1749 + 7 * ((P)-4));                     \
+  ZN_AT(T, DisplayPath, 1763 + 7 * ((P)-4));                  \
+  ZN_AT(T, LibArea2, 2023 + 7 * ((P)-4));                     \
+  ZN_AT(T, ReopenPath, 2045 + 7 * ((P)-4));                   \
   ZN_AT(T, CallIndex, 2305 + 7 * ((P)-4))
 
 ZN_CHECK_QSOVIEW(QsoView32, 4);
