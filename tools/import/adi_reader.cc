@@ -1,5 +1,6 @@
 #include "tools/import/adi_reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -70,9 +71,40 @@ int64_t AdiReader::LineOf(const AdifRecord& record) {
 }
 
 bool AdiReader::ReadTag(size_t pos, Tag* tag, const char** why) const {
+  size_t n = text_.size();
+  // The usual tags, "<NAME:DIGITS>" and "<NAME>" without blanks, in one
+  // short pass; anything else (blanks, a type, a malformed tag) takes the
+  // general reading below, which gives these the same result.
+  {
+    const char* t = text_.data();
+    size_t i = pos + 1;
+    while (i < n && t[i] != ':' && t[i] != '>' && t[i] != '<' && !IsBlank(t[i])) ++i;
+    if (i > pos + 1 && i < n) {
+      if (t[i] == '>') {
+        tag->name = text_.substr(pos + 1, i - pos - 1);
+        tag->length = -1;
+        tag->end = i + 1;
+        return true;
+      }
+      if (t[i] == ':') {
+        size_t d = i + 1;
+        int64_t length = 0;
+        // Counted as the general reading counts (it stops beyond the file).
+        while (d < n && t[d] >= '0' && t[d] <= '9') {
+          if (length <= static_cast<int64_t>(n)) length = length * 10 + (t[d] - '0');
+          ++d;
+        }
+        if (d > i + 1 && d < n && t[d] == '>') {
+          tag->name = text_.substr(pos + 1, i - pos - 1);
+          tag->length = length;
+          tag->end = d + 1;
+          return true;
+        }
+      }
+    }
+  }
   // One pass to the first '>', noting the colons; a '<' before it means
   // this is no tag.
-  size_t n = text_.size();
   size_t colon1 = 0, colon2 = 0, colons = 0;
   size_t i = pos + 1;
   for (; i < n; ++i) {
@@ -135,12 +167,19 @@ size_t AdiReader::ValueEnd(size_t start, size_t length, size_t* resume) {
   size_t byte_end = start + length;
   *resume = byte_end;
   if (!utf8_) return byte_end;
+  // Plain ASCII? Eight bytes at a time, then the rest.
   bool ascii = true;
-  for (size_t i = start; i < byte_end; ++i) {
-    if (static_cast<unsigned char>(text_[i]) >= 0x80) {
+  size_t i = start;
+  for (; i + 8 <= byte_end; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text_.data() + i, 8);
+    if ((w & 0x8080808080808080ull) != 0) {
       ascii = false;
       break;
     }
+  }
+  for (; ascii && i < byte_end; ++i) {
+    if (static_cast<unsigned char>(text_[i]) >= 0x80) ascii = false;
   }
   if (ascii || EndsCleanly(byte_end)) return byte_end;
 
