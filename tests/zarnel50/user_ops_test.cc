@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/port/cp932.h"
 #include "tests/zarnel50/test_files.h"
 #include "zarnel50.h"
 #include "zarnel50_writer.h"
@@ -69,6 +71,38 @@ TEST_F(UserOpsTest, ReadMakesEachUserCurrent) {
     EXPECT_EQ(CallField(block_), c.call_field);
     EXPECT_EQ(NameField(block_), c.name_field);
   }
+}
+
+// Names that fit the field are judged from their end: a lone lead byte
+// there is dropped, a lead-byte value that ends a character is kept, and
+// the result is the character-boundary cut of every other name.
+TEST(UserNames, ANameIsCutAtACharacterBoundary) {
+  const std::string names[] = {
+      "",
+      "AB\x83",              // a lone lead byte at the end
+      "\x83\x83",           // a lead byte as the trail byte: one character
+      "\x83\x83\x83",      // ... and a lone lead byte behind it
+      "\x83\x41\x83",      // a character, then a lone lead byte
+      "A\x83\x83\x83\x83",  // two characters of lead-byte values
+      "ABCDEFGHIJKL\x83",    // 13 bytes, the last one a lone lead byte
+      "ABCDEFGHIJK\x83\x41",  // 13 bytes, a character at the end
+      "ABCDEFGHIJKL\x83\x41",  // 14 bytes: the character does not fit
+      "\xE0\x40\xE0",      // a lone lead byte of the upper range
+  };
+  zntest::TempDir dir;
+  std::string usr = dir.File("Names.usr");
+  std::vector<zarnel50::UserEntry> users;
+  for (const std::string& name : names) users.push_back({"JA1ABC", name});
+  ASSERT_TRUE(zntest::WriteUsers(usr, users).ok());
+  UserListBlock b = zntest::FreshUserBlock();
+  ASSERT_EQ(User_open(0, 0, &b, usr.c_str()), 0);
+  for (size_t i = 0; i < std::size(names); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(User_Read(ZN_USER_READ_MODE, static_cast<int32_t>(i + 1), &b), 0);
+    size_t fit = port::Cp932PrefixLength(names[i], sizeof(b.UserName));
+    EXPECT_EQ(NameField(b), Padded(names[i].substr(0, fit), sizeof(b.UserName)));
+  }
+  User_close(&b);
 }
 
 TEST_F(UserOpsTest, FailedReadLeavesTheCurrentUser) {
