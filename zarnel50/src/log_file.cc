@@ -287,9 +287,9 @@ bool LogFile::BuildKey6Table() {
       ++used;
     }
     if (index_count_ > 0) finish(prev_key, start, run, index_count_);
-    // The filter: at least 4 bits per key.
+    // The filter: at least 8 bits per key.
     int filter_bits = 6;
-    while ((size_t{1} << filter_bits) < used * 4) ++filter_bits;
+    while ((size_t{1} << filter_bits) < used * 8) ++filter_bits;
     key6_filter_.assign((size_t{1} << filter_bits) / 64, 0);
     filter_shift_ = 64 - filter_bits;
     for (const Key6Slot& slot : key6_slots_) {
