@@ -79,15 +79,15 @@ TEST_F(UserOpsTest, ReadMakesEachUserCurrent) {
 TEST(UserNames, ANameIsCutAtACharacterBoundary) {
   const std::string names[] = {
       "",
-      "AB\x83",              // a lone lead byte at the end
-      "\x83\x83",           // a lead byte as the trail byte: one character
-      "\x83\x83\x83",      // ... and a lone lead byte behind it
-      "\x83\x41\x83",      // a character, then a lone lead byte
-      "A\x83\x83\x83\x83",  // two characters of lead-byte values
-      "ABCDEFGHIJKL\x83",    // 13 bytes, the last one a lone lead byte
-      "ABCDEFGHIJK\x83\x41",  // 13 bytes, a character at the end
+      "AB\x83",                // a lone lead byte at the end
+      "\x83\x83",              // a lead byte as the trail byte: one character
+      "\x83\x83\x83",          // ... and a lone lead byte behind it
+      "\x83\x41\x83",          // a character, then a lone lead byte
+      "A\x83\x83\x83\x83",     // two characters of lead-byte values
+      "ABCDEFGHIJKL\x83",      // 13 bytes, the last one a lone lead byte
+      "ABCDEFGHIJK\x83\x41",   // 13 bytes, a character at the end
       "ABCDEFGHIJKL\x83\x41",  // 14 bytes: the character does not fit
-      "\xE0\x40\xE0",      // a lone lead byte of the upper range
+      "\xE0\x40\xE0",          // a lone lead byte of the upper range
   };
   zntest::TempDir dir;
   std::string usr = dir.File("Names.usr");
