@@ -1,7 +1,9 @@
 // format.cc - header encoding and the CRC of the file headers.
 #include "zarnel50/src/format.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 namespace zarnel50 {
 namespace format {
@@ -54,6 +56,44 @@ bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Head
   h->heap_offset = Get64(data + kHdrHeapOffset);
   h->heap_size = Get64(data + kHdrHeapSize);
   return h->version == kVersion && h->header_size == kHeaderSize && Get32(data + kHdrReserved) == 0;
+}
+
+bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                   DataLayout* layout) {
+  Header& h = layout->header;
+  if (!DecodeHeader(data, size, magic, &h)) return false;
+  if (h.entry_size != entry_size || h.count > INT32_MAX) return false;
+  uint64_t table_size = uint64_t{h.count} * entry_size;  // below 2^63
+  if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
+  if (!RangeWithin(h.heap_offset, h.heap_size, kHeaderSize, size)) return false;
+  uint64_t table_end = h.table_offset + table_size;
+  uint64_t heap_end = h.heap_offset + h.heap_size;
+  if (table_end > h.heap_offset && heap_end > h.table_offset && table_size != 0 &&
+      h.heap_size != 0) {
+    return false;  // the sections overlap
+  }
+  if (std::max(table_end, heap_end) != size) return false;  // cut or extended
+  layout->table = data + h.table_offset;
+  layout->heap = data + h.heap_offset;
+  layout->heap_size = h.heap_size;
+  layout->file_size = size;
+  return true;
+}
+
+bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                    const DataLayout& owner, const uint8_t** entries) {
+  Header h;
+  if (!DecodeHeader(data, size, magic, &h)) return false;
+  if (h.entry_size != entry_size || h.heap_size != 0) return false;
+  if (h.file_id != owner.header.file_id || h.count != owner.header.count ||
+      h.heap_offset != owner.file_size) {
+    return false;
+  }
+  uint64_t table_size = uint64_t{h.count} * entry_size;
+  if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
+  if (h.table_offset + table_size != size) return false;
+  *entries = data + h.table_offset;
+  return true;
 }
 
 }  // namespace format

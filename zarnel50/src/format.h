@@ -86,6 +86,27 @@ inline bool RangeWithin(uint64_t offset, uint64_t length, uint64_t lo, uint64_t 
   return offset >= lo && offset <= size && length <= size - offset;
 }
 
+// The two sections of a checked data file (".mst" or ".usr").
+struct DataLayout {
+  Header header;
+  const uint8_t* table = nullptr;  // count * entry_size bytes
+  const uint8_t* heap = nullptr;
+  uint64_t heap_size = 0;
+  uint64_t file_size = 0;
+};
+
+// Checks a data file's header (magic, version, CRC, entry size, a count that
+// fits 31 bits) and that its table and heap lie behind the header, apart,
+// and together end where the file ends (a cut or extended file fails).
+bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                   DataLayout* layout);
+
+// Checks that an index file was written for the data file `owner` (its file
+// id, count and size) and that its entries end where the file ends; on
+// success points `entries` at them.
+bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                    const DataLayout& owner, const uint8_t** entries);
+
 // ---------------------------------------------------------------------------
 // Log record table entry (".mst"), 72 bytes.
 constexpr size_t kRecordSize = 72;

@@ -41,41 +41,12 @@ std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count) {
 }
 
 bool ParseLog(const uint8_t* data, size_t size, LogLayout* layout) {
-  Header& h = layout->header;
-  if (!DecodeHeader(data, size, kLogMagic, &h)) return false;
-  if (h.entry_size != kRecordSize || h.count > INT32_MAX) return false;
-  uint64_t table_size = uint64_t{h.count} * kRecordSize;  // below 2^38
-  if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
-  if (!RangeWithin(h.heap_offset, h.heap_size, kHeaderSize, size)) return false;
-  uint64_t table_end = h.table_offset + table_size;
-  uint64_t heap_end = h.heap_offset + h.heap_size;
-  if (table_end > h.heap_offset && heap_end > h.table_offset && table_size != 0 &&
-      h.heap_size != 0) {
-    return false;  // the sections overlap
-  }
-  if (std::max(table_end, heap_end) != size) return false;  // cut or extended
-  layout->table = data + h.table_offset;
-  layout->heap = data + h.heap_offset;
-  layout->heap_size = h.heap_size;
-  layout->file_size = size;
-  return true;
+  return ParseDataFile(data, size, kLogMagic, kRecordSize, layout);
 }
 
 bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log,
                    const uint8_t** entries) {
-  Header h;
-  if (!DecodeHeader(data, size, kLogIndexMagic, &h)) return false;
-  if (h.entry_size != kLogIndexEntrySize || h.heap_size != 0) return false;
-  // It must have been written for this very log.
-  if (h.file_id != log.header.file_id || h.count != log.header.count ||
-      h.heap_offset != log.file_size) {
-    return false;
-  }
-  uint64_t table_size = uint64_t{h.count} * kLogIndexEntrySize;
-  if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
-  if (h.table_offset + table_size != size) return false;
-  *entries = data + h.table_offset;
-  return true;
+  return ParseIndexFile(data, size, kLogIndexMagic, kLogIndexEntrySize, log, entries);
 }
 
 std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_built) {

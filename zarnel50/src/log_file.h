@@ -29,14 +29,8 @@ void SortLogIndex(std::vector<LogIndexEntry>* entries);
 // The index entries of a record table (count records of 72 bytes), sorted.
 std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count);
 
-// The sections of a checked ".mst".
-struct LogLayout {
-  format::Header header;
-  const uint8_t* table = nullptr;  // count * 72 bytes
-  const uint8_t* heap = nullptr;
-  uint64_t heap_size = 0;
-  uint64_t file_size = 0;
-};
+// The sections of a checked ".mst" (its table: count records of 72 bytes).
+using LogLayout = format::DataLayout;
 
 // Checks the header and the positions and sizes of both sections.
 bool ParseLog(const uint8_t* data, size_t size, LogLayout* layout);

@@ -30,40 +30,12 @@ std::vector<UserIndexEntry> BuildUserIndex(const std::vector<std::string_view>& 
 }
 
 bool ParseUsers(const uint8_t* data, size_t size, UserLayout* layout) {
-  Header& h = layout->header;
-  if (!DecodeHeader(data, size, kUserMagic, &h)) return false;
-  if (h.entry_size != kUserEntrySize || h.count > INT32_MAX) return false;
-  uint64_t table_size = uint64_t{h.count} * kUserEntrySize;
-  if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
-  if (!RangeWithin(h.heap_offset, h.heap_size, kHeaderSize, size)) return false;
-  uint64_t table_end = h.table_offset + table_size;
-  uint64_t heap_end = h.heap_offset + h.heap_size;
-  if (table_end > h.heap_offset && heap_end > h.table_offset && table_size != 0 &&
-      h.heap_size != 0) {
-    return false;
-  }
-  if (std::max(table_end, heap_end) != size) return false;
-  layout->table = data + h.table_offset;
-  layout->heap = data + h.heap_offset;
-  layout->heap_size = h.heap_size;
-  layout->file_size = size;
-  return true;
+  return ParseDataFile(data, size, kUserMagic, kUserEntrySize, layout);
 }
 
 bool ParseUserIndex(const uint8_t* data, size_t size, const UserLayout& users,
                     const uint8_t** entries) {
-  Header h;
-  if (!DecodeHeader(data, size, kUserIndexMagic, &h)) return false;
-  if (h.entry_size != kUserIndexEntrySize || h.heap_size != 0) return false;
-  if (h.file_id != users.header.file_id || h.count != users.header.count ||
-      h.heap_offset != users.file_size) {
-    return false;
-  }
-  uint64_t table_size = uint64_t{h.count} * kUserIndexEntrySize;
-  if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
-  if (h.table_offset + table_size != size) return false;
-  *entries = data + h.table_offset;
-  return true;
+  return ParseIndexFile(data, size, kUserIndexMagic, kUserIndexEntrySize, users, entries);
 }
 
 bool ReadUser(const UserLayout& layout, int64_t n, std::string_view* call, std::string_view* name) {

@@ -27,13 +27,8 @@ static_assert(sizeof(UserIndexEntry) == format::kUserIndexEntrySize);
 // sorted by (call sign, user number).
 std::vector<UserIndexEntry> BuildUserIndex(const std::vector<std::string_view>& calls);
 
-struct UserLayout {
-  format::Header header;
-  const uint8_t* table = nullptr;  // count * 16 bytes
-  const uint8_t* heap = nullptr;
-  uint64_t heap_size = 0;
-  uint64_t file_size = 0;
-};
+// The sections of a checked ".usr" (its table: count entries of 16 bytes).
+using UserLayout = format::DataLayout;
 
 bool ParseUsers(const uint8_t* data, size_t size, UserLayout* layout);
 bool ParseUserIndex(const uint8_t* data, size_t size, const UserLayout& users,
