@@ -261,3 +261,46 @@ TEST(AdiReaderTest, CutAndDamagedFilesEndCleanly) {
 
 }  // namespace
 }  // namespace importer
+
+namespace importer {
+namespace {
+
+// The reader's hashed look-up in any case agrees with the plain one on every
+// name, on its lower- and mixed-case forms, and on near misses.
+TEST(AdifFieldLookupTest, AnyCaseAgreesWithUpperCaseLookup) {
+  for (int i = 0; i < kAdifFieldCount; ++i) {
+    auto f = static_cast<AdifField>(i);
+    std::string upper = AdifFieldName(f);
+    std::string lower, mixed;
+    for (size_t k = 0; k < upper.size(); ++k) {
+      char c = upper[k];
+      char l = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      lower += l;
+      mixed += k % 2 ? l : c;
+    }
+    EXPECT_EQ(LookupAdifFieldAnyCase(upper), f) << upper;
+    EXPECT_EQ(LookupAdifFieldAnyCase(lower), f) << lower;
+    EXPECT_EQ(LookupAdifFieldAnyCase(mixed), f) << mixed;
+    EXPECT_EQ(LookupAdifField(upper), f) << upper;
+    EXPECT_EQ(LookupAdifFieldAnyCase(upper + "X"), kAdifFieldCount) << upper;
+    EXPECT_EQ(LookupAdifFieldAnyCase(upper.substr(1)), kAdifFieldCount) << upper;
+    std::string high = upper;
+    high[0] = static_cast<char>(high[0] | 0x80);
+    EXPECT_EQ(LookupAdifFieldAnyCase(high), kAdifFieldCount) << upper;
+    std::string shifted = upper;
+    shifted.back() = static_cast<char>(shifted.back() ^ 0x20);  // '_' <-> DEL, 'L' <-> 'l'...
+    if (shifted.back() < 'a' || shifted.back() > 'z') {
+      EXPECT_EQ(LookupAdifFieldAnyCase(shifted), kAdifFieldCount) << shifted;
+    }
+  }
+  for (const char* other :
+       {"", "STATION_CALLSIGN", "MY_GRIDSQUARE", "TX_PWR", "EOR", "CAL", "CALL\x01", "{ALL", "@ALL",
+        "C\x7F"
+        "LL",
+        "QSO_DATE_OFF"}) {
+    EXPECT_EQ(LookupAdifFieldAnyCase(other), kAdifFieldCount) << other;
+  }
+}
+
+}  // namespace
+}  // namespace importer

@@ -277,15 +277,8 @@ int AdiReader::Next(AdifRecord* record) {
       any = true;
       first = at;
     }
-    if (tag.name.size() <= 13) {
-      char upper[13];
-      for (size_t i = 0; i < tag.name.size(); ++i) {
-        char c = tag.name[i];
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-      }
-      AdifField f = LookupAdifField(std::string_view(upper, tag.name.size()));
-      if (f != kAdifFieldCount) record->values[f] = text_.substr(start, end - start);
-    }
+    AdifField f = LookupAdifFieldAnyCase(tag.name);
+    if (f != kAdifFieldCount) record->values[f] = text_.substr(start, end - start);
   }
 }
 

@@ -46,6 +46,10 @@ const char* AdifFieldName(AdifField field);
 // field the importer does not read.
 AdifField LookupAdifField(std::string_view upper_name);
 
+// The same for a name in any case (ASCII letters compared without case);
+// one hash probe and one compare of two words.
+AdifField LookupAdifFieldAnyCase(std::string_view name);
+
 // One record: the values of the fields it holds (an absent field and an
 // empty one both read as empty).  Values are views into the input, or into
 // storage the reader keeps until its next record.
