@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/port/cp932.h"
 
@@ -96,7 +97,104 @@ std::string_view StoreCp932(std::string_view value, std::string* buffer, StoreNo
   return *buffer;
 }
 
+// The CP932 form of each character of the Basic Multilingual Plane, asked of
+// iconv the first time the character is met: 0 not yet asked, a value below
+// 0x100 one byte, above it two (lead byte first), kUnmappable for a character
+// CP932 lacks ('?'), kAskIconv for an answer of any other shape.
+constexpr uint16_t kUnmappable = 0xFFFF;
+constexpr uint16_t kAskIconv = 0xFFFE;
+
+uint16_t Cp932Of(uint32_t cp, std::string_view utf8) {
+  thread_local std::unique_ptr<uint16_t[]> table;
+  if (!table) table.reset(new uint16_t[0x10000]());
+  uint16_t& v = table[cp];
+  if (v == 0) {
+    std::string out;
+    bool ok = port::Utf8ToCp932(utf8, &out);
+    if (!ok) {
+      v = out == "?" ? kUnmappable : kAskIconv;
+    } else if (out.size() == 1 && out[0] != 0) {
+      v = static_cast<unsigned char>(out[0]);
+    } else if (out.size() == 2 && static_cast<unsigned char>(out[0]) >= 0x81 && out[0] != '\xFF') {
+      v = static_cast<uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
+                                static_cast<unsigned char>(out[1]));
+    } else {
+      v = kAskIconv;
+    }
+  }
+  return v;
+}
+
+bool IsTrail(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// StoreText for UTF-8 text that is not plain ASCII, character by character
+// through the cache.  False (and nothing noted) when the text holds anything
+// the cache does not answer, a character beyond U+FFFF or a byte sequence
+// that is no UTF-8; iconv then converts the whole text.
+bool StoreUtf8Cached(std::string_view value, std::string* buffer, StoreNotes* notes) {
+  buffer->resize(value.size());  // CP932 is never longer than UTF-8
+  char* out = buffer->data();
+  size_t w = 0;
+  bool bad = false, control = false;
+  const size_t n = value.size();
+  for (size_t i = 0; i < n;) {
+    unsigned char c = static_cast<unsigned char>(value[i]);
+    if (c < 0x80) {
+      if (IsControl(c)) {
+        if (c == '\r' && i + 1 < n && value[i + 1] == '\n') ++i;
+        out[w++] = ' ';
+        control = true;
+      } else {
+        out[w++] = static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    uint32_t cp;
+    size_t len;
+    if (c >= 0xC2 && c <= 0xDF && i + 1 < n && IsTrail(value[i + 1])) {
+      cp = (c & 0x1Fu) << 6 | (value[i + 1] & 0x3Fu);
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF && i + 2 < n && IsTrail(value[i + 1]) &&
+               IsTrail(value[i + 2])) {
+      cp = (c & 0x0Fu) << 12 | (value[i + 1] & 0x3Fu) << 6 | (value[i + 2] & 0x3Fu);
+      len = 3;
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;  // overlong, surrogate
+    } else {
+      return false;
+    }
+    uint16_t v = Cp932Of(cp, value.substr(i, len));
+    if (v == kAskIconv) return false;
+    if (v == kUnmappable) {
+      out[w++] = '?';
+      bad = true;
+    } else if (v < 0x100) {
+      out[w++] = static_cast<char>(v);
+    } else {
+      out[w++] = static_cast<char>(v >> 8);
+      out[w++] = static_cast<char>(v & 0xFF);
+    }
+    i += len;
+  }
+  buffer->resize(w);
+  if (control) ++notes->controls;
+  if (bad) ++notes->unmappable;
+  return true;
+}
+
 }  // namespace
+
+std::string_view StoreUtf8ByIconv(std::string_view value, std::string* buffer, StoreNotes* notes) {
+  if (IsPlainAscii(value)) return value;
+  std::string blanked;
+  std::string_view source = value;
+  if (BlankControls(value, &blanked)) {
+    ++notes->controls;
+    source = blanked;
+  }
+  if (!port::Utf8ToCp932(source, buffer)) ++notes->unmappable;
+  return *buffer;
+}
 
 bool ParseEncodingName(std::string_view name, Encoding* encoding) {
   if (EqualsIgnoreCase(name, "utf-8") || EqualsIgnoreCase(name, "utf8")) {
@@ -179,15 +277,8 @@ std::string_view StoreText(std::string_view value, Encoding encoding, std::strin
                            StoreNotes* notes) {
   if (IsPlainAscii(value)) return value;
   if (encoding != Encoding::kUtf8) return StoreCp932(value, buffer, notes);
-
-  std::string blanked;
-  std::string_view source = value;
-  if (BlankControls(value, &blanked)) {
-    ++notes->controls;
-    source = blanked;
-  }
-  if (!port::Utf8ToCp932(source, buffer)) ++notes->unmappable;
-  return *buffer;
+  if (StoreUtf8Cached(value, buffer, notes)) return *buffer;
+  return StoreUtf8ByIconv(value, buffer, notes);
 }
 
 }  // namespace importer

@@ -56,6 +56,10 @@ struct StoreNotes {
 std::string_view StoreText(std::string_view value, Encoding encoding, std::string* buffer,
                            StoreNotes* notes);
 
+// The same conversion of UTF-8 without StoreText's per-character cache, each
+// text through iconv whole; StoreText gives the same texts and notes.
+std::string_view StoreUtf8ByIconv(std::string_view value, std::string* buffer, StoreNotes* notes);
+
 }  // namespace importer
 
 #endif  // PEMRICK_TOOLS_IMPORT_TEXT_ENCODING_H_
