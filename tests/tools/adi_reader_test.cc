@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -282,6 +283,17 @@ TEST(AdifFieldLookupTest, AnyCaseAgreesWithUpperCaseLookup) {
     EXPECT_EQ(LookupAdifFieldAnyCase(lower), f) << lower;
     EXPECT_EQ(LookupAdifFieldAnyCase(mixed), f) << mixed;
     EXPECT_EQ(LookupAdifField(upper), f) << upper;
+    // Read in place, the tag's rest and the next field behind the name.
+    std::string in_text = mixed + ":6>JA1ABC <QSO_DATE:8>20240315";
+    EXPECT_EQ(
+        LookupAdifFieldAnyCase(std::string_view(in_text).substr(0, mixed.size()), in_text.size()),
+        f)
+        << mixed;
+    std::string longer = upper + "_X:1>Y <EOR>";
+    EXPECT_EQ(
+        LookupAdifFieldAnyCase(std::string_view(longer).substr(0, upper.size() + 2), longer.size()),
+        kAdifFieldCount)
+        << longer;
     EXPECT_EQ(LookupAdifFieldAnyCase(upper + "X"), kAdifFieldCount) << upper;
     EXPECT_EQ(LookupAdifFieldAnyCase(upper.substr(1)), kAdifFieldCount) << upper;
     std::string high = upper;
@@ -299,6 +311,11 @@ TEST(AdifFieldLookupTest, AnyCaseAgreesWithUpperCaseLookup) {
         "LL",
         "QSO_DATE_OFF"}) {
     EXPECT_EQ(LookupAdifFieldAnyCase(other), kAdifFieldCount) << other;
+    std::string in_text = std::string(other) + ":4>JA1A <CALL:4>JA1B";
+    EXPECT_EQ(LookupAdifFieldAnyCase(std::string_view(in_text).substr(0, std::strlen(other)),
+                                     in_text.size()),
+              kAdifFieldCount)
+        << other;
   }
 }
 

@@ -277,7 +277,8 @@ int AdiReader::Next(AdifRecord* record) {
       any = true;
       first = at;
     }
-    AdifField f = LookupAdifFieldAnyCase(tag.name);
+    AdifField f =
+        LookupAdifFieldAnyCase(tag.name, n - static_cast<size_t>(tag.name.data() - text_.data()));
     if (f != kAdifFieldCount) record->values[f] = text_.substr(start, end - start);
   }
 }

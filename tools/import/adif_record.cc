@@ -118,15 +118,27 @@ const HashTable& NameHash() {
 
 }  // namespace
 
-AdifField LookupAdifFieldAnyCase(std::string_view name) {
+AdifField LookupAdifFieldAnyCase(std::string_view name, size_t readable) {
   size_t n = name.size();
   if (n == 0 || n >= 16) return kAdifFieldCount;
   uint64_t a, b;
   if constexpr (std::endian::native == std::endian::little) {
-    unsigned char buf[16] = {};
-    std::memcpy(buf, name.data(), n);
-    std::memcpy(&a, buf, 8);
-    std::memcpy(&b, buf + 8, 8);
+    if (readable >= 16) {
+      // Two loads straight from the text, the bytes past the name masked off.
+      std::memcpy(&a, name.data(), 8);
+      std::memcpy(&b, name.data() + 8, 8);
+      if (n < 8) {
+        a &= (uint64_t{1} << (8 * n)) - 1;
+        b = 0;
+      } else {
+        b &= n == 8 ? 0 : (uint64_t{1} << (8 * (n - 8))) - 1;
+      }
+    } else {
+      unsigned char buf[16] = {};
+      std::memcpy(buf, name.data(), n);
+      std::memcpy(&a, buf, 8);
+      std::memcpy(&b, buf + 8, 8);
+    }
   } else {
     PackName(name.data(), n, &a, &b);
   }

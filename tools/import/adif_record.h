@@ -48,7 +48,9 @@ AdifField LookupAdifField(std::string_view upper_name);
 
 // The same for a name in any case (ASCII letters compared without case);
 // one hash probe and one compare of two words.
-AdifField LookupAdifFieldAnyCase(std::string_view name);
+// `readable` is how many bytes from name.data() on may be read (at least
+// name.size()); with 16 or more the name is read without a copy.
+AdifField LookupAdifFieldAnyCase(std::string_view name, size_t readable = 0);
 
 // One record: the values of the fields it holds (an absent field and an
 // empty one both read as empty).  Values are views into the input, or into
