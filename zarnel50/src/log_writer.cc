@@ -136,11 +136,14 @@ class LogWriterImpl : public LogWriter {
     uint8_t header[kHeaderSize];
     EncodeHeader(h, header);
     if (s.ok()) s = data_.WriteAt(0, header, sizeof(header));
-    if (s.ok()) s = data_.Finish(options_.sync);
     if (!s.ok()) return s;
-
+    // The index is sorted while the system writes the log out, before the
+    // sync waits for it.
     std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
     records_ = std::vector<uint8_t>();
+    s = data_.Finish(options_.sync);
+    if (!s.ok()) return s;
+
     OutFile index;
     s = index.Create(LogIndexPath(path_));
     if (!s.ok()) return s;

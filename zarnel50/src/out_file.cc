@@ -102,8 +102,13 @@ Status OutFile::Append(const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     if (used_ == buffer_.size()) {
+      uint64_t from = written_;
       Status s = Flush();
       if (!s.ok()) return s;
+      // Start writing the full buffer out now, so that a sync at the end
+      // finds little left to wait for (a hint; its failure changes nothing).
+      ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(kBufferSize),
+                        SYNC_FILE_RANGE_WRITE);
     }
     size_t n = std::min(size, buffer_.size() - used_);
     std::memcpy(buffer_.data() + used_, p, n);
