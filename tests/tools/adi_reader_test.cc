@@ -185,6 +185,33 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"HeaderNeverEnds", "Log\n<ADIF_VER:5>3.1.0\n", 0, 4, 2, "before <EOH>"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
+// Tags read near the end of the file (fewer than sixteen bytes left) and far
+// from it give the same records and the same errors: names of every length,
+// each byte that can end a name, and tags cut short.
+TEST(AdiReaderTest, TagsReadTheSameNearTheEndOfTheFile) {
+  const std::string names[] = {"C",
+                               "CALL",
+                               "call",
+                               "QSO_DATE",
+                               "GRIDSQUARE",
+                               "EQSL_QSL_RCVD",
+                               "APP_LOGGER_LONGNAME_X",
+                               "STATION_CALLSIGN"};
+  const std::string tails[] = {":4>JA1A<EOR>",  ">",  " :4>JA1B<EOR>",  "\t:2>AB<EOR>",
+                               "\r\n:1>X<EOR>", ":4", "<CALL:1>Z<EOR>", ":x>"};
+  for (const std::string& name : names) {
+    for (const std::string& tail : tails) {
+      std::string text = "<CALL:3>JA1<EOR><" + name + tail;
+      std::string padded = text + std::string(40, ' ');
+      Outcome a = ReadAll(text, true), b = ReadAll(padded, true);
+      EXPECT_EQ(a.result, b.result) << text;
+      EXPECT_EQ(a.records, b.records) << text;
+      EXPECT_EQ(a.error.what, b.error.what) << text;
+      EXPECT_EQ(a.error.offset, b.error.offset) << text;
+    }
+  }
+}
+
 TEST(AdiReaderTest, LineOfRecords) {
   std::string text = "header\n<EOH>\n<CALL:6>JA1ABC<EOR>\n\n<CALL:6>JH2XYZ\n<EOR><CALL:2>K1<EOR>";
   AdiReader reader(text, false);

@@ -1,8 +1,13 @@
 #include "tools/import/adi_reader.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tools/import/text_encoding.h"
 
@@ -20,6 +25,31 @@ bool EqualsUpper(std::string_view name, std::string_view upper) {
     if (c != upper[i]) return false;
   }
   return true;
+}
+
+bool EndsName(char c) { return c == ':' || c == '>' || c == '<' || IsBlank(c); }
+
+// The first position from i on (before n) that holds a byte ending a tag's
+// name (':', '>', '<' or a blank); n when there is none.
+size_t NameEnd(const char* t, size_t i, size_t n) {
+#if defined(__SSE2__)
+  // Names are short: one look at sixteen bytes mostly finds the end.
+  if (i + 16 <= n) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    __m128i m = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+    if (bits != 0) return i + static_cast<size_t>(std::countr_zero(bits));
+    i += 16;
+  }
+#endif
+  while (i < n && !EndsName(t[i])) ++i;
+  return i;
 }
 
 // The byte length of the UTF-8 character that starts with c (1 for a stray
@@ -77,8 +107,7 @@ bool AdiReader::ReadTag(size_t pos, Tag* tag, const char** why) const {
   // general reading below, which gives these the same result.
   {
     const char* t = text_.data();
-    size_t i = pos + 1;
-    while (i < n && t[i] != ':' && t[i] != '>' && t[i] != '<' && !IsBlank(t[i])) ++i;
+    size_t i = NameEnd(t, pos + 1, n);
     if (i > pos + 1 && i < n) {
       if (t[i] == '>') {
         tag->name = text_.substr(pos + 1, i - pos - 1);
