@@ -1,7 +1,6 @@
 #include "tools/import/input_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,12 +39,6 @@ zarnel50::Status InputFile::Open(const std::string& path) {
       close(fd);
       return zarnel50::Status::IOError(path + ": too large to read into memory");
     }
-    // Large pages for a large buffer where the system offers them: far fewer
-    // page faults while read() fills it (a hint; nothing depends on it).
-    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-    uintptr_t from = (reinterpret_cast<uintptr_t>(data_.get()) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t to = (reinterpret_cast<uintptr_t>(data_.get()) + capacity) & ~(kHuge - 1);
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     while (size_ < capacity) {
       ssize_t n = read(fd, data_.get() + size_, capacity - size_);
