@@ -16,8 +16,12 @@ inline uint64_t KeyHead(const uint8_t* key) { return __builtin_bswap64(Get64(key
 inline bool EntryLess(const LogIndexEntry& a, const LogIndexEntry& b) {
   uint64_t ha = KeyHead(a.key), hb = KeyHead(b.key);
   if (ha != hb) return ha < hb;
-  int c = std::memcmp(a.key + 8, b.key + 8, kKeySize - 8);
-  if (c != 0) return c < 0;
+  // The rest as integers too (no call of memcmp): 8 more bytes, then 4.
+  static_assert(kKeySize == 20);
+  uint64_t ma = __builtin_bswap64(Get64(a.key + 8)), mb = __builtin_bswap64(Get64(b.key + 8));
+  if (ma != mb) return ma < mb;
+  uint32_t ta = __builtin_bswap32(Get32(a.key + 16)), tb = __builtin_bswap32(Get32(b.key + 16));
+  if (ta != tb) return ta < tb;
   return a.record < b.record;
 }
 
