@@ -1,6 +1,7 @@
 #include "tools/import/input_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@ zarnel50::Status Error(const std::string& path, int err) {
 }
 
 }  // namespace
+
+void InputFile::Unmap::operator()(char* p) const { munmap(p, size); }
 
 zarnel50::Status InputFile::Open(const std::string& path) {
   data_.reset();
@@ -34,7 +37,9 @@ zarnel50::Status InputFile::Open(const std::string& path) {
   }
   size_t capacity = static_cast<size_t>(st.st_size);
   if (capacity > 0) {
-    data_.reset(new (std::nothrow) char[capacity]);
+    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (p != MAP_FAILED) data_ = std::unique_ptr<char[], Unmap>(static_cast<char*>(p), {capacity});
     if (!data_) {
       close(fd);
       return zarnel50::Status::IOError(path + ": too large to read into memory");

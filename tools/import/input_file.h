@@ -25,7 +25,14 @@ class InputFile {
   std::string_view text() const { return {data_.get(), size_}; }
 
  private:
-  std::unique_ptr<char[]> data_;
+  // Anonymous memory of the system's (filled in at once, not page by page
+  // as read() touches it); never a mapping of the file itself, so that a file
+  // cut short by another program cannot fault the reader.
+  struct Unmap {
+    size_t size;  // of the mapping (value-initialized: 0)
+    void operator()(char* p) const;
+  };
+  std::unique_ptr<char[], Unmap> data_;
   size_t size_ = 0;
 };
 
