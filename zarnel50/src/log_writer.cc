@@ -145,21 +145,8 @@ class LogWriterImpl : public LogWriter {
     if (!s.ok()) return s;
 
     OutFile index;
-    s = index.Create(LogIndexPath(path_));
-    if (!s.ok()) return s;
-    Header ih;
-    std::memcpy(ih.magic, kLogIndexMagic, 8);
-    ih.version = kVersion;
-    ih.header_size = kHeaderSize;
-    ih.file_id = h.file_id;
-    ih.count = count;
-    ih.entry_size = kLogIndexEntrySize;
-    ih.table_offset = kHeaderSize;
-    ih.heap_offset = data_size;
-    EncodeHeader(ih, header);
-    s = index.Append(header, sizeof(header));
-    if (s.ok()) s = index.Append(entries.data(), entries.size() * sizeof(LogIndexEntry));
-    if (s.ok()) s = index.Finish(options_.sync);
+    s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
+                       data_size, entries.data(), options_.sync, &index);
     if (!s.ok()) return s;
 
     // The log first: a log whose index is missing or from before still opens

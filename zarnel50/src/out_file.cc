@@ -12,6 +12,8 @@
 #include <cstring>
 #include <random>
 
+#include "zarnel50/src/format.h"
+
 namespace zarnel50 {
 namespace {
 
@@ -176,6 +178,27 @@ void OutFile::Discard() {
   if (have_temp_) ::unlink(temp_.c_str());
   have_temp_ = false;
   buffer_ = std::vector<char>();
+}
+
+Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
+                      uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
+                      bool sync, OutFile* out) {
+  format::Header h;
+  std::memcpy(h.magic, magic, 8);
+  h.version = format::kVersion;
+  h.header_size = format::kHeaderSize;
+  h.file_id = file_id;
+  h.count = count;
+  h.entry_size = entry_size;
+  h.table_offset = format::kHeaderSize;
+  h.heap_offset = data_size;
+  uint8_t header[format::kHeaderSize];
+  format::EncodeHeader(h, header);
+  Status s = out->Create(index_path);
+  if (s.ok()) s = out->Append(header, sizeof(header));
+  if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
+  if (s.ok()) s = out->Finish(sync);
+  return s;
 }
 
 }  // namespace zarnel50

@@ -18,22 +18,9 @@ namespace {
 Status WriteIndex(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                   uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
                   const WriteOptions& options) {
-  Header h;
-  std::memcpy(h.magic, magic, 8);
-  h.version = kVersion;
-  h.header_size = kHeaderSize;
-  h.file_id = file_id;
-  h.count = count;
-  h.entry_size = entry_size;
-  h.table_offset = kHeaderSize;
-  h.heap_offset = data_size;
-  uint8_t header[kHeaderSize];
-  EncodeHeader(h, header);
   OutFile out;
-  Status s = out.Create(index_path);
-  if (s.ok()) s = out.Append(header, sizeof(header));
-  if (s.ok()) s = out.Append(entries, uint64_t{count} * entry_size);
-  if (s.ok()) s = out.Finish(options.sync);
+  Status s = WriteIndexFile(index_path, magic, file_id, count, entry_size, data_size, entries,
+                            options.sync, &out);
   if (s.ok()) s = out.RenameInto(/*replace=*/true);
   if (s.ok() && options.sync) s = SyncFolderOf(index_path);
   return s;

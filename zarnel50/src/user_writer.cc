@@ -91,21 +91,9 @@ class UserListWriterImpl : public UserListWriter {
       calls[i] = std::string_view(heap_).substr(Get64(e), Get32(e + 8));
     }
     std::vector<UserIndexEntry> entries = BuildUserIndex(calls);
-    Header ih;
-    std::memcpy(ih.magic, kUserIndexMagic, 8);
-    ih.version = kVersion;
-    ih.header_size = kHeaderSize;
-    ih.file_id = h.file_id;
-    ih.count = count;
-    ih.entry_size = kUserIndexEntrySize;
-    ih.table_offset = kHeaderSize;
-    ih.heap_offset = data_size;
-    EncodeHeader(ih, header);
     OutFile index;
-    s = index.Create(UserIndexPath(path_));
-    if (s.ok()) s = index.Append(header, sizeof(header));
-    if (s.ok()) s = index.Append(entries.data(), entries.size() * sizeof(UserIndexEntry));
-    if (s.ok()) s = index.Finish(options_.sync);
+    s = WriteIndexFile(UserIndexPath(path_), kUserIndexMagic, h.file_id, count, kUserIndexEntrySize,
+                       data_size, entries.data(), options_.sync, &index);
     if (!s.ok()) return s;
 
     // The list first, then its index (see LogWriter).
