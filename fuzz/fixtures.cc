@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <vector>
 
 #include "fuzz/support.h"
-#include "zarnel50_writer.h"
+#include "tests/support/log_files.h"
 
 namespace fuzz {
 namespace {
@@ -19,26 +19,12 @@ void Must(const zarnel50::Status& s) {
   }
 }
 
-zarnel50::WriteOptions Options() {
-  zarnel50::WriteOptions o;
-  o.replace_existing = true;
-  o.sync = false;
-  return o;
-}
-
 }  // namespace
 
 void WriteSampleLog(const std::string& mst_path) {
-  std::unique_ptr<zarnel50::LogWriter> w;
-  Must(zarnel50::LogWriter::Create(mst_path, Options(), &w));
-  struct Q {
-    const char *call, *date, *time, *code, *grid, *qsl;
-    uint16_t flags;
-    const char *his, *my, *freq, *mode, *name, *qth, *r1, *r2;
-  };
   // Texts in CP932: 山田 太郎 東京 (double-byte), a half-width kana name, an
   // 18-byte call sign and one with a portable suffix.
-  const Q qsos[] = {
+  const std::vector<testsupport::QsoTexts> qsos = {
       {"JA1ABC", "24/01/02", "09:15", "1001", "PM95", "J", 0x08, "599", "599", "7.050", "CW",
        "\x8e\x52\x93\x63", "\x93\x8c\x8b\x9e", "first", ""},
       {"JR2AB", "24/01/03", "10:00", "", "PM85", "", 0x10, "59", "59", "14.074", "FT8",
@@ -51,32 +37,11 @@ void WriteSampleLog(const std::string& mst_path) {
        "", ""},
       {"JA1ABC", "24/05/06", "18:00", "1001", "PM95", "", 0, "599", "599", "", "", "", "", "", ""},
   };
-  for (const Q& q : qsos) {
-    zarnel50::LogRecord r;
-    r.call = q.call;
-    r.date = q.date;
-    r.time = q.time;
-    r.code = q.code;
-    r.grid_loc = q.grid;
-    r.qsl = q.qsl;
-    r.flags = q.flags;
-    r.his = q.his;
-    r.my = q.my;
-    r.freq = q.freq;
-    r.mode = q.mode;
-    r.name = q.name;
-    r.qth = q.qth;
-    r.remarks1 = q.r1;
-    r.remarks2 = q.r2;
-    Must(w->Add(r));
-  }
-  Must(w->Commit());
+  Must(testsupport::WriteLog(mst_path, qsos, /*replace=*/true));
 }
 
 void WriteSampleUsers(const std::string& usr_path) {
-  std::unique_ptr<zarnel50::UserListWriter> w;
-  Must(zarnel50::UserListWriter::Create(usr_path, Options(), &w));
-  const zarnel50::UserEntry users[] = {
+  const std::vector<zarnel50::UserEntry> users = {
       {"JA1ABC", "\x8e\x52\x93\x63"},
       {"JR2AB", "Taro"},
       {"JH1XYZ", "\x91\xbe\x98\x59\x82\xc5\x82\xb7\x82\xe6\x82\xeb\x82\xb5\x82\xad"},
@@ -84,8 +49,7 @@ void WriteSampleUsers(const std::string& usr_path) {
       {"7K1ABC", ""},
       {"JA1ABC", "twice"},
   };
-  for (const auto& u : users) Must(w->Add(u));
-  Must(w->Commit());
+  Must(testsupport::WriteUsers(usr_path, users, /*replace=*/true));
 }
 
 const std::string& FixedLog() {

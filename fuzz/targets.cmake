@@ -16,7 +16,7 @@ add_library(pemrick_fuzz_support STATIC
 )
 target_link_libraries(pemrick_fuzz_support PUBLIC
   pemrick_import pemrick_certificate_count pemrick_contactlist_core pemrick_logaccess
-  pemrick_port zarnel50)
+  pemrick_port pemrick_test_support zarnel50)
 
 foreach(name ${PEMRICK_FUZZ_TARGETS})
   if(PEMRICK_FUZZ)

@@ -1,8 +1,10 @@
 #include "tests/app/app_fixture.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/port/profile.h"
+#include "tests/support/log_files.h"
 
 LibraryCalls& Calls() {
   static LibraryCalls calls;
@@ -35,6 +37,13 @@ void CountLibraryCalls() {
   };
 }
 
+std::string UserCall(int i) {
+  char call[16];
+  snprintf(call, sizeof call, "JA%d%c%c%c", 1 + i % 9, 'A' + i / 676 % 26, 'A' + i / 26 % 26,
+           'A' + i % 26);
+  return call;
+}
+
 AppTest::AppTest() {
   scoped_seam = std::make_unique<vcl::ScopedSeam>(&seam);
   scoped_ops = std::make_unique<ScopedZnOps>();
@@ -59,39 +68,26 @@ std::string AppTest::MakeUserList(int count, const std::string& sub) {
     std::filesystem::create_directories(folder);
   }
   std::string path = folder + "/UserList.usr";
-  std::unique_ptr<zarnel50::UserListWriter> w;
-  zarnel50::WriteOptions options;
-  options.replace_existing = true;
-  EXPECT_TRUE(zarnel50::UserListWriter::Create(path, options, &w).ok());
-  std::vector<std::string> calls, names;
-  for (int i = 0; i < count; ++i) {
-    char call[16];
-    snprintf(call, sizeof call, "JA%d%c%c%c", 1 + i % 9, 'A' + i / 676 % 26, 'A' + i / 26 % 26,
-             'A' + i % 26);
-    calls.push_back(call);
-    names.push_back(S("山田"));
-  }
-  for (int i = 0; i < count; ++i) EXPECT_TRUE(w->Add({calls[i], names[i]}).ok());
-  EXPECT_TRUE(w->Commit().ok());
+  std::vector<std::string> calls;
+  for (int i = 0; i < count; ++i) calls.push_back(UserCall(i));
+  const std::string name = S("山田");
+  std::vector<zarnel50::UserEntry> users;
+  for (const std::string& call : calls) users.push_back({call, name});
+  EXPECT_TRUE(testsupport::WriteUsers(path, users, /*replace=*/true).ok());
   return path;
 }
 
 std::string AppTest::MakeLog(int records, const std::string& name) {
   std::string path = dir.File(name);
-  std::unique_ptr<zarnel50::LogWriter> w;
-  zarnel50::WriteOptions options;
-  options.replace_existing = true;
-  EXPECT_TRUE(zarnel50::LogWriter::Create(path, options, &w).ok());
-  for (int i = 0; i < records; ++i) {
-    zarnel50::LogRecord r;
-    r.call = "JA1AAA";
-    r.date = "24/03/05";
-    r.time = "12:00";
-    r.freq = "7";
-    r.mode = "CW";
-    EXPECT_TRUE(w->Add(r).ok());
-  }
-  EXPECT_TRUE(w->Commit().ok());
+  testsupport::QsoTexts qso;
+  qso.call = "JA1AAA";
+  qso.date = "24/03/05";
+  qso.time = "12:00";
+  qso.freq = "7";
+  qso.mode = "CW";
+  EXPECT_TRUE(testsupport::WriteLog(path, std::vector<testsupport::QsoTexts>(records, qso),
+                                    /*replace=*/true)
+                  .ok());
   return path;
 }
 

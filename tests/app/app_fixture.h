@@ -15,8 +15,9 @@
 #include "logaccess/zn_ops.h"
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
-#include "tests/platform/temp_dir.h"
-#include "zarnel50_writer.h"
+#include "tests/support/temp_dir.h"
+
+using testsupport::TempDir;
 
 // Counts the library calls the start-up and the handlers make, passing them
 // on to the real library.
@@ -57,6 +58,9 @@ class AppTest : public testing::Test {
   std::unique_ptr<ScopedZnOps> scoped_ops;
   std::unique_ptr<Program> program;
 };
+
+// The call sign of user i of AppTest::MakeUserList: JA1AAA, JA2AAB, ...
+std::string UserCall(int i);
 
 // CP932 of a UTF-8 text.
 inline std::string S(const char* utf8) { return vcl::Sjis(utf8); }

@@ -1,6 +1,7 @@
 // The program start and FormCreate: the version check, the settings file's
 // name, the position, the user-list and log loops and the index check.
 #include <QObject>
+#include <filesystem>
 
 #include "app/texts.h"
 #include "certificate/certificate_window.h"

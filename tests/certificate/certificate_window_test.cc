@@ -75,7 +75,7 @@ class CertificateWindowTest : public testing::Test {
   // both opened without a question.
   void Start(const std::vector<zntest::User>& users, const std::vector<zntest::Contact>& contacts) {
     Stop();
-    std::string folder = dir_.Path("run" + std::to_string(++runs_));
+    std::string folder = dir_.File("run" + std::to_string(++runs_));
     std::filesystem::create_directory(folder);
     std::string error;
     std::string usr = folder + "/UserList.usr", mst = folder + "/log.mst";
@@ -406,7 +406,7 @@ class PdfOnCurrentPrinter {
 
 TEST_F(CertificateWindowTest, PrintRemarksThenQuestionAndNoPrintsNothing) {
   Start(Users(1), Contacts("JA1AAA", 1));
-  PdfOnCurrentPrinter pdf(dir_.Path("page.pdf"));
+  PdfOnCurrentPrinter pdf(dir_.File("page.pdf"));
   const std::string question = S("Ａ４用紙(縦)に印刷します。よろしいですか？");
   struct {
     int32_t count;
@@ -438,7 +438,7 @@ TEST_F(CertificateWindowTest, PrintRemarksThenQuestionAndNoPrintsNothing) {
     EXPECT_EQ(m.back().icon, MsgIcon::kQuestion);
     EXPECT_EQ(m.back().buttons, MsgButtons::kYesNo);
     EXPECT_EQ(seam.unscripted, 0);
-    EXPECT_FALSE(std::filesystem::exists(dir_.Path("page.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("page.pdf")));
     EXPECT_EQ(Form2->AwardCount, c.count);
   }
 }
@@ -458,7 +458,7 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   std::vector<zntest::User> users = Users(1);
   users[0].name = S("山田太郎");
   Start(users, Contacts("JA1AAA", 1234));
-  std::string path = dir_.Path("page.pdf");
+  std::string path = dir_.File("page.pdf");
   PdfOnCurrentPrinter pdf(path);
   seam.on_modal = [&](vcl::Form&) {
     seam.AnswerMessage(MsgResult::kYes);

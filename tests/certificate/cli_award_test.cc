@@ -51,8 +51,8 @@ class CliAwardTest : public ::testing::Test {
   }
 
   zntest::TempDir dir_;
-  std::string usr_ = dir_.Path("UserList.usr");
-  std::string mst_ = dir_.Path("log.mst");
+  std::string usr_ = dir_.File("UserList.usr");
+  std::string mst_ = dir_.File("log.mst");
   std::string out_, err_;
 };
 
@@ -80,17 +80,17 @@ TEST_F(CliAwardTest, PrintsTheCountAloneForEachCondition) {
 }
 
 TEST_F(CliAwardTest, ErrorsGoToStderrWithStatus1) {
-  std::filesystem::copy_file(usr_, dir_.Path("Stale.usr"));
+  std::filesystem::copy_file(usr_, dir_.File("Stale.usr"));
   const std::vector<std::vector<std::string>> cases = {
       {"award", "--users", usr_, "--log", mst_},            // no call
       {"award", "--log", mst_, "--call", "JA1ABC"},         // no user list
       {"award", "--users", usr_, "--call", "JA1ABC"},       // no log
       {"award", "--users", usr_, "--log", mst_, "--call"},  // no value
       {"award", "--users", usr_, "--log", mst_, "--call", "A", "--bogus"},
-      {"award", "--users", dir_.Path("none.usr"), "--log", mst_, "--call", "A"},
-      {"award", "--users", usr_, "--log", dir_.Path("none.mst"), "--call", "A"},
+      {"award", "--users", dir_.File("none.usr"), "--log", mst_, "--call", "A"},
+      {"award", "--users", usr_, "--log", dir_.File("none.mst"), "--call", "A"},
       {"award", "--users", mst_, "--log", usr_, "--call", "A"},                    // swapped
-      {"award", "--users", dir_.Path("Stale.usr"), "--log", mst_, "--call", "A"},  // no index
+      {"award", "--users", dir_.File("Stale.usr"), "--log", mst_, "--call", "A"},  // no index
       {"award", "--users", usr_, "--log", mst_, "--call", "A", "--pdf", "/nonexistent/x.pdf"},
       {"award", "--users", usr_, "--log", mst_, "--call", "A", "--call", "B"},
       {"frobnicate"},
@@ -105,7 +105,7 @@ TEST_F(CliAwardTest, ErrorsGoToStderrWithStatus1) {
 }
 
 TEST_F(CliAwardTest, WritesTheCertificatePageWithTheHoldersName) {
-  std::string pdf = dir_.Path("page.pdf");
+  std::string pdf = dir_.File("page.pdf");
   ASSERT_EQ(Run(Award({"--call", "ja1abc", "--freq", "7", "--pdf", pdf})), 0) << err_;
   EXPECT_EQ(out_, "3\n");
   EXPECT_EQ(err_, "");
@@ -131,8 +131,8 @@ TEST(CliAwardReferenceTest, AgreesWithTheReferenceOnARandomLog) {
   zntest::RandomData data = zntest::MakeRandomData(7310, 250, 4000);
   zntest::TempDir dir;
   std::string error;
-  ASSERT_TRUE(zntest::WriteUsers(dir.Path("UserList.usr"), data.users, &error)) << error;
-  ASSERT_TRUE(zntest::WriteLog(dir.Path("log.mst"), data.contacts, &error)) << error;
+  ASSERT_TRUE(zntest::WriteUsers(dir.File("UserList.usr"), data.users, &error)) << error;
+  ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), data.contacts, &error)) << error;
   const std::pair<const char*, const char*> conditions[] = {
       {"", ""}, {"7", ""}, {"", "CW"}, {"14", "PSK31"}, {"", "FT8"}, {"21", "SSB"}};
   for (const auto& [freq, mode] : conditions) {
@@ -141,9 +141,9 @@ TEST(CliAwardReferenceTest, AgreesWithTheReferenceOnARandomLog) {
                    (contact ? " contact" : " station"));
       std::vector<std::string> args = {"award",
                                        "--users",
-                                       dir.Path("UserList.usr"),
+                                       dir.File("UserList.usr"),
                                        "--log",
-                                       dir.Path("log.mst"),
+                                       dir.File("log.mst"),
                                        "--call",
                                        "JA1ZZZ",
                                        "--freq",

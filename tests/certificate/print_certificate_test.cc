@@ -170,7 +170,7 @@ std::string ScreenshotPath(const std::string& name) {
 // An RGB image of one region of the page rendered at `dpi`.
 QImage Render(const std::string& pdf, int dpi, int x, int y, int w, int h) {
   zntest::TempDir dir;
-  std::string prefix = dir.Path("r");
+  std::string prefix = dir.File("r");
   std::string out, err;
   EXPECT_EQ(zntest::RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-x", std::to_string(x),
                                 "-y", std::to_string(y), "-W", std::to_string(w), "-H",
@@ -200,7 +200,7 @@ class PrintedPageTest : public ::testing::Test {
   // screenshot with a rename, so no one reads a page half written.
   static void SetUpTestSuite() {
     dir_ = new zntest::TempDir();
-    pdf_ = new std::string(dir_->Path("certificate-page.pdf"));
+    pdf_ = new std::string(dir_->File("certificate-page.pdf"));
     lines_ = new std::vector<Line>();
     QPrinter printer(QPrinter::HighResolution);
     SetUpPdf(&printer, *pdf_, 600);
@@ -280,9 +280,9 @@ TEST(PrintCertificateTest, ShortHolderLineIsPrintedAt41Points) {
   CertificatePage page = SamplePage();
   page.HolderLine = HolderLineWithName(HolderLineStart("JA1A"), NameText(""));
   QPrinter printer(QPrinter::HighResolution);
-  SetUpPdf(&printer, dir.Path("short.pdf"), 600);
+  SetUpPdf(&printer, dir.File("short.pdf"), 600);
   ASSERT_TRUE(PrintCertificate(page, printer));
-  std::vector<Line> lines = LinesOf(WordsOf(dir.Path("short.pdf"), 600));
+  std::vector<Line> lines = LinesOf(WordsOf(dir.File("short.pdf"), 600));
   const Line* holder = FindLine(lines, "JA1A");
   const Line* greeting = FindLine(lines, "貴局は");
   ASSERT_TRUE(holder && greeting);
@@ -333,9 +333,9 @@ TEST(PrintCertificateTest, NoConditionTextWithoutACondition) {
   CertificatePage page = SamplePage();
   page.FilterMask = 0;
   QPrinter printer(QPrinter::HighResolution);
-  SetUpPdf(&printer, dir.Path("plain.pdf"), 300);
+  SetUpPdf(&printer, dir.File("plain.pdf"), 300);
   ASSERT_TRUE(PrintCertificate(page, printer));
-  std::vector<Line> lines = LinesOf(WordsOf(dir.Path("plain.pdf"), 300));
+  std::vector<Line> lines = LinesOf(WordsOf(dir.File("plain.pdf"), 300));
   EXPECT_NE(FindLine(lines, "しました。"), nullptr);
   for (const Line& l : lines) EXPECT_EQ(l.text.find("但"), std::string::npos) << l.text;
 }
@@ -346,14 +346,14 @@ TEST(PrintCertificateTest, RepeatedPrintsGiveTheSamePage) {
   std::vector<std::string> renders;
   for (const char* name : {"a.pdf", "b.pdf"}) {
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPdf(&printer, dir.Path(name), 300);
+    SetUpPdf(&printer, dir.File(name), 300);
     ASSERT_TRUE(PrintCertificate(page, printer));
     std::string out, err;
-    ASSERT_EQ(zntest::RunProgram({"pdftoppm", "-r", "30", "-singlefile", "-png", dir.Path(name),
-                                  dir.Path(name) + "-r"},
+    ASSERT_EQ(zntest::RunProgram({"pdftoppm", "-r", "30", "-singlefile", "-png", dir.File(name),
+                                  dir.File(name) + "-r"},
                                  &out, &err),
               0);
-    std::ifstream in(dir.Path(name) + "-r.png", std::ios::binary);
+    std::ifstream in(dir.File(name) + "-r.png", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     renders.push_back(s.str());
@@ -368,9 +368,9 @@ TEST(PrintCertificateTest, LongHolderLineShrinksAndEndlessOneStopsAtOnePoint) {
   page.HolderLine =
       HolderLineWithName(HolderLineStart("JA1ABC/QRP/MM"), NameText(Sjis("寿限無寿限無")));
   QPrinter printer(QPrinter::HighResolution);
-  SetUpPdf(&printer, dir.Path("long.pdf"), 600);
+  SetUpPdf(&printer, dir.File("long.pdf"), 600);
   ASSERT_TRUE(PrintCertificate(page, printer));
-  std::vector<Line> lines = LinesOf(WordsOf(dir.Path("long.pdf"), 600));
+  std::vector<Line> lines = LinesOf(WordsOf(dir.File("long.pdf"), 600));
   const Line* holder = FindLine(lines, "JA1ABC/QRP/MM");
   const Line* greeting = FindLine(lines, "貴局は");
   ASSERT_TRUE(holder && greeting);
@@ -380,9 +380,9 @@ TEST(PrintCertificateTest, LongHolderLineShrinksAndEndlessOneStopsAtOnePoint) {
 
   page.HolderLine = std::string(3000, 'W');
   QPrinter endless(QPrinter::HighResolution);
-  SetUpPdf(&endless, dir.Path("endless.pdf"), 600);
+  SetUpPdf(&endless, dir.File("endless.pdf"), 600);
   ASSERT_TRUE(PrintCertificate(page, endless));
-  std::vector<Line> endless_lines = LinesOf(WordsOf(dir.Path("endless.pdf"), 600));
+  std::vector<Line> endless_lines = LinesOf(WordsOf(dir.File("endless.pdf"), 600));
   const Line* tiny = FindLine(endless_lines, "WWWWWWWWWW");
   ASSERT_NE(tiny, nullptr);
   EXPECT_NEAR(tiny->y_max - tiny->y_min, 600.0 / 72, 1.0);  // 1 point

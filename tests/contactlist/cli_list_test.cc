@@ -71,8 +71,8 @@ class CliListTest : public ::testing::Test {
   }
 
   zntest::TempDir dir_;
-  std::string usr_ = dir_.Path("UserList.usr");
-  std::string mst_ = dir_.Path("log.mst");
+  std::string usr_ = dir_.File("UserList.usr");
+  std::string mst_ = dir_.File("log.mst");
   std::string out_, err_;
 };
 
@@ -106,7 +106,7 @@ TEST_F(CliListTest, ErrorsGoToStderrWithStatus1) {
   const std::vector<std::vector<std::string>> cases = {
       {"list", "--log", mst_},
       {"list", "--users", usr_},
-      {"list", "--users", usr_, "--log", dir_.Path("none.mst")},
+      {"list", "--users", usr_, "--log", dir_.File("none.mst")},
       {"list", "--users", usr_, "--log", mst_, "--csv=yes"},
       {"list", "--users", usr_, "--log", mst_, "stray"},
   };
@@ -150,8 +150,8 @@ TEST(CliListReferenceTest, AgreesWithTheReferenceOnARandomLog) {
   zntest::RandomData data = zntest::MakeRandomData(4242, 200, 4000);
   zntest::TempDir dir;
   std::string error;
-  ASSERT_TRUE(zntest::WriteUsers(dir.Path("UserList.usr"), data.users, &error)) << error;
-  ASSERT_TRUE(zntest::WriteLog(dir.Path("log.mst"), data.contacts, &error)) << error;
+  ASSERT_TRUE(zntest::WriteUsers(dir.File("UserList.usr"), data.users, &error)) << error;
+  ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), data.contacts, &error)) << error;
   const std::pair<const char*, const char*> conditions[] = {
       {"", ""}, {"7", ""}, {"", "cw"}, {"14", "PSK31"}};
   for (const auto& [freq, mode] : conditions) {
@@ -161,8 +161,8 @@ TEST(CliListReferenceTest, AgreesWithTheReferenceOnARandomLog) {
     std::vector<int32_t> expected = zntest::ReferenceList(data, freq, upper_mode);
     ASSERT_FALSE(expected.empty());
     std::string out, err;
-    ASSERT_EQ(zntest::RunCli({"list", "--users", dir.Path("UserList.usr"), "--log",
-                              dir.Path("log.mst"), "--freq", freq, "--mode", mode},
+    ASSERT_EQ(zntest::RunCli({"list", "--users", dir.File("UserList.usr"), "--log",
+                              dir.File("log.mst"), "--freq", freq, "--mode", mode},
                              &out, &err),
               0)
         << err;

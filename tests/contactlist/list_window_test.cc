@@ -22,28 +22,24 @@
 #include "platform/screen.h"
 #include "platform/testing/screenshot.h"
 #include "tests/app/app_fixture.h"
-#include "zarnel50_writer.h"
+#include "tests/support/log_files.h"
 
 namespace {
 
-// One logged contact; texts are CP932.
-struct Qso {
-  std::string call;
-  std::string freq = "7.025", mode = "CW";
-  std::string date = "24/03/05", time = "12:00", his = "599", my = "579";
-  std::string code, grid, qsl, name, qth, remarks1, remarks2;
-  uint16_t flags = 0;
+// One logged contact; texts are CP932.  All but the call sign have a value
+// unless given.
+struct Qso : testsupport::QsoTexts {
+  Qso() {
+    freq = "7.025";
+    mode = "CW";
+    date = "24/03/05";
+    time = "12:00";
+    his = "599";
+    my = "579";
+  }
 };
 
 int readv_calls = 0;
-
-// The call sign of user i of AppTest::MakeUserList.
-std::string UserCall(int i) {
-  char call[16];
-  snprintf(call, sizeof call, "JA%d%c%c%c", 1 + i % 9, 'A' + i / 676 % 26, 'A' + i / 26 % 26,
-           'A' + i % 26);
-  return call;
-}
 
 class ListWindowTest : public AppTest {
  protected:
@@ -58,19 +54,8 @@ class ListWindowTest : public AppTest {
 
   std::string WriteQsos(const std::vector<Qso>& qsos, const std::string& name = "list.mst") {
     std::string path = dir.File(name);
-    std::unique_ptr<zarnel50::LogWriter> w;
-    zarnel50::WriteOptions options;
-    options.replace_existing = true;
-    EXPECT_TRUE(zarnel50::LogWriter::Create(path, options, &w).ok());
-    for (const Qso& q : qsos) {
-      zarnel50::LogRecord r;
-      r.call = q.call, r.date = q.date, r.time = q.time, r.code = q.code, r.grid_loc = q.grid;
-      r.qsl = q.qsl, r.flags = q.flags, r.his = q.his, r.my = q.my, r.freq = q.freq;
-      r.mode = q.mode, r.name = q.name, r.qth = q.qth, r.remarks1 = q.remarks1;
-      r.remarks2 = q.remarks2;
-      EXPECT_TRUE(w->Add(r).ok());
-    }
-    EXPECT_TRUE(w->Commit().ok());
+    std::vector<testsupport::QsoTexts> texts(qsos.begin(), qsos.end());
+    EXPECT_TRUE(testsupport::WriteLog(path, texts, /*replace=*/true).ok());
     return path;
   }
 
@@ -427,7 +412,7 @@ TEST_F(ListWindowTest, ContactRowCellsComeFromTheLog) {
   std::vector<Qso> qsos = Log(5, {2, 4});
   Qso& q = qsos[3];
   q.date = "23/12/31", q.time = "23:59", q.his = "59", q.my = "55", q.freq = "1295.0";
-  q.mode = "FM", q.code = "1001", q.grid = "PM95", q.qsl = "J", q.name = S("佐藤 & 鈴木");
+  q.mode = "FM", q.code = "1001", q.grid_loc = "PM95", q.qsl = "J", q.name = S("佐藤 & 鈴木");
   q.qth = S("東京都"), q.remarks1 = S("移動"), q.remarks2 = "R2", q.flags = (1 << 3) | (1 << 5);
   StartWith(qsos);
   W().SetOuterBounds(0, 0, 2000, 200);
@@ -635,7 +620,7 @@ TEST_F(ListWindowTest, Screenshot) {
     qsos[i].remarks1 = S(i % 2 ? "移動運用" : "QSLカード発行済み、ありがとうございました");
     qsos[i].remarks2 = "eQSL";
     qsos[i].code = "100110";
-    qsos[i].grid = "PM95";
+    qsos[i].grid_loc = "PM95";
     qsos[i].qsl = "J";
     qsos[i].flags = static_cast<uint16_t>((i % 16) << 3);
     qsos[i].freq = i % 2 ? "7.025" : "1295.0";

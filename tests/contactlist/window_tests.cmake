@@ -7,5 +7,6 @@ add_executable(contactlist_window_test
   ${CMAKE_SOURCE_DIR}/tests/app/app_fixture.cc
 )
 target_link_libraries(contactlist_window_test PRIVATE
-  pemrick_app pemrick_platform_testing pemrick_qt_gtest_main zarnel50 Qt6::Test)
+  pemrick_app pemrick_platform_testing pemrick_qt_gtest_main pemrick_test_support zarnel50
+  Qt6::Test)
 gtest_discover_tests(contactlist_window_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 
 #include "certificate/certificate_window.h"
 #include "contactlist/list_window.h"
@@ -16,6 +15,8 @@
 #include "platform/port/profile.h"
 #include "platform/testing/screenshot.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/log_files.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -59,18 +60,8 @@ class AppFaultsTest : public AppTest {
  protected:
   // Where the program's folder cannot be written, its settings go to the
   // operator's configuration folder: here one of the test's own.
-  AppFaultsTest() {
-    if (const char* x = getenv("XDG_CONFIG_HOME")) saved_xdg_ = x;
-    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-  }
-  ~AppFaultsTest() override {
-    program.reset();
-    if (saved_xdg_) {
-      setenv("XDG_CONFIG_HOME", saved_xdg_->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-  }
+  testsupport::ScopedEnv config_home_{"XDG_CONFIG_HOME", dir.File("config")};
+  ~AppFaultsTest() override { program.reset(); }  // with the variable still set
 
   // The operator's files in their own folder, apart from the program's.
   void MakeData(int users = 30, int records = 40) {
@@ -106,7 +97,6 @@ class AppFaultsTest : public AppTest {
   }
 
   std::string users_, log_;
-  std::optional<std::string> saved_xdg_;
 };
 
 TEST_F(AppFaultsTest, AWholeRunLeavesTheOperatorsFilesAsTheyWere) {
@@ -273,24 +263,15 @@ TEST_F(AppFaultsTest, AHandEditedGeometryWithExtremeNumbersIsSurvived) {
 TEST_F(AppFaultsTest, TextsThatAreNotCp932AreShownAndCounted) {
   std::filesystem::create_directories(dir.File("data"));
   std::string users = dir.File("data/UserList.usr"), log = dir.File("data/log.mst");
-  std::unique_ptr<zarnel50::UserListWriter> uw;
-  zarnel50::WriteOptions options;
-  options.sync = false;
-  ASSERT_TRUE(zarnel50::UserListWriter::Create(users, options, &uw).ok());
   const std::string bad = "\x81\xFF\x80\xA0";  // no character among them
-  ASSERT_TRUE(uw->Add({"JA1AAA", bad + "\x1b[2J" + "\x82"}).ok());
-  ASSERT_TRUE(uw->Add({"JA1" + bad, bad}).ok());
-  ASSERT_TRUE(uw->Commit().ok());
-  std::unique_ptr<zarnel50::LogWriter> lw;
-  ASSERT_TRUE(zarnel50::LogWriter::Create(log, options, &lw).ok());
+  ASSERT_TRUE(
+      testsupport::WriteUsers(users, {{"JA1AAA", bad + "\x1b[2J" + "\x82"}, {"JA1" + bad, bad}})
+          .ok());
+  std::vector<testsupport::QsoTexts> qsos;
   for (const std::string& call : {std::string("JA1AAA"), "JA1" + bad}) {
-    zarnel50::LogRecord r;
-    r.call = call;
-    r.date = r.time = r.code = r.grid_loc = r.qsl = bad;
-    r.his = r.my = r.freq = r.mode = r.name = r.qth = r.remarks1 = r.remarks2 = bad;
-    ASSERT_TRUE(lw->Add(r).ok());
+    qsos.push_back({call, bad, bad, bad, bad, bad, 0, bad, bad, bad, bad, bad, bad, bad, bad});
   }
-  ASSERT_TRUE(lw->Commit().ok());
+  ASSERT_TRUE(testsupport::WriteLog(log, qsos).ok());
   Settings(users, log, "Call=JA1AAA\n");
   Start();
   ASSERT_FALSE(program->application().Terminated());

@@ -138,7 +138,7 @@ class ChangedWhileOpenTest : public testing::TestWithParam<Case> {
   }
 
   void Apply(const Case& c) {
-    std::string path = dir_.Path(c.file);
+    std::string path = dir_.File(c.file);
     auto size = std::filesystem::file_size(path);
     switch (c.change) {
       case Change::kCutToZero:
@@ -159,14 +159,14 @@ class ChangedWhileOpenTest : public testing::TestWithParam<Case> {
         std::vector<Contact> contacts(50, Contact("JR2XYZ", "50.1", "FM"));
         std::vector<User> users(20, User{"JR2XYZ", "X"});
         std::string error;
-        ASSERT_TRUE(zntest::WriteLog(other.Path("log.mst"), contacts, &error)) << error;
-        ASSERT_TRUE(zntest::WriteUsers(other.Path("UserList.usr"), users, &error)) << error;
+        ASSERT_TRUE(zntest::WriteLog(other.File("log.mst"), contacts, &error)) << error;
+        ASSERT_TRUE(zntest::WriteUsers(other.File("UserList.usr"), users, &error)) << error;
         std::filesystem::path from(c.file);
         // Both files of the pair go, data file first, as any writer would.
         bool log = from.extension() == ".mst" || from.extension() == ".ndx";
         for (const char* name : log ? std::vector<const char*>{"log.mst", "log.ndx"}
                                     : std::vector<const char*>{"UserList.usr", "UserList.udx"}) {
-          ASSERT_EQ(std::rename(other.Path(name).c_str(), dir_.Path(name).c_str()), 0);
+          ASSERT_EQ(std::rename(other.File(name).c_str(), dir_.File(name).c_str()), 0);
         }
         break;
       }
@@ -235,8 +235,8 @@ TEST_P(ChangedWhileOpenTest, ClosingAndOpeningAgainTakesTheFileAsItNowIs) {
   auto log = std::make_unique<LogBlock>();
   UserListBlock users{};
   users.AccessValue = ZN_ACCESS_VALUE;
-  int32_t log_open = ZarnelOpen(0, log.get(), dir_.Path("log.mst").c_str(), 0);
-  int32_t users_open = User_open(0, 0, &users, dir_.Path("UserList.usr").c_str());
+  int32_t log_open = ZarnelOpen(0, log.get(), dir_.File("log.mst").c_str(), 0);
+  int32_t users_open = User_open(0, 0, &users, dir_.File("UserList.usr").c_str());
   std::string file = c.file;
   bool data_cut = c.change != Change::kReplaced && (file == "log.mst" || file == "UserList.usr");
   bool index_cut = c.change != Change::kReplaced && !data_cut;
@@ -294,7 +294,7 @@ TEST(UserWithoutCallSignTest, IsRefusedByTheWriter) {
   zarnel50::WriteOptions options;
   options.sync = false;
   std::unique_ptr<zarnel50::UserListWriter> w;
-  ASSERT_TRUE(zarnel50::UserListWriter::Create(dir.Path("UserList.usr"), options, &w).ok());
+  ASSERT_TRUE(zarnel50::UserListWriter::Create(dir.File("UserList.usr"), options, &w).ok());
   EXPECT_EQ(w->Add({"", "name"}).code(), zarnel50::Status::kInvalidArgument);
   EXPECT_EQ(w->Add({std::string_view("\0JA1", 4), "name"}).code(),
             zarnel50::Status::kInvalidArgument);

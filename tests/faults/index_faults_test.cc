@@ -82,20 +82,20 @@ class IndexFaultTest : public testing::Test {
   // `users` written elsewhere, its index taken from there.
   std::string ForeignLogIndex(const std::vector<Contact>& contacts) {
     std::string error;
-    std::string other = dir_.Path("other.mst");
+    std::string other = dir_.File("other.mst");
     EXPECT_TRUE(zntest::WriteLog(other, contacts, &error)) << error;
-    return Read(dir_.Path("other.ndx"));
+    return Read(dir_.File("other.ndx"));
   }
   std::string ForeignUserIndex(const std::vector<User>& users) {
-    std::filesystem::create_directories(dir_.Path("other"));
+    std::filesystem::create_directories(dir_.File("other"));
     std::string error;
-    EXPECT_TRUE(zntest::WriteUsers(dir_.Path("other/UserList.usr"), users, &error)) << error;
-    return Read(dir_.Path("other/UserList.udx"));
+    EXPECT_TRUE(zntest::WriteUsers(dir_.File("other/UserList.usr"), users, &error)) << error;
+    return Read(dir_.File("other/UserList.udx"));
   }
 
   zntest::TempDir dir_;
-  std::string usr_ = dir_.Path("UserList.usr"), mst_ = dir_.Path("log.mst");
-  std::string ndx_ = dir_.Path("log.ndx"), udx_ = dir_.Path("UserList.udx");
+  std::string usr_ = dir_.File("UserList.usr"), mst_ = dir_.File("log.mst");
+  std::string ndx_ = dir_.File("log.ndx"), udx_ = dir_.File("UserList.udx");
   zntest::RandomData data_;
   Answers right_;
 };

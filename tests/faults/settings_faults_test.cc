@@ -2,7 +2,6 @@
 // root, who runs the tests in CI), a disk that fills up during the write,
 // and a program killed at any moment while it writes.  A write either
 // replaces the whole file or leaves it exactly as it was.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,7 +19,9 @@
 #include <vector>
 
 #include "platform/port/profile.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
+
+using testsupport::TempDir;
 
 namespace {
 
@@ -28,19 +29,6 @@ std::string Get(const std::string& file, const char* key, const char* section = 
   char buffer[1024];
   port::GetPrivateProfileStringA(section, key, "<absent>", buffer, sizeof buffer, file.c_str());
   return buffer;
-}
-
-// The names in a folder (temporary files of a write included).
-std::set<std::string> Names(const std::string& dir) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") names.insert(n);
-    }
-    closedir(d);
-  }
-  return names;
 }
 
 const char kSettings[] = "[Config]\nLeft=120\nTop=80\nCall=JA1ABC\n";
@@ -95,12 +83,12 @@ TEST_P(UnwritablePlaceTest, WriteFailsAndChangesNothing) {
   struct stat before_st {};
   bool existed = stat(ini.c_str(), &before_st) == 0 && S_ISREG(before_st.st_mode);
   std::string before = existed ? TempDir::Read(ini) : "";
-  std::set<std::string> names = Names(watch);
+  std::set<std::string> names = testsupport::FolderNames(watch);
 
   EXPECT_FALSE(port::WritePrivateProfileStringA("Config", "Call", "JR2XYZ", ini.c_str()));
   EXPECT_FALSE(port::WritePrivateProfileStringA("Config", "Ichiran", "", ini.c_str()));
 
-  EXPECT_EQ(Names(watch), names);  // no file left beside, none made
+  EXPECT_EQ(testsupport::FolderNames(watch), names);  // no file left beside, none made
   if (existed) {
     EXPECT_EQ(TempDir::Read(ini), before);
     struct stat after_st {};
@@ -142,7 +130,7 @@ TEST(SettingsWriteTest, DiskFullDuringWriteKeepsTheOldFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
   EXPECT_EQ(TempDir::Read(ini), before);
-  EXPECT_EQ(Names(dir.path()), std::set<std::string>{"pemrick.ini"});
+  EXPECT_EQ(testsupport::FolderNames(dir.path()), std::set<std::string>{"pemrick.ini"});
 }
 
 // A child writes the settings over and over, values long and short, and is
@@ -195,7 +183,7 @@ TEST(SettingsWriteTest, KillDuringWritesNeverLeavesAPartialFile) {
     partial += whole ? 0 : 1;
     EXPECT_TRUE(whole) << "round " << round << ":\n" << text;
     // A write killed before its rename leaves its temporary file beside.
-    for (const std::string& n : Names(dir.path())) {
+    for (const std::string& n : testsupport::FolderNames(dir.path())) {
       if (n != "pemrick.ini") {
         ++killed_mid;
         unlink(dir.File(n).c_str());

@@ -169,7 +169,7 @@ TEST(InvalidTextTest, ForgedIntoTheFileAfterTheWriter) {
   // lead byte right before its terminator, or fill the field to its end.
   zntest::TempDir dir;
   std::string error;
-  std::string mst = dir.Path("log.mst"), usr = dir.Path("UserList.usr");
+  std::string mst = dir.File("log.mst"), usr = dir.File("UserList.usr");
   ASSERT_TRUE(zntest::WriteLog(mst, {Contact("JA1ABC", "7", "CW")}, &error)) << error;
   ASSERT_TRUE(zntest::WriteUsers(usr, {{"JA1AB\x81", "x"}}, &error)) << error;
   std::string bytes;

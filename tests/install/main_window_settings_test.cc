@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,8 +14,11 @@
 #include "app/program.h"
 #include "platform/port/profile.h"
 #include "platform/testing/scripted_seam.h"
-#include "tests/platform/temp_dir.h"
-#include "zarnel50_writer.h"
+#include "tests/support/log_files.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+using testsupport::TempDir;
 
 namespace {
 
@@ -25,42 +28,17 @@ std::string Setting(const std::string& ini, const char* key) {
   return buffer;
 }
 
-class ConfigHome {
- public:
-  explicit ConfigHome(const std::string& path) {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old, had_ = true;
-    setenv("XDG_CONFIG_HOME", path.c_str(), 1);
-  }
-  ~ConfigHome() {
-    if (had_) {
-      setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-  }
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
-
 TEST(MainWindowSettings, KeptInTheConfigurationFolderWhereTheProgramFolderIsUnwritable) {
   TempDir t;
   TempDir::Write(t.File("opt"), "");  // where the program's folder should be
-  ConfigHome config(t.File("config"));
+  testsupport::ScopedConfigHome config(t.File("config"), t.File("home"));
 
-  std::unique_ptr<zarnel50::UserListWriter> users;
-  ASSERT_TRUE(zarnel50::UserListWriter::Create(t.File("UserList.usr"), {}, &users).ok());
-  ASSERT_TRUE(users->Add({"JA1AAA", "Taro"}).ok());
-  ASSERT_TRUE(users->Commit().ok());
-  std::unique_ptr<zarnel50::LogWriter> log;
-  ASSERT_TRUE(zarnel50::LogWriter::Create(t.File("log.mst"), {}, &log).ok());
-  zarnel50::LogRecord r;
-  r.call = "JA1AAA";
-  r.freq = "7";
-  r.mode = "CW";
-  ASSERT_TRUE(log->Add(r).ok());
-  ASSERT_TRUE(log->Commit().ok());
+  ASSERT_TRUE(testsupport::WriteUsers(t.File("UserList.usr"), {{"JA1AAA", "Taro"}}).ok());
+  testsupport::QsoTexts qso;
+  qso.call = "JA1AAA";
+  qso.freq = "7";
+  qso.mode = "CW";
+  ASSERT_TRUE(testsupport::WriteLog(t.File("log.mst"), {qso}).ok());
 
   std::filesystem::create_directories(t.File("config/pemrick"));
   const std::string ini = t.File("config/pemrick/pemrick.ini");

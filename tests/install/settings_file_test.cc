@@ -18,7 +18,9 @@
 #include "platform/port/cp932.h"
 #include "platform/port/files.h"
 #include "platform/port/profile.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
+
+using testsupport::TempDir;
 
 namespace {
 

@@ -18,7 +18,9 @@
 #include "platform/testing/scripted_seam.h"
 #include "platform/testing/wait.h"
 #include "platform/text.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
+
+using testsupport::TempDir;
 
 namespace {
 

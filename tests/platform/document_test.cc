@@ -5,8 +5,11 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <filesystem>
 
-#include "tests/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
+
+using testsupport::TempDir;
 
 namespace {
 

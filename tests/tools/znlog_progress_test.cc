@@ -11,33 +11,22 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 constexpr int kRecords = 20000;
 constexpr int kNoCallAt = 6000;  // after the first drawing (at 4096 records)
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class ZnlogProgressTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string base = testing::TempDir() + "znlog_progress_XXXXXX";
-    std::vector<char> buf(base.begin(), base.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
     // A log long enough to be reported on several times; one record
     // without a call sign gives a warning in the middle of it.
-    std::ofstream adi(dir_ + "/big.adi", std::ios::binary);
+    std::ofstream adi(dir_.File("big.adi"), std::ios::binary);
     adi << "<ADIF_VER:5>3.1.4<EOH>\n";
     for (int i = 1; i <= kRecords; ++i) {
       std::string call = i == kNoCallAt ? ""
@@ -47,15 +36,15 @@ class ZnlogProgressTest : public testing::Test {
           << " <FREQ:2>14 <MODE:2>CW <NAME:4>Taro <EOR>\n";
     }
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   std::vector<const char*> Args(const std::string& out) {
-    in_ = dir_ + "/big.adi";
-    out_ = dir_ + "/" + out;
+    in_ = dir_.File("big.adi");
+    out_ = dir_.File(out);
     return {ZNLOG_PATH, "import-adif", in_.c_str(), out_.c_str(), nullptr};
   }
 
-  std::string dir_, in_, out_;
+  testsupport::TempDir dir_;
+  std::string in_, out_;
 };
 
 // The summary line every run ends with.
@@ -118,14 +107,14 @@ TEST_F(ZnlogProgressTest, OnATerminalProgressIsDrawnAndTakenOff) {
 
 TEST_F(ZnlogProgressTest, PipedThereIsNoProgress) {
   std::vector<const char*> argv = Args("piped.mst");
-  std::string err = dir_ + "/err.txt";
+  std::string err = dir_.File("err.txt");
   // stderr into a pipe (stdout goes away).
   std::string cmd = std::string("'") + argv[0] + "' import-adif '" + in_ + "' '" + out_ +
                     "' 2>&1 >/dev/null | cat >'" + err + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::string warning = "znlog: warning: " + in_ + ":" + std::to_string(kNoCallAt + 1) +
                         ": record " + std::to_string(kNoCallAt) + ": without a call sign; skipped";
-  EXPECT_EQ(ReadFile(err), warning + "\n" + Summary(in_) + "\n");
+  EXPECT_EQ(testsupport::TempDir::Read(err), warning + "\n" + Summary(in_) + "\n");
 }
 
 }  // namespace

@@ -1,20 +1,21 @@
 // znlog run as an operator runs it, on small files written here.
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
+
+using testsupport::TempDir;
 
 struct Result {
   int status = -1;
@@ -33,47 +34,9 @@ std::string Quote(const std::string& s) {
   return q + "'";
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary);
-  out << data;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-std::set<std::string> Listing(const std::string& dir) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") names.insert(n);
-    }
-    closedir(d);
-  }
-  return names;
-}
-
 class ZnlogTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string base = testing::TempDir() + "znlog_test_XXXXXX";
-    std::vector<char> buf(base.begin(), base.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-  }
-  void TearDown() override { std::system(("rm -rf " + Quote(dir_)).c_str()); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
 
   Result Znlog(const std::vector<std::string>& args) {
     std::string cmd = Quote(ZNLOG_PATH);
@@ -82,14 +45,14 @@ class ZnlogTest : public testing::Test {
     int rc = std::system(cmd.c_str());
     Result r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = ReadFile(Path(".out"));
-    r.err = ReadFile(Path(".err"));
+    r.out = TempDir::Read(Path(".out"));
+    r.err = TempDir::Read(Path(".err"));
     std::remove(Path(".out").c_str());
     std::remove(Path(".err").c_str());
     return r;
   }
 
-  std::string dir_;
+  TempDir dir_;
 };
 
 // Three contacts, one of them without a call sign; UTF-8 with a Japanese
@@ -110,7 +73,7 @@ const char kAdifDump[] =
     "2\tJH2XYZ/1\t24/03/17\t23:59\t\t\t7\tLSB\t\t\tN/-\t\t\t\t\tD  2\n";
 
 TEST_F(ZnlogTest, ImportAdifInfoDumpRoundTrip) {
-  WriteFile(Path("log.adi"), kAdif);
+  TempDir::Write(Path("log.adi"), kAdif);
   Result r = Znlog({"import-adif", Path("log.adi"), Path("log.mst")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("3 records read, 2 imported, 1 skipped (1 without a call sign)"),
@@ -133,7 +96,7 @@ TEST_F(ZnlogTest, ImportsCp932AndAdx) {
   std::string cp932 =
       "<CALL:6>JA1ABC<QSO_DATE:8>20240315<TIME_ON:4>0930<FREQ:1>7<MODE:2>CW"
       "<NAME:4>\x8E\x52\x93\x63<QTH:6>\x93\x8C\x8B\x9E\x93\x73<EOR>\n";
-  WriteFile(Path("sjis.adi"), cp932);
+  TempDir::Write(Path("sjis.adi"), cp932);
   const char kDump[] = "1\tJA1ABC\t24/03/15\t09:30\t\t\t7\tCW\t\t\t\t山田\t東京都\t\t\t    \n";
   for (const char* enc : {"", "cp932"}) {
     std::vector<std::string> args = {"import-adif", "--force"};
@@ -144,32 +107,33 @@ TEST_F(ZnlogTest, ImportsCp932AndAdx) {
     EXPECT_EQ(Znlog({"dump", Path("sjis.mst")}).out, kDump) << enc;
   }
 
-  WriteFile(Path("log.adx"),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER/><RECORDS>\n"
-            "<RECORD><CALL>JA1ABC</CALL><QSO_DATE>20240315</QSO_DATE><TIME_ON>0930</TIME_ON>"
-            "<FREQ>7</FREQ><MODE>CW</MODE><NAME_INTL>山田</NAME_INTL><QTH_INTL>東京都</QTH_INTL>"
-            "</RECORD>\n</RECORDS></ADX>\n");
+  TempDir::Write(
+      Path("log.adx"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER/><RECORDS>\n"
+      "<RECORD><CALL>JA1ABC</CALL><QSO_DATE>20240315</QSO_DATE><TIME_ON>0930</TIME_ON>"
+      "<FREQ>7</FREQ><MODE>CW</MODE><NAME_INTL>山田</NAME_INTL><QTH_INTL>東京都</QTH_INTL>"
+      "</RECORD>\n</RECORDS></ADX>\n");
   Result r = Znlog({"import-adif", Path("log.adx"), Path("adx.mst")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Znlog({"dump", Path("adx.mst")}).out, kDump);
 }
 
 TEST_F(ZnlogTest, RefusesToReplaceWithoutForce) {
-  WriteFile(Path("a.adi"), "<CALL:6>JA1ABC<FREQ:1>7<EOR>");
-  WriteFile(Path("b.adi"), "<CALL:6>JH2XYZ<FREQ:1>7<EOR><CALL:6>JR3QQQ<FREQ:1>7<EOR>");
+  TempDir::Write(Path("a.adi"), "<CALL:6>JA1ABC<FREQ:1>7<EOR>");
+  TempDir::Write(Path("b.adi"), "<CALL:6>JH2XYZ<FREQ:1>7<EOR><CALL:6>JR3QQQ<FREQ:1>7<EOR>");
   ASSERT_EQ(Znlog({"import-adif", Path("a.adi"), Path("log.mst")}).status, 0);
-  std::string before = ReadFile(Path("log.mst"));
+  std::string before = TempDir::Read(Path("log.mst"));
 
   Result r = Znlog({"import-adif", Path("b.adi"), Path("log.mst")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFile(Path("log.mst")), before);
+  EXPECT_EQ(TempDir::Read(Path("log.mst")), before);
 
   r = Znlog({"import-adif", "--force", Path("b.adi"), Path("log.mst")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Znlog({"info", Path("log.mst")}).out, "records: 2\n");
 
-  WriteFile(Path("u.csv"), "JA1ABC,Taro\n");
+  TempDir::Write(Path("u.csv"), "JA1ABC,Taro\n");
   ASSERT_EQ(Znlog({"import-users", Path("u.csv"), Path("UserList.usr")}).status, 0);
   EXPECT_EQ(Znlog({"import-users", Path("u.csv"), Path("UserList.usr")}).status, 1);
   EXPECT_EQ(Znlog({"import-users", "--force", Path("u.csv"), Path("UserList.usr")}).status, 0);
@@ -189,20 +153,20 @@ TEST_F(ZnlogTest, DamagedInputLeavesNothing) {
       {"empty.adi", "", "no record to import"},
   };
   for (const Bad& b : cases) {
-    WriteFile(Path(b.name), b.text);
+    TempDir::Write(Path(b.name), b.text);
     Result r = Znlog({"import-adif", Path(b.name), Path("out.mst")});
     EXPECT_EQ(r.status, 1) << b.name;
     EXPECT_NE(r.err.find(b.where), std::string::npos) << b.name << ": " << r.err;
-    EXPECT_EQ(Listing(dir_), (std::set<std::string>{b.name})) << b.name;
+    EXPECT_EQ(dir_.List(), (std::set<std::string>{b.name})) << b.name;
     std::remove(Path(b.name).c_str());
   }
 
-  WriteFile(Path("u.csv"), "Call,Name\nJA1ABC,\"Taro\n");
+  TempDir::Write(Path("u.csv"), "Call,Name\nJA1ABC,\"Taro\n");
   Result r = Znlog({"import-users", Path("u.csv"), Path("UserList.usr")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("u.csv:2: byte offset 17: a quoted field is not closed"), std::string::npos)
       << r.err;
-  EXPECT_EQ(Listing(dir_), (std::set<std::string>{"u.csv"}));
+  EXPECT_EQ(dir_.List(), (std::set<std::string>{"u.csv"}));
 
   r = Znlog({"import-adif", Path("missing.adi"), Path("out.mst")});
   EXPECT_EQ(r.status, 1);
@@ -210,13 +174,13 @@ TEST_F(ZnlogTest, DamagedInputLeavesNothing) {
 }
 
 TEST_F(ZnlogTest, ImportUsersInfoDump) {
-  WriteFile(Path("club.csv"),
-            "\xEF\xBB\xBF"
-            "コールサイン,名前\r\n"
-            " ja1abc ,山田太郎\r\n"
-            "JH2XYZ,\"鈴木, 花子\"\r\n"
-            ",名無し\r\n"
-            "JA1ABC,山田太郎\r\n");
+  TempDir::Write(Path("club.csv"),
+                 "\xEF\xBB\xBF"
+                 "コールサイン,名前\r\n"
+                 " ja1abc ,山田太郎\r\n"
+                 "JH2XYZ,\"鈴木, 花子\"\r\n"
+                 ",名無し\r\n"
+                 "JA1ABC,山田太郎\r\n");
   Result r = Znlog({"import-users", Path("club.csv"), Path("UserList.usr")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("4 rows read, 3 users imported, 1 skipped (1 without a call sign)"),
@@ -232,9 +196,9 @@ TEST_F(ZnlogTest, ImportUsersInfoDump) {
 }
 
 TEST_F(ZnlogTest, ReindexRestoresMissingIndex) {
-  WriteFile(Path("u.csv"), "JA1ABC,Taro\nJH2XYZ,Jiro\n");
+  TempDir::Write(Path("u.csv"), "JA1ABC,Taro\nJH2XYZ,Jiro\n");
   ASSERT_EQ(Znlog({"import-users", Path("u.csv"), Path("UserList.usr")}).status, 0);
-  ASSERT_TRUE(Exists(Path("UserList.udx")));
+  ASSERT_TRUE(testsupport::Exists(Path("UserList.udx")));
   std::remove(Path("UserList.udx").c_str());
   Result r = Znlog({"info", Path("UserList.usr")});
   EXPECT_NE(r.err.find("index is missing or stale"), std::string::npos) << r.err;
@@ -243,11 +207,11 @@ TEST_F(ZnlogTest, ReindexRestoresMissingIndex) {
   EXPECT_EQ(r.out, "users: 2\n");
   EXPECT_EQ(r.err, "");
 
-  WriteFile(Path("a.adi"), "<CALL:6>JA1ABC<FREQ:1>7<EOR>");
+  TempDir::Write(Path("a.adi"), "<CALL:6>JA1ABC<FREQ:1>7<EOR>");
   ASSERT_EQ(Znlog({"import-adif", Path("a.adi"), Path("log.mst")}).status, 0);
   std::remove(Path("log.ndx").c_str());
   ASSERT_EQ(Znlog({"reindex", Path("log.mst")}).status, 0);
-  EXPECT_TRUE(Exists(Path("log.ndx")));
+  EXPECT_TRUE(testsupport::Exists(Path("log.ndx")));
   EXPECT_EQ(Znlog({"info", Path("log.mst")}).out, "records: 1\n");
 
   EXPECT_EQ(Znlog({"reindex", Path("nothing.mst")}).status, 1);
@@ -284,7 +248,7 @@ TEST_F(ZnlogTest, DemoIsDeterministicAndVaried) {
   ASSERT_EQ(Znlog({"demo", Path("a")}).status, 0);
   ASSERT_EQ(Znlog({"demo", Path("b/c")}).status, 0);
   for (const char* f : {"UserList.usr", "UserList.udx", "demo.mst", "demo.ndx"}) {
-    EXPECT_EQ(ReadFile(Path("a/") + f).size(), ReadFile(Path("b/c/") + f).size()) << f;
+    EXPECT_EQ(TempDir::Read(Path("a/") + f).size(), TempDir::Read(Path("b/c/") + f).size()) << f;
   }
   std::string users = Znlog({"dump", Path("a/UserList.usr")}).out;
   std::string log = Znlog({"dump", Path("a/demo.mst")}).out;

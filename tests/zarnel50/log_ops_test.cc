@@ -89,7 +89,7 @@ TEST_F(LogOpsTest, ReadvFillsTheWholeViewWithTextsInsideIt) {
     EXPECT_EQ(std::string(v.Date), q.date);
     EXPECT_EQ(std::string(v.Time), q.time);
     EXPECT_EQ(std::string(v.Code), q.code);
-    EXPECT_EQ(std::string(v.GridLoc), q.grid);
+    EXPECT_EQ(std::string(v.GridLoc), q.grid_loc);
     EXPECT_EQ(std::string(v.Qsl), q.qsl);
     EXPECT_EQ(uint16_t{v.Flags}, q.flags);
     EXPECT_EQ(std::string(v.TextArea), q.his);

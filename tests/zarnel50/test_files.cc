@@ -1,57 +1,9 @@
 // test_files.cc - the shared files and helpers of the library tests.
 #include "tests/zarnel50/test_files.h"
 
-#include <dirent.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 
 namespace zntest {
-
-TempDir::TempDir() {
-  const char* base = getenv("TMPDIR");
-  std::string templ =
-      std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/zn-test-XXXXXX";
-  std::vector<char> buf(templ.begin(), templ.end());
-  buf.push_back(0);
-  if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
-std::vector<std::string> TempDir::List() const {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(path_)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
 
 const std::vector<SampleQso>& SampleLog() {
   static const std::vector<SampleQso> log = {
@@ -84,54 +36,6 @@ const std::vector<zarnel50::UserEntry>& SampleUsers() {
       {"JA1ABC", "Again"}, {"JA1ABCDEF", "Long call"}, {"JG1ZZZ", "Not worked"},
   };
   return users;
-}
-
-zarnel50::LogRecord ToRecord(const SampleQso& q) {
-  zarnel50::LogRecord r;
-  r.call = q.call;
-  r.date = q.date;
-  r.time = q.time;
-  r.code = q.code;
-  r.grid_loc = q.grid;
-  r.qsl = q.qsl;
-  r.flags = q.flags;
-  r.his = q.his;
-  r.my = q.my;
-  r.freq = q.freq;
-  r.mode = q.mode;
-  r.name = q.name;
-  r.qth = q.qth;
-  r.remarks1 = q.remarks1;
-  r.remarks2 = q.remarks2;
-  return r;
-}
-
-zarnel50::Status WriteLog(const std::string& path, const std::vector<SampleQso>& qsos,
-                          bool replace) {
-  zarnel50::WriteOptions options;
-  options.replace_existing = replace;
-  options.sync = false;
-  std::unique_ptr<zarnel50::LogWriter> w;
-  zarnel50::Status s = zarnel50::LogWriter::Create(path, options, &w);
-  for (const SampleQso& q : qsos) {
-    if (s.ok()) s = w->Add(ToRecord(q));
-  }
-  if (s.ok()) s = w->Commit();
-  return s;
-}
-
-zarnel50::Status WriteUsers(const std::string& path, const std::vector<zarnel50::UserEntry>& users,
-                            bool replace) {
-  zarnel50::WriteOptions options;
-  options.replace_existing = replace;
-  options.sync = false;
-  std::unique_ptr<zarnel50::UserListWriter> w;
-  zarnel50::Status s = zarnel50::UserListWriter::Create(path, options, &w);
-  for (const zarnel50::UserEntry& u : users) {
-    if (s.ok()) s = w->Add(u);
-  }
-  if (s.ok()) s = w->Commit();
-  return s;
 }
 
 LogBlock GarbageLogBlock(unsigned char fill) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "tests/zarnel50/test_files.h"
 #include "zarnel50.h"
@@ -44,7 +45,7 @@ TEST(WriterAtomicity, CommitLeavesExactlyTheDataFileAndItsIndex) {
   ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), zntest::SampleLog()).ok());
   ASSERT_TRUE(zntest::WriteUsers(dir.File("UserList.usr"), zntest::SampleUsers()).ok());
   EXPECT_EQ(dir.List(),
-            (std::vector<std::string>{"UserList.udx", "UserList.usr", "log.mst", "log.ndx"}));
+            (std::set<std::string>{"UserList.udx", "UserList.usr", "log.mst", "log.ndx"}));
   EXPECT_EQ(zarnel50::LogIndexPath(dir.File("log.mst")), dir.File("log.ndx"));
   EXPECT_EQ(zarnel50::UserIndexPath(dir.File("UserList.usr")), dir.File("UserList.udx"));
   EXPECT_EQ(zarnel50::LogIndexPath("a.b/log"), "a.b/log.ndx");
@@ -94,7 +95,7 @@ TEST(WriterAtomicity, AFileThatAppearsMeanwhileIsKept) {
   EXPECT_EQ(w->Commit().code(), Status::kExists);
   w.reset();
   EXPECT_EQ(zntest::ReadBytes(mst), "someone else's");
-  EXPECT_EQ(dir.List(), std::vector<std::string>{"log.mst"});
+  EXPECT_EQ(dir.List(), std::set<std::string>{"log.mst"});
 
   std::unique_ptr<UserListWriter> u;
   std::string usr = dir.File("UserList.usr");
@@ -104,7 +105,7 @@ TEST(WriterAtomicity, AFileThatAppearsMeanwhileIsKept) {
   EXPECT_EQ(u->Commit().code(), Status::kExists);
   u.reset();
   EXPECT_EQ(zntest::ReadBytes(usr), "mine");
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"UserList.usr", "log.mst"}));
+  EXPECT_EQ(dir.List(), (std::set<std::string>{"UserList.usr", "log.mst"}));
 }
 
 TEST(WriterAtomicity, AFolderThatCannotBeWrittenFailsCleanly) {
@@ -127,7 +128,7 @@ TEST(WriterAtomicity, SyncedWritesWorkToo) {
   ASSERT_TRUE(w->Commit().ok());
   EXPECT_FALSE(w->Commit().ok());  // once only
   EXPECT_FALSE(w->Add(zntest::ToRecord(zntest::SampleLog()[0])).ok());
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"log.mst", "log.ndx"}));
+  EXPECT_EQ(dir.List(), (std::set<std::string>{"log.mst", "log.ndx"}));
 }
 
 // What a record of the log looks like after writing, through ZNW_readv.

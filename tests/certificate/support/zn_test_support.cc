@@ -8,75 +8,26 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <set>
-#include <sstream>
 
 #include "platform/port/cp932.h"
-#include "zarnel50_writer.h"
 
 extern char** environ;
 
 namespace zntest {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pemrick-test-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const char* made = mkdtemp(buffer.data());
-  path_ = made ? made : "";
-  EXPECT_FALSE(path_.empty()) << "cannot make a temporary folder";
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 bool WriteLog(const std::string& mst_path, const std::vector<Contact>& contacts,
               std::string* error) {
-  zarnel50::WriteOptions options;
-  options.replace_existing = true;
-  options.sync = false;
-  std::unique_ptr<zarnel50::LogWriter> writer;
-  zarnel50::Status s = zarnel50::LogWriter::Create(mst_path, options, &writer);
-  for (size_t i = 0; s.ok() && i < contacts.size(); ++i) {
-    const Contact& c = contacts[i];
-    zarnel50::LogRecord r;
-    r.call = c.call;
-    r.date = c.date;
-    r.time = c.time;
-    r.code = c.code;
-    r.grid_loc = c.grid_loc;
-    r.qsl = c.qsl;
-    r.flags = c.flags;
-    r.his = c.his;
-    r.my = c.my;
-    r.freq = c.freq;
-    r.mode = c.mode;
-    r.name = c.name;
-    r.qth = c.qth;
-    r.remarks1 = c.remarks1;
-    r.remarks2 = c.remarks2;
-    s = writer->Add(r);
-  }
-  if (s.ok()) s = writer->Commit();
+  std::vector<testsupport::QsoTexts> qsos(contacts.begin(), contacts.end());
+  zarnel50::Status s = testsupport::WriteLog(mst_path, qsos, /*replace=*/true);
   if (!s.ok()) *error = s.ToString();
   return s.ok();
 }
 
 bool WriteUsers(const std::string& usr_path, const std::vector<User>& users, std::string* error) {
-  zarnel50::WriteOptions options;
-  options.replace_existing = true;
-  options.sync = false;
-  std::unique_ptr<zarnel50::UserListWriter> writer;
-  zarnel50::Status s = zarnel50::UserListWriter::Create(usr_path, options, &writer);
-  for (size_t i = 0; s.ok() && i < users.size(); ++i) {
-    s = writer->Add(zarnel50::UserEntry{users[i].call, users[i].name});
-  }
-  if (s.ok()) s = writer->Commit();
+  std::vector<zarnel50::UserEntry> entries;
+  for (const User& u : users) entries.push_back({u.call, u.name});
+  zarnel50::Status s = testsupport::WriteUsers(usr_path, entries, /*replace=*/true);
   if (!s.ok()) *error = s.ToString();
   return s.ok();
 }
@@ -100,8 +51,8 @@ bool OpenedFiles::Open(const std::string& usr_path, const std::string& mst_path)
 std::unique_ptr<OpenedFiles> MakeFiles(const TempDir& dir, const std::vector<User>& users,
                                        const std::vector<Contact>& contacts) {
   std::string error;
-  std::string usr = dir.Path("UserList.usr");
-  std::string mst = dir.Path("log.mst");
+  std::string usr = dir.File("UserList.usr");
+  std::string mst = dir.File("log.mst");
   EXPECT_TRUE(WriteUsers(usr, users, &error)) << error;
   EXPECT_TRUE(WriteLog(mst, contacts, &error)) << error;
   auto files = std::make_unique<OpenedFiles>();
@@ -344,7 +295,7 @@ int RunCli(const std::vector<std::string>& args, std::string* out, std::string* 
 
 int RunProgram(std::vector<std::string> words, std::string* out, std::string* err) {
   TempDir dir;
-  std::string out_path = dir.Path("stdout"), err_path = dir.Path("stderr");
+  std::string out_path = dir.File("stdout"), err_path = dir.File("stderr");
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -361,14 +312,8 @@ int RunProgram(std::vector<std::string> words, std::string* out, std::string* er
   if (rc != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
-  auto slurp = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  };
-  *out = slurp(out_path);
-  *err = slurp(err_path);
+  *out = TempDir::Read(out_path);
+  *err = TempDir::Read(err_path);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

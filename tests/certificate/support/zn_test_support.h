@@ -14,31 +14,28 @@
 
 #include "certificate/progress_sink.h"
 #include "logaccess/zn_ops.h"
+#include "tests/support/log_files.h"
+#include "tests/support/temp_dir.h"
 #include "zarnel50.h"
 
 namespace zntest {
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
+using testsupport::TempDir;
 
- private:
-  std::string path_;
-};
-
-// One logged contact; texts are CP932 (ASCII in most tests).
-struct Contact {
-  Contact() = default;
-  Contact(std::string c, std::string f, std::string m)
-      : call(std::move(c)), freq(std::move(f)), mode(std::move(m)) {}
-  std::string call, freq, mode;
-  std::string date = "24/03/05", time = "12:34", his = "599", my = "599";
-  std::string code, grid_loc, qsl, name, qth, remarks1, remarks2;
-  uint16_t flags = 0;
+// One logged contact; texts are CP932 (ASCII in most tests).  Date, time
+// and reports are filled in unless given.
+struct Contact : testsupport::QsoTexts {
+  Contact() {
+    date = "24/03/05";
+    time = "12:34";
+    his = "599";
+    my = "599";
+  }
+  Contact(std::string c, std::string f, std::string m) : Contact() {
+    call = std::move(c);
+    freq = std::move(f);
+    mode = std::move(m);
+  }
 };
 
 struct User {

@@ -1,0 +1,55 @@
+#include "tests/support/log_files.h"
+
+#include <memory>
+
+namespace testsupport {
+namespace {
+
+zarnel50::WriteOptions Throwaway(bool replace) {
+  zarnel50::WriteOptions options;
+  options.replace_existing = replace;
+  options.sync = false;
+  return options;
+}
+
+}  // namespace
+
+zarnel50::LogRecord ToRecord(const QsoTexts& q) {
+  zarnel50::LogRecord r;
+  r.call = q.call;
+  r.date = q.date;
+  r.time = q.time;
+  r.code = q.code;
+  r.grid_loc = q.grid_loc;
+  r.qsl = q.qsl;
+  r.flags = q.flags;
+  r.his = q.his;
+  r.my = q.my;
+  r.freq = q.freq;
+  r.mode = q.mode;
+  r.name = q.name;
+  r.qth = q.qth;
+  r.remarks1 = q.remarks1;
+  r.remarks2 = q.remarks2;
+  return r;
+}
+
+zarnel50::Status WriteLog(const std::string& mst_path, const std::vector<QsoTexts>& qsos,
+                          bool replace) {
+  std::unique_ptr<zarnel50::LogWriter> w;
+  zarnel50::Status s = zarnel50::LogWriter::Create(mst_path, Throwaway(replace), &w);
+  for (size_t i = 0; s.ok() && i < qsos.size(); ++i) s = w->Add(ToRecord(qsos[i]));
+  if (s.ok()) s = w->Commit();
+  return s;
+}
+
+zarnel50::Status WriteUsers(const std::string& usr_path,
+                            const std::vector<zarnel50::UserEntry>& users, bool replace) {
+  std::unique_ptr<zarnel50::UserListWriter> w;
+  zarnel50::Status s = zarnel50::UserListWriter::Create(usr_path, Throwaway(replace), &w);
+  for (size_t i = 0; s.ok() && i < users.size(); ++i) s = w->Add(users[i]);
+  if (s.ok()) s = w->Commit();
+  return s;
+}
+
+}  // namespace testsupport
