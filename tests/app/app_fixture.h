@@ -1,6 +1,7 @@
 // app_fixture.h - one program run in a fresh folder: the executable's name
 // lies there (so the settings file and the help page do too), with a user
 // list and logs made by the library's own writer, and a scripted operator.
+// The configuration folder and home point into the fresh folder too.
 #ifndef PEMRICK_TESTS_APP_APP_FIXTURE_H_
 #define PEMRICK_TESTS_APP_APP_FIXTURE_H_
 
@@ -15,6 +16,7 @@
 #include "logaccess/zn_ops.h"
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 using testsupport::TempDir;
@@ -53,6 +55,9 @@ class AppTest : public testing::Test {
   void StartOpen(int users = 12, int records = 20);
 
   TempDir dir;
+  // The operator's configuration folder and home, where settings go when the
+  // program's folder cannot be written: the test's own, never ~/.config.
+  testsupport::ScopedConfigHome config_home{dir.File("config"), dir.File("home")};
   vcl::ScriptedSeam seam;
   std::unique_ptr<vcl::ScopedSeam> scoped_seam;
   std::unique_ptr<ScopedZnOps> scoped_ops;

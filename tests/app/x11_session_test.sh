@@ -29,6 +29,8 @@ trap cleanup EXIT
 cp "$BIN/pemrick" "$BIN/libzarnel50.so" "$BIN/pemrick.html" "$WORK/"
 "$BIN/znlog" demo "$WORK/data" >/dev/null
 export QT_QPA_PLATFORM=xcb
+# Should the settings ever go to the configuration folder, it is this run's.
+export XDG_CONFIG_HOME="$WORK/config" HOME="$WORK/home"
 
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -25,6 +25,7 @@
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
 #include "tests/certificate/support/zn_test_support.h"
+#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ class CertificateWindowTest : public testing::Test {
 
   Operator seam;
   zntest::TempDir dir_;
+  // Settings that would go to the configuration folder stay in the test's.
+  testsupport::ScopedConfigHome config_home_{dir_.File("config"), dir_.File("home")};
 
  private:
   vcl::ScopedSeam scoped_seam_;

@@ -16,7 +16,6 @@
 #include "platform/testing/screenshot.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
-#include "tests/support/scoped_env.h"
 
 namespace {
 
@@ -56,13 +55,10 @@ std::vector<std::string> Names(const std::map<std::string, FileState>& s) {
   return names;
 }
 
+// Where the program's folder cannot be written, its settings go to the
+// operator's configuration folder: the fixture's dir.File("config").
 class AppFaultsTest : public AppTest {
  protected:
-  // Where the program's folder cannot be written, its settings go to the
-  // operator's configuration folder: here one of the test's own.
-  testsupport::ScopedEnv config_home_{"XDG_CONFIG_HOME", dir.File("config")};
-  ~AppFaultsTest() override { program.reset(); }  // with the variable still set
-
   // The operator's files in their own folder, apart from the program's.
   void MakeData(int users = 30, int records = 40) {
     std::filesystem::create_directories(dir.File("data"));

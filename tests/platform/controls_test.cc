@@ -18,6 +18,7 @@
 #include "platform/testing/scripted_seam.h"
 #include "platform/testing/wait.h"
 #include "platform/text.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 using testsupport::TempDir;
@@ -180,6 +181,9 @@ namespace {
 // with a Japanese name: names cross into Qt and back as CP932.
 TEST(RealSeam, OpenDialogStartsInFolderAndGivesChosenFullPath) {
   TempDir dir;
+  // Qt's file dialog keeps its history in the configuration folder: the
+  // test's own, not the operator's ~/.config.
+  testsupport::ScopedConfigHome config_home(dir.File("config"), dir.File("home"));
   std::string folder_utf8 = dir.path() + "/\xE3\x83\xAD\xE3\x82\xB0";  // ログ
   std::filesystem::create_directories(folder_utf8);
   TempDir::Write(folder_utf8 + "/UserList.usr", "x");
