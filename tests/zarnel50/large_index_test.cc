@@ -193,21 +193,25 @@ TEST_F(LargeIndexTest, ASearchThatFindsNothingStillLeavesItsPositionForIdxNext) 
 }
 
 TEST_F(LargeIndexTest, SeekAndSkipAgreeWithAPlainSearch) {
-  // After idx_search has made its tables, ZNW_seek still lands on the lower
-  // bound, and ZNW_skip walks on in key order.
-  SearchOften();
-  for (const std::string& key : MakeKeys(calls_)) {
-    SCOPED_TRACE("key \"" + key + "\"");
-    size_t pos = LowerBound(key);
-    if (pos >= sorted_.size()) {
-      EXPECT_NE(ZNW_seek(&block_, key.c_str(), ZN_ORDER_CALL), 0);
-      continue;
-    }
-    ASSERT_EQ(ZNW_seek(&block_, key.c_str(), ZN_ORDER_CALL), 0);
-    ASSERT_EQ(std::string(block_.Current.Call), calls_[sorted_[pos].second - 1]);
-    if (pos + 1 < sorted_.size()) {
-      ASSERT_EQ(ZNW_skip(&block_, 1, ZN_ORDER_CALL), 0);
-      ASSERT_EQ(std::string(block_.Current.Call), calls_[sorted_[pos + 1].second - 1]);
+  // ZNW_seek lands on the lower bound and ZNW_skip walks on in key order:
+  // from a fresh open and again after idx_search has made its tables, for
+  // keys that call signs have and keys that none has.
+  std::vector<std::string> keys = MakeKeys(calls_);
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) SearchOften();
+    for (const std::string& key : keys) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", key \"" + key + "\"");
+      size_t pos = LowerBound(key);
+      if (pos >= sorted_.size()) {
+        EXPECT_NE(ZNW_seek(&block_, key.c_str(), ZN_ORDER_CALL), 0);
+        continue;
+      }
+      ASSERT_EQ(ZNW_seek(&block_, key.c_str(), ZN_ORDER_CALL), 0);
+      ASSERT_EQ(std::string(block_.Current.Call), calls_[sorted_[pos].second - 1]);
+      if (pos + 1 < sorted_.size()) {
+        ASSERT_EQ(ZNW_skip(&block_, 1, ZN_ORDER_CALL), 0);
+        ASSERT_EQ(std::string(block_.Current.Call), calls_[sorted_[pos + 1].second - 1]);
+      }
     }
   }
 }

@@ -3,9 +3,13 @@
 // reads fail or succeed; nothing reads outside the files, blocks and views.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/zarnel50/test_files.h"
 #include "zarnel50.h"
@@ -354,14 +358,56 @@ TEST_F(DamagedFilesTest, ForgedUserEntriesFailOnlyTheirOwnReads) {
 TEST_F(DamagedFilesTest, ForgedIndexEntriesFailOnlyTheirOwnSteps) {
   const std::string& ndx = original_[1];
   const size_t first = fmt::kHeaderSize;  // entry 1: 7K1ABCDEFGHIJKLMNOP, record 7
-  for (uint32_t record : {0u, 11u, UINT32_MAX, 3u}) {
-    SCOPED_TRACE(record);
+  const size_t cover = first + zntest::SampleLog().size() * fmt::kLogIndexEntrySize;  // its cover
+  ASSERT_EQ(ndx.size(), cover + zntest::SampleLog().size() * fmt::kCoverSize);
+  ASSERT_NE(ndx[cover + fmt::kCoverTextLength], 0);  // the cover holds entry 1
+  // What each damage does to the bytes of the index; every one fails the
+  // seek that lands on entry 1 and nothing else.
+  struct Forgery {
+    const char* what;
+    void (*apply)(uint8_t* index, size_t first, size_t cover);
+  };
+  const Forgery forgeries[] = {
+      // Not held by the cover: the record is read, through a wrong number.
+      {"record 0",
+       [](uint8_t* p, size_t f, size_t c) {
+         p[c + fmt::kCoverTextLength] = 0;
+         fmt::Put32(p + f + fmt::kKeySize, 0);
+       }},
+      {"record 11",
+       [](uint8_t* p, size_t f, size_t c) {
+         p[c + fmt::kCoverTextLength] = 0;
+         fmt::Put32(p + f + fmt::kKeySize, 11);
+       }},
+      {"record UINT32_MAX",
+       [](uint8_t* p, size_t f, size_t c) {
+         p[c + fmt::kCoverTextLength] = 0;
+         fmt::Put32(p + f + fmt::kKeySize, UINT32_MAX);
+       }},
+      // Record 3 exists but has another call sign.
+      {"record 3",
+       [](uint8_t* p, size_t f, size_t c) {
+         p[c + fmt::kCoverTextLength] = 0;
+         fmt::Put32(p + f + fmt::kKeySize, 3);
+       }},
+      // The cover entry itself.
+      {"cover of another call sign", [](uint8_t* p, size_t, size_t c) { p[c + 2] = '2'; }},
+      {"cover call without its end",
+       [](uint8_t* p, size_t, size_t c) { std::memset(p + c, 'Z', fmt::kCall.width); }},
+      {"cover text length beyond its room",
+       [](uint8_t* p, size_t, size_t c) { p[c + fmt::kCoverTextLength] = 15; }},
+      {"cover texts without their ends",
+       [](uint8_t* p, size_t, size_t c) {
+         std::memset(p + c + fmt::kCoverTexts, 'X', fmt::kCoverTextRoom);
+       }},
+  };
+  for (const Forgery& forgery : forgeries) {
+    SCOPED_TRACE(forgery.what);
     std::string bytes = ndx;
-    fmt::Put32(reinterpret_cast<uint8_t*>(bytes.data()) + first + fmt::kKeySize, record);
+    forgery.apply(reinterpret_cast<uint8_t*>(bytes.data()), first, cover);
     zntest::WriteBytes(Files()[1], bytes);
     auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
     ASSERT_EQ(ZarnelOpen(0, b.get(), mst_.c_str(), 0), 0);
-    // Record 3 exists but has another call sign: refused as well.
     EXPECT_NE(ZNW_seek(b.get(), "7K1", ZN_ORDER_CALL), 0);
     EXPECT_EQ(ZNW_skip(b.get(), 1, ZN_ORDER_CALL), 0);
     EXPECT_STREQ(b->Current.Call, "JA1AB");
@@ -381,3 +427,72 @@ TEST_F(DamagedFilesTest, ForgedIndexEntriesFailOnlyTheirOwnSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a walk along the index made current, step by step: the fixed
+// fields as bytes, then frequency and mode.
+std::vector<std::string> CurrentAlongTheIndex(const std::string& mst) {
+  std::vector<std::string> out;
+  auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0x5A));
+  if (ZarnelOpen(0, b.get(), mst.c_str(), 0) != 0) return out;
+  for (int32_t r = ZNW_seek(b.get(), "", ZN_ORDER_CALL); r == 0;
+       r = ZNW_skip(b.get(), 1, ZN_ORDER_CALL)) {
+    std::string fixed(reinterpret_cast<const char*>(&b->Current), fmt::kFixedSize);
+    out.push_back(fixed + "|" + b->Current.Freq + "|" + b->Current.Mode);
+  }
+  ZarnelClose(b.get(), 0);
+  return out;
+}
+
+}  // namespace
+
+// The cover table of the index holds what a walk along it makes current;
+// a walk over it gives exactly what one that reads the records gives: with
+// the index as written (frequency and mode held for most entries, not for
+// those too long to fit), with an index of the first version (no cover
+// table) and with none at all (built while opening).
+TEST(IndexCoverTest, AWalkGivesWhatTheRecordsHold) {
+  zntest::TempDir dir;
+  const std::string mst = dir.File("log.mst"), ndx = dir.File("log.ndx");
+  const std::pair<const char*, const char*> freq_modes[] = {
+      {"7.025", "CW"},       {"1296.100", "C4FM"}, {"14.07400", "PSK31"}, {"", ""},
+      {"144.123456789", ""}, {"", "DSTAR"},        {"21", "FT8"}};
+  std::vector<zntest::SampleQso> qsos;
+  for (int i = 0; i < 60; ++i) {
+    auto [freq, mode] = freq_modes[i % 7];
+    std::string call =
+        "JA" + std::to_string(i % 9) + std::string(1, static_cast<char>('A' + i % 5));
+    qsos.push_back({call, "24/05/0" + std::to_string(i % 9), "12:3" + std::to_string(i % 10),
+                    "1001", "PM95", "Y/N", static_cast<uint16_t>(i * 8), "599", "579", freq, mode,
+                    zntest::kYamada, "", "", ""});
+  }
+  ASSERT_TRUE(zntest::WriteLog(mst, qsos).ok());
+  const std::string written = zntest::ReadBytes(ndx);
+  const size_t cover = fmt::kHeaderSize + qsos.size() * fmt::kLogIndexEntrySize;
+  ASSERT_EQ(written.size(), cover + qsos.size() * fmt::kCoverSize);
+  size_t held = 0;
+  for (size_t i = 0; i < qsos.size(); ++i) {
+    held += written[cover + i * fmt::kCoverSize + fmt::kCoverTextLength] != 0;
+  }
+  EXPECT_GT(held, 0u);
+  EXPECT_LT(held, qsos.size());  // "14.07400 PSK31" and "144.123456789" do not fit
+
+  std::vector<std::string> covered = CurrentAlongTheIndex(mst);
+  ASSERT_EQ(covered.size(), qsos.size());
+
+  std::string first = written.substr(0, cover);
+  auto* h = reinterpret_cast<uint8_t*>(first.data());
+  fmt::Put32(h + fmt::kHdrVersion, 1);
+  fmt::Put64(h + fmt::kHdrHeapSize, 0);
+  fmt::Put32(h + fmt::kHdrCrc, fmt::Crc32(h, fmt::kHdrCrc));
+  zntest::WriteBytes(ndx, first);
+  EXPECT_EQ(CurrentAlongTheIndex(mst), covered);
+
+  std::remove(ndx.c_str());
+  EXPECT_EQ(CurrentAlongTheIndex(mst), covered);
+
+  // And the rebuilt index is the one the writer wrote.
+  ASSERT_TRUE(zarnel50::RebuildIndex(mst).ok());
+  EXPECT_EQ(zntest::ReadBytes(ndx), written);
+}

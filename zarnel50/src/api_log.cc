@@ -110,9 +110,38 @@ bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
   return true;
 }
 
+// Makes current what the cover entry `cover` of index position `pos` holds
+// of its record, checked as a record read checks it.
+bool LoadCovered(LogBlock* block, const LogFile& log, uint32_t pos, const uint8_t* cover) {
+  size_t length = cover[fmt::kCoverTextLength];
+  if (length > fmt::kCoverTextRoom || !FixedFieldsTerminated(ZeroBits(cover))) return false;
+  const uint8_t* freq = cover + fmt::kCoverTexts;
+  const uint8_t* end = freq + length;
+  const auto* freq_end = static_cast<const uint8_t*>(std::memchr(freq, 0, length));
+  if (freq_end == nullptr || freq_end + 1 >= end) return false;
+  const auto* mode_end =
+      static_cast<const uint8_t*>(std::memchr(freq_end + 1, 0, end - freq_end - 1));
+  if (mode_end == nullptr) return false;
+  uint8_t key[fmt::kKeySize];
+  fmt::MakeLogKey(cover + fmt::kCall.pos, fmt::kCall.width, key);
+  if (std::memcmp(key, log.IndexKey(pos), fmt::kKeySize) != 0) return false;
+
+  QsoView& cur = block->Current;
+  std::memcpy(&cur, cover, fmt::kFixedSize);
+  cur.TextArea[0] = 0;
+  std::memcpy(cur.TextArea + 1, freq, static_cast<size_t>(mode_end + 1 - freq));
+  cur.Freq = cur.TextArea + 1;
+  cur.Mode = cur.TextArea + 1 + (freq_end + 1 - freq);
+  return true;
+}
+
 // Makes current the record of index position `pos`, after checking that the
-// record really carries the key the index gives it.
+// record really carries the key the index gives it.  An index with a cover
+// table holds what that takes beside the key: the walk reads no record.
 bool LoadIndexed(LogBlock* block, const LogFile& log, uint32_t pos) {
+  if (const uint8_t* cover = log.Cover(pos); cover && cover[fmt::kCoverTextLength] != 0) {
+    return LoadCovered(block, log, pos, cover);
+  }
   const uint8_t* rec = log.Record(log.IndexRecord(pos));
   if (rec == nullptr) return false;
   // ZNW_skip reads the record of the next entry, which lies anywhere in the

@@ -42,7 +42,8 @@ void EncodeHeader(const Header& h, uint8_t out[kHeaderSize]) {
   Put32(out + kHdrCrc, Crc32(out, kHdrCrc));
 }
 
-bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Header* h) {
+bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Header* h,
+                  uint32_t newest) {
   if (data == nullptr || size < kHeaderSize) return false;
   if (std::memcmp(data + kHdrMagic, magic, 8) != 0) return false;
   if (Get32(data + kHdrCrc) != Crc32(data, kHdrCrc)) return false;
@@ -55,7 +56,8 @@ bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Head
   h->table_offset = Get64(data + kHdrTableOffset);
   h->heap_offset = Get64(data + kHdrHeapOffset);
   h->heap_size = Get64(data + kHdrHeapSize);
-  return h->version == kVersion && h->header_size == kHeaderSize && Get32(data + kHdrReserved) == 0;
+  return h->version >= kVersion && h->version <= newest && h->header_size == kHeaderSize &&
+         Get32(data + kHdrReserved) == 0;
 }
 
 bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
@@ -81,18 +83,28 @@ bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uin
 }
 
 bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
-                    const DataLayout& owner, const uint8_t** entries) {
+                    const DataLayout& owner, const uint8_t** entries, const uint8_t** cover) {
   Header h;
-  if (!DecodeHeader(data, size, magic, &h)) return false;
-  if (h.entry_size != entry_size || h.heap_size != 0) return false;
+  if (!DecodeHeader(data, size, magic, &h, cover ? kCoveredIndexVersion : kVersion)) return false;
+  if (h.entry_size != entry_size) return false;
   if (h.file_id != owner.header.file_id || h.count != owner.header.count ||
       h.heap_offset != owner.file_size) {
     return false;
   }
   uint64_t table_size = uint64_t{h.count} * entry_size;
   if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
-  if (h.table_offset + table_size != size) return false;
+  uint64_t end = h.table_offset + table_size;
+  if (h.version == kCoveredIndexVersion) {
+    // Field 48 holds where the cover table starts: right behind the entries.
+    uint64_t cover_size = uint64_t{h.count} * kCoverSize;
+    if (h.heap_size != end || !RangeWithin(end, cover_size, kHeaderSize, size)) return false;
+    end += cover_size;
+  } else if (h.heap_size != 0) {
+    return false;
+  }
+  if (end != size) return false;
   *entries = data + h.table_offset;
+  if (cover) *cover = h.version == kCoveredIndexVersion ? data + h.heap_size : nullptr;
   return true;
 }
 

@@ -46,6 +46,9 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 // The common 64-byte header of all four files.
 constexpr size_t kHeaderSize = 64;
 constexpr uint32_t kVersion = 1;
+// A log index of version 2 carries a cover table behind its entries (below);
+// one of version 1 has none and is read as before.
+constexpr uint32_t kCoveredIndexVersion = 2;
 
 constexpr char kLogMagic[8] = {'Z', 'N', 'L', 'O', 'G', 'M', 'S', 'T'};
 constexpr char kLogIndexMagic[8] = {'Z', 'N', 'L', 'O', 'G', 'N', 'D', 'X'};
@@ -78,8 +81,10 @@ struct Header {
 };
 
 void EncodeHeader(const Header& h, uint8_t out[kHeaderSize]);
-// Reads a header and checks its magic, version, size and CRC.
-bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Header* h);
+// Reads a header and checks its magic, version (1 up to `newest`), size and
+// CRC.
+bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Header* h,
+                  uint32_t newest = kVersion);
 
 // True when [offset, offset + length) lies within [lo, size).  No overflow.
 inline bool RangeWithin(uint64_t offset, uint64_t length, uint64_t lo, uint64_t size) {
@@ -103,9 +108,13 @@ bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uin
 
 // Checks that an index file was written for the data file `owner` (its file
 // id, count and size) and that its entries end where the file ends; on
-// success points `entries` at them.
+// success points `entries` at them.  With `cover` (log indexes), a version-2
+// index may carry a cover table of `count` x kCoverSize bytes right behind
+// the entries, ending the file; *cover points at it, or is nullptr for an
+// index without one.
 bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
-                    const DataLayout& owner, const uint8_t** entries);
+                    const DataLayout& owner, const uint8_t** entries,
+                    const uint8_t** cover = nullptr);
 
 // ---------------------------------------------------------------------------
 // Log record table entry (".mst"), 72 bytes.
@@ -129,6 +138,34 @@ constexpr FixedField kFixedTexts[6] = {kCall, kDate, kTime, kCode, kGridLoc, kQs
 // zero-padded) and the record number counted from 1.
 constexpr size_t kKeySize = 20;
 constexpr size_t kLogIndexEntrySize = 24;
+
+// Cover table entry (behind the entries of a version-2 ".ndx"), 72 bytes, one
+// per index entry and in the same order: what a walk along the index makes
+// current, so that it reads no record.  Bytes 0 to 56 of the record; the
+// length of the next field (0: not held here, read the record); the
+// frequency and the mode text, each with its terminator, zero-padded.
+constexpr size_t kCoverSize = 72;
+constexpr size_t kCoverTextLength = 57;  // u8
+constexpr size_t kCoverTexts = 58;
+constexpr size_t kCoverTextRoom = kCoverSize - kCoverTexts;  // 14
+static_assert(kCoverTexts == kFixedSize + 1);
+
+// The text-length byte and the text bytes of a cover entry (its last 15).
+struct CoverText {
+  uint8_t bytes[kCoverSize - kFixedSize];
+};
+// The cover text of frequency and mode, or length 0 when both with their
+// terminators do not fit in kCoverTextRoom bytes.
+inline CoverText MakeCoverText(const uint8_t* freq, size_t freq_len, const uint8_t* mode,
+                               size_t mode_len) {
+  CoverText t{};
+  size_t length = freq_len + 1 + mode_len + 1;
+  if (length > kCoverTextRoom) return t;
+  t.bytes[0] = static_cast<uint8_t>(length);
+  std::memcpy(t.bytes + 1, freq, freq_len);
+  std::memcpy(t.bytes + 1 + freq_len + 1, mode, mode_len);
+  return t;
+}
 
 // User table entry (".usr"), 16 bytes: u64 offset of the call sign in the
 // heap, u32 call sign length, u32 name length; the name follows the call sign.

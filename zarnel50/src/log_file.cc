@@ -2,6 +2,7 @@
 #include "zarnel50/src/log_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace zarnel50 {
@@ -48,9 +49,51 @@ bool ParseLog(const uint8_t* data, size_t size, LogLayout* layout) {
   return ParseDataFile(data, size, kLogMagic, kRecordSize, layout);
 }
 
-bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log,
-                   const uint8_t** entries) {
-  return ParseIndexFile(data, size, kLogIndexMagic, kLogIndexEntrySize, log, entries);
+bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log, const uint8_t** entries,
+                   const uint8_t** cover) {
+  return ParseIndexFile(data, size, kLogIndexMagic, kLogIndexEntrySize, log, entries, cover);
+}
+
+std::vector<CoverText> LogCoverTexts(const LogLayout& log) {
+  std::vector<CoverText> texts(log.header.count);
+  for (uint32_t i = 0; i < log.header.count; ++i) {
+    const uint8_t* rec = log.table + static_cast<size_t>(i) * kRecordSize;
+    uint64_t len = Get16(rec + kRecTextLength), off = Get64(rec + kRecTextOffset);
+    uint64_t freq_at = Get16(rec + kRecFreqOffset);
+    if (len == 0 || len > kTextAreaSize || off > log.heap_size || len > log.heap_size - off) {
+      continue;
+    }
+    if (freq_at < 2 || freq_at >= len) continue;
+    const uint8_t* freq = log.heap + off + freq_at;
+    const uint8_t* end = log.heap + off + len;
+    const auto* freq_end = static_cast<const uint8_t*>(std::memchr(freq, 0, end - freq));
+    if (freq_end == nullptr || freq_end + 1 >= end) continue;
+    const uint8_t* mode = freq_end + 1;
+    const auto* mode_end = static_cast<const uint8_t*>(std::memchr(mode, 0, end - mode));
+    if (mode_end == nullptr) continue;
+    texts[i] = MakeCoverText(freq, freq_end - freq, mode, mode_end - mode);
+  }
+  return texts;
+}
+
+std::vector<uint8_t> BuildLogCover(const uint8_t* table, const CoverText* texts,
+                                   const std::vector<LogIndexEntry>& entries) {
+  std::vector<uint8_t> cover(entries.size() * kCoverSize);
+  // The records lie anywhere in the table: ask for those a few entries on
+  // while this one is copied.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i + kAhead < entries.size()) {
+      size_t r = entries[i + kAhead].record - 1;
+      __builtin_prefetch(table + r * kRecordSize);
+      __builtin_prefetch(&texts[r]);
+    }
+    size_t r = entries[i].record - 1;
+    uint8_t* out = cover.data() + i * kCoverSize;
+    std::memcpy(out, table + r * kRecordSize, kFixedSize);
+    std::memcpy(out + kFixedSize, texts[r].bytes, sizeof(texts[r].bytes));
+  }
+  return cover;
 }
 
 std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_built) {
@@ -59,9 +102,12 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
   if (!ParseLog(log->data_.data(), log->data_.size(), &log->layout_)) return nullptr;
   log->index_count_ = log->count();
   const uint8_t* entries = nullptr;
+  const uint8_t* cover = nullptr;
   if (log->index_file_.Open(IndexPathOf(path, ".ndx")) &&
-      ParseLogIndex(log->index_file_.data(), log->index_file_.size(), log->layout_, &entries)) {
+      ParseLogIndex(log->index_file_.data(), log->index_file_.size(), log->layout_, &entries,
+                    &cover)) {
     log->index_ = entries;
+    log->cover_ = cover;
     *index_built = false;
   } else {
     // Missing, damaged or stale: the one case in which opening reads every

@@ -36,8 +36,20 @@ using LogLayout = format::DataLayout;
 bool ParseLog(const uint8_t* data, size_t size, LogLayout* layout);
 
 // Checks that an index file belongs to the log `log`; on success points
-// `entries` at its entry table.
-bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log, const uint8_t** entries);
+// `entries` at its entry table and `cover` at its cover table (nullptr for
+// an index of version 1, which has none).
+bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log, const uint8_t** entries,
+                   const uint8_t** cover);
+
+// The cover texts of every record of a checked log, from its heap: length 0
+// for a record whose frequency and mode do not fit, or cannot be read.
+std::vector<format::CoverText> LogCoverTexts(const LogLayout& log);
+
+// The cover table of the sorted `entries` of a record table (72-byte
+// records): per entry bytes 0 to 56 of its record and the record's cover
+// text, texts[record - 1].
+std::vector<uint8_t> BuildLogCover(const uint8_t* table, const format::CoverText* texts,
+                                   const std::vector<LogIndexEntry>& entries);
 
 class LogFile : public OpenFile {
  public:
@@ -79,6 +91,11 @@ class LogFile : public OpenFile {
     return index_ + static_cast<size_t>(i) * format::kLogIndexEntrySize;
   }
   uint32_t IndexRecord(uint32_t i) const { return format::Get32(IndexKey(i) + format::kKeySize); }
+  // The cover entry of index position i (below index_count()), or nullptr
+  // when the index has no cover table.
+  const uint8_t* Cover(uint32_t i) const {
+    return cover_ ? cover_ + static_cast<size_t>(i) * format::kCoverSize : nullptr;
+  }
   // The first index position whose key is not less than `key` cut to 19
   // bytes (at a character boundary, as the keys are).
   uint32_t LowerBound(const char* key) const;
@@ -181,6 +198,7 @@ class LogFile : public OpenFile {
   bool index_pos_pending_ = false;
   uint8_t pending_key_[format::kKeySize + 1] = {};
   const uint8_t* index_ = nullptr;
+  const uint8_t* cover_ = nullptr;
   uint32_t index_count_ = 0;
 };
 

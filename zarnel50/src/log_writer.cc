@@ -100,6 +100,9 @@ class LogWriterImpl : public LogWriter {
     Put16(rec + kRecTextLength, static_cast<uint16_t>(pos));
     Put16(rec + kRecFreqOffset, static_cast<uint16_t>(len[0] + 1 + len[1] + 1));
     Put64(rec + kRecTextOffset, heap_size_);
+    const auto* area = reinterpret_cast<const uint8_t*>(scratch_);
+    size_t freq_at = len[0] + 1 + len[1] + 1;
+    covers_.push_back(MakeCoverText(area + freq_at, len[2], area + freq_at + len[2] + 1, len[3]));
     status_ = data_.Append(scratch_, pos);
     if (!status_.ok()) return status_;
     heap_size_ += pos;
@@ -140,13 +143,15 @@ class LogWriterImpl : public LogWriter {
     // The index is sorted while the system writes the log out, before the
     // sync waits for it.
     std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
+    std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
+    covers_ = std::vector<CoverText>();
     s = data_.Finish(options_.sync);
     if (!s.ok()) return s;
 
     OutFile index;
     s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
-                       data_size, entries.data(), options_.sync, &index);
+                       data_size, entries.data(), options_.sync, &index, &cover);
     if (!s.ok()) return s;
 
     // The log first: a log whose index is missing or from before still opens
@@ -165,6 +170,7 @@ class LogWriterImpl : public LogWriter {
   WriteOptions options_;
   OutFile data_;
   std::vector<uint8_t> records_;
+  std::vector<CoverText> covers_;  // per record, for the index's cover table
   uint64_t heap_size_ = 0;
   uint8_t scratch_[kTextAreaSize];
   WriteStats stats_;

@@ -182,21 +182,26 @@ void OutFile::Discard() {
 
 Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                       uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                      bool sync, OutFile* out) {
+                      bool sync, OutFile* out, const std::vector<uint8_t>* cover) {
+  if (cover && cover->size() != uint64_t{count} * format::kCoverSize) {
+    return Status::InvalidArgument("cover table of the wrong size");
+  }
   format::Header h;
   std::memcpy(h.magic, magic, 8);
-  h.version = format::kVersion;
+  h.version = cover ? format::kCoveredIndexVersion : format::kVersion;
   h.header_size = format::kHeaderSize;
   h.file_id = file_id;
   h.count = count;
   h.entry_size = entry_size;
   h.table_offset = format::kHeaderSize;
   h.heap_offset = data_size;
+  if (cover) h.heap_size = format::kHeaderSize + uint64_t{count} * entry_size;
   uint8_t header[format::kHeaderSize];
   format::EncodeHeader(h, header);
   Status s = out->Create(index_path);
   if (s.ok()) s = out->Append(header, sizeof(header));
   if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
+  if (s.ok() && cover) s = out->Append(cover->data(), uint64_t{count} * format::kCoverSize);
   if (s.ok()) s = out->Finish(sync);
   return s;
 }

@@ -17,10 +17,10 @@ namespace {
 
 Status WriteIndex(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                   uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                  const WriteOptions& options) {
+                  const WriteOptions& options, const std::vector<uint8_t>* cover = nullptr) {
   OutFile out;
   Status s = WriteIndexFile(index_path, magic, file_id, count, entry_size, data_size, entries,
-                            options.sync, &out);
+                            options.sync, &out, cover);
   if (s.ok()) s = out.RenameInto(/*replace=*/true);
   if (s.ok() && options.sync) s = SyncFolderOf(index_path);
   return s;
@@ -65,9 +65,11 @@ Status RebuildIndex(const std::string& path, const WriteOptions& options) {
       return Status::Corruption(path + ": damaged log");
     }
     std::vector<LogIndexEntry> entries = BuildLogIndex(log.table, log.header.count);
+    std::vector<uint8_t> cover = BuildLogCover(log.table, LogCoverTexts(log).data(), entries);
     if (data.damaged()) return Status::Corruption(path + ": cut short while it was read");
     return WriteIndex(IndexPathOf(path, ".ndx"), kLogIndexMagic, log.header.file_id,
-                      log.header.count, kLogIndexEntrySize, data.size(), entries.data(), options);
+                      log.header.count, kLogIndexEntrySize, data.size(), entries.data(), options,
+                      &cover);
   }
   if (data.size() >= 8 && std::memcmp(data.data(), kUserMagic, 8) == 0) {
     UserLayout users;
