@@ -1,6 +1,7 @@
 // The program start and FormCreate: the version check, the settings file's
 // name, the position, the user-list and log loops and the index check.
 #include <QObject>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/texts.h"
@@ -171,7 +172,14 @@ TEST_P(VersionTest, OlderThan52402IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionTest,
                          testing::Values(VersionCase{0x52401, true}, VersionCase{0x52402, false},
-                                         VersionCase{0x52403, false}, VersionCase{-1, true}));
+                                         VersionCase{0x52403, false}, VersionCase{-1, true}),
+                         [](const testing::TestParamInfo<VersionCase>& info) {
+                           // Version52401, ..., VersionMinus1
+                           int32_t v = info.param.version;
+                           char hex[16];
+                           snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(v < 0 ? -v : v));
+                           return std::string(v < 0 ? "VersionMinus" : "Version") + hex;
+                         });
 
 TEST_F(AppTest, PositionIsTakenAsStored) {
   std::string users = MakeUserList(1);

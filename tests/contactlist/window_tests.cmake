@@ -9,4 +9,6 @@ add_executable(contactlist_window_test
 target_link_libraries(contactlist_window_test PRIVATE
   pemrick_app pemrick_platform_testing pemrick_qt_gtest_main pemrick_test_support zarnel50
   Qt6::Test)
-gtest_discover_tests(contactlist_window_test PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# NO_PRETTY_VALUES: parameterised tests go by their own names, not by their bytes.
+gtest_discover_tests(contactlist_window_test NO_PRETTY_VALUES
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

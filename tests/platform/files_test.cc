@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/support/temp_dir.h"
 
 using testsupport::TempDir;
@@ -9,6 +11,7 @@ using testsupport::TempDir;
 namespace {
 
 struct PathCase {
+  const char* name;
   const char* path;
   const char* directory;
 };
@@ -21,13 +24,17 @@ TEST_P(DirectoryPartTest, FolderWithoutTrailingSlashExceptRoot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectoryPartTest,
-    testing::Values(PathCase{"/home/op/zarnel/UserList.usr", "/home/op/zarnel"},
-                    PathCase{"/UserList.usr", "/"}, PathCase{"UserList.usr", ""}, PathCase{"", ""},
-                    PathCase{"a/b", "a"}, PathCase{"/a//b", "/a//"}, PathCase{"/a/", "/a"},
+    testing::Values(PathCase{"InFolder", "/home/op/zarnel/UserList.usr", "/home/op/zarnel"},
+                    PathCase{"InRoot", "/UserList.usr", "/"},
+                    PathCase{"NameOnly", "UserList.usr", ""}, PathCase{"Empty", "", ""},
+                    PathCase{"Relative", "a/b", "a"}, PathCase{"DoubleSlash", "/a//b", "/a//"},
+                    PathCase{"TrailingSlash", "/a/", "/a"},
                     // ソ is 0x83 0x5C, 表 0x95 0x5C: no separators.
-                    PathCase{"/\x83\x5C/\x95\x5C.mst", "/\x83\x5C"}));
+                    PathCase{"Cp932TrailBytes", "/\x83\x5C/\x95\x5C.mst", "/\x83\x5C"}),
+    [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 struct ExtCase {
+  const char* name;
   const char* path;
   const char* ext;
   const char* expected;
@@ -41,11 +48,13 @@ TEST_P(ChangeFileExtTest, ReplacesLastExtensionOfLastPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChangeFileExtTest,
-    testing::Values(ExtCase{"/opt/pemrick/pemrick", ".ini", "/opt/pemrick/pemrick.ini"},
-                    ExtCase{"/opt/pemrick/pemrick.exe", ".html", "/opt/pemrick/pemrick.html"},
-                    ExtCase{"/d/UserList.usr", ".udx", "/d/UserList.udx"},
-                    ExtCase{"/d.x/UserList", ".udx", "/d.x/UserList.udx"},
-                    ExtCase{"/d/a.b.usr", ".udx", "/d/a.b.udx"}));
+    testing::Values(
+        ExtCase{"NoExtension", "/opt/pemrick/pemrick", ".ini", "/opt/pemrick/pemrick.ini"},
+        ExtCase{"Exe", "/opt/pemrick/pemrick.exe", ".html", "/opt/pemrick/pemrick.html"},
+        ExtCase{"Usr", "/d/UserList.usr", ".udx", "/d/UserList.udx"},
+        ExtCase{"DotInFolder", "/d.x/UserList", ".udx", "/d.x/UserList.udx"},
+        ExtCase{"TwoDots", "/d/a.b.usr", ".udx", "/d/a.b.udx"}),
+    [](const testing::TestParamInfo<ExtCase>& info) { return std::string(info.param.name); });
 
 TEST(Files, ExistsAndDelete) {
   TempDir dir;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -55,7 +56,12 @@ TEST_P(GarbageBlockTest, OperationsOnANeverOpenedBlockFailHarmlessly) {
   ExpectUserBlockNotOpen(&users);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, GarbageBlockTest, ::testing::Values(0x00, 0xFF, 0xA5, 0x5A, 0x01));
+INSTANTIATE_TEST_SUITE_P(Fills, GarbageBlockTest, ::testing::Values(0x00, 0xFF, 0xA5, 0x5A, 0x01),
+                         [](const ::testing::TestParamInfo<unsigned char>& info) {
+                           char name[8];
+                           snprintf(name, sizeof name, "Fill%02X", info.param);  // Fill00, FillFF
+                           return std::string(name);
+                         });
 
 TEST(NullBlocks, AreRefused) {
   char key[ZN_INDEX_KEY_SIZE] = "x";

@@ -326,9 +326,15 @@ TEST_P(LogIndexStateTest, ResultsStayExact) {
   ZarnelClose(&b, 0);
 }
 
+std::string IndexStateName(const ::testing::TestParamInfo<IndexState>& info) {
+  static const char* const kNames[] = {"Written", "Missing", "Stale", "Foreign", "Cut", "Rebuilt"};
+  return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(States, LogIndexStateTest,
                          ::testing::Values(IndexState::kWritten, IndexState::kMissing,
                                            IndexState::kStale, IndexState::kForeign,
-                                           IndexState::kCut, IndexState::kRebuilt));
+                                           IndexState::kCut, IndexState::kRebuilt),
+                         IndexStateName);
 
 }  // namespace

@@ -245,9 +245,16 @@ TEST_P(UserIndexFlagTest, FlagTellsAndLookUpsStayExact) {
   User_close(&b);
 }
 
+std::string UdxStateName(const ::testing::TestParamInfo<UdxState>& info) {
+  static const char* const kNames[] = {"Written", "Missing", "Foreign", "Stale",
+                                       "Cut",     "Garbage", "Rebuilt"};
+  return kNames[static_cast<int>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(States, UserIndexFlagTest,
                          ::testing::Values(UdxState::kWritten, UdxState::kMissing,
                                            UdxState::kForeign, UdxState::kStale, UdxState::kCut,
-                                           UdxState::kGarbage, UdxState::kRebuilt));
+                                           UdxState::kGarbage, UdxState::kRebuilt),
+                         UdxStateName);
 
 }  // namespace
