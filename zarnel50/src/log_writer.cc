@@ -4,6 +4,8 @@
 // in memory and written behind the texts at Commit, followed by the sorted
 // index.  File order: header, text heap, record table.
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "platform/port/cp932.h"
 #include "zarnel50/src/format.h"
@@ -140,18 +142,25 @@ class LogWriterImpl : public LogWriter {
     EncodeHeader(h, header);
     if (s.ok()) s = data_.WriteAt(0, header, sizeof(header));
     if (!s.ok()) return s;
-    // The index is sorted while the system writes the log out, before the
-    // sync waits for it.
+    // The log is finished and synced on a thread of its own while this one
+    // sorts the index and writes it: the wait for the disk overlaps that
+    // work instead of coming before it.
+    Status log_status;
+    std::thread log_sync;
+    try {
+      log_sync = std::thread([this, &log_status] { log_status = data_.Finish(options_.sync); });
+    } catch (const std::system_error&) {
+      log_status = data_.Finish(options_.sync);
+    }
     std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
     std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
     covers_ = std::vector<CoverText>();
-    s = data_.Finish(options_.sync);
-    if (!s.ok()) return s;
-
     OutFile index;
     s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
                        data_size, entries.data(), options_.sync, &index, &cover);
+    if (log_sync.joinable()) log_sync.join();
+    if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
 
     // The log first: a log whose index is missing or from before still opens
