@@ -19,6 +19,15 @@ void Must(const zarnel50::Status& s) {
   }
 }
 
+// Writes a sample file into the scratch folder's "fixed" folder.
+std::string WriteFixed(const char* name, void (*write)(const std::string& path)) {
+  std::string dir = ScratchFile("fixed");
+  mkdir(dir.c_str(), 0755);
+  std::string path = dir + "/" + name;
+  write(path);
+  return path;
+}
+
 }  // namespace
 
 void WriteSampleLog(const std::string& mst_path) {
@@ -53,24 +62,12 @@ void WriteSampleUsers(const std::string& usr_path) {
 }
 
 const std::string& FixedLog() {
-  static const std::string path = [] {
-    std::string dir = ScratchFile("fixed");
-    mkdir(dir.c_str(), 0755);
-    std::string p = dir + "/sample.mst";
-    WriteSampleLog(p);
-    return p;
-  }();
+  static const std::string path = WriteFixed("sample.mst", WriteSampleLog);
   return path;
 }
 
 const std::string& FixedUsers() {
-  static const std::string path = [] {
-    std::string dir = ScratchFile("fixed");
-    mkdir(dir.c_str(), 0755);
-    std::string p = dir + "/UserList.usr";
-    WriteSampleUsers(p);
-    return p;
-  }();
+  static const std::string path = WriteFixed("UserList.usr", WriteSampleUsers);
   return path;
 }
 

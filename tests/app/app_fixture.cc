@@ -79,12 +79,8 @@ std::string AppTest::MakeUserList(int count, const std::string& sub) {
 
 std::string AppTest::MakeLog(int records, const std::string& name) {
   std::string path = dir.File(name);
-  testsupport::QsoTexts qso;
-  qso.call = "JA1AAA";
-  qso.date = "24/03/05";
-  qso.time = "12:00";
-  qso.freq = "7";
-  qso.mode = "CW";
+  const testsupport::QsoTexts qso{
+      .call = "JA1AAA", .date = "24/03/05", .time = "12:00", .freq = "7", .mode = "CW"};
   EXPECT_TRUE(testsupport::WriteLog(path, std::vector<testsupport::QsoTexts>(records, qso),
                                     /*replace=*/true)
                   .ok());

@@ -36,22 +36,21 @@ class CliListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<User> users = {{"JA1ABC", "A"}, {"JE1PSK", "E"}};
-    Contact full;
-    full.call = "JA1ABC/1";
-    full.date = "24/03/05";
-    full.time = "12:34";
-    full.his = "599";
-    full.my = "579";
-    full.freq = "7.010";
-    full.mode = "CW";
-    full.code = "100110";
-    full.grid_loc = "PM95";
-    full.qsl = "J";
-    full.name = Sjis("山田");
-    full.qth = Sjis("東京都");
-    full.remarks1 = "a,b \"q\"";
-    full.remarks2 = "tab\there";
-    full.flags = 8 | 32;
+    Contact full(testsupport::QsoTexts{.call = "JA1ABC/1",
+                                       .date = "24/03/05",
+                                       .time = "12:34",
+                                       .code = "100110",
+                                       .grid_loc = "PM95",
+                                       .qsl = "J",
+                                       .flags = 8 | 32,
+                                       .his = "599",
+                                       .my = "579",
+                                       .freq = "7.010",
+                                       .mode = "CW",
+                                       .name = Sjis("山田"),
+                                       .qth = Sjis("東京都"),
+                                       .remarks1 = "a,b \"q\"",
+                                       .remarks2 = "tab\there"});
     std::vector<Contact> log = {{"JR3ZZZ", "7", "CW"}, full, {"JE1PSK", "14.070", "PSK31"}};
     log[2].date = "24/01/02";
     log[2].time = "00:01";

@@ -29,14 +29,13 @@ namespace {
 // One logged contact; texts are CP932.  All but the call sign have a value
 // unless given.
 struct Qso : testsupport::QsoTexts {
-  Qso() {
-    freq = "7.025";
-    mode = "CW";
-    date = "24/03/05";
-    time = "12:00";
-    his = "599";
-    my = "579";
-  }
+  Qso()
+      : QsoTexts{.date = "24/03/05",
+                 .time = "12:00",
+                 .his = "599",
+                 .my = "579",
+                 .freq = "7.025",
+                 .mode = "CW"} {}
 };
 
 int readv_calls = 0;
