@@ -326,6 +326,10 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
       importer::ImportOptions options;
       options.replace_existing = true;
       options.warn = [](const std::string&) {};
+      // Each import writes new files: removing the last run's is not part
+      // of the question.
+      std::remove(out.c_str());
+      std::remove(zarnel50::LogIndexPath(out).c_str());
       t = Clock::now();
       zarnel50::Status s = importer::ImportAdif(files.adif, out, options, &result);
       times.push_back(Since(t));
