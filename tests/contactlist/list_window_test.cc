@@ -30,12 +30,12 @@ namespace {
 // unless given.
 struct Qso : testsupport::QsoTexts {
   Qso()
-      : QsoTexts{.date = "24/03/05",
-                 .time = "12:00",
-                 .his = "599",
-                 .my = "579",
-                 .freq = "7.025",
-                 .mode = "CW"} {}
+      : testsupport::QsoTexts{.date = "24/03/05",
+                              .time = "12:00",
+                              .his = "599",
+                              .my = "579",
+                              .freq = "7.025",
+                              .mode = "CW"} {}
 };
 
 int readv_calls = 0;

@@ -14,26 +14,6 @@ zarnel50::WriteOptions Throwaway(bool replace) {
 
 }  // namespace
 
-zarnel50::LogRecord ToRecord(const QsoTexts& q) {
-  zarnel50::LogRecord r;
-  r.call = q.call;
-  r.date = q.date;
-  r.time = q.time;
-  r.code = q.code;
-  r.grid_loc = q.grid_loc;
-  r.qsl = q.qsl;
-  r.flags = q.flags;
-  r.his = q.his;
-  r.my = q.my;
-  r.freq = q.freq;
-  r.mode = q.mode;
-  r.name = q.name;
-  r.qth = q.qth;
-  r.remarks1 = q.remarks1;
-  r.remarks2 = q.remarks2;
-  return r;
-}
-
 zarnel50::Status WriteLog(const std::string& mst_path, const std::vector<QsoTexts>& qsos,
                           bool replace) {
   std::unique_ptr<zarnel50::LogWriter> w;

@@ -11,19 +11,11 @@
 
 namespace testsupport {
 
-// One logged contact, its fields in the order of zarnel50::LogRecord (so a
-// braced list or designated initializers fill it as they would a record);
-// texts are CP932.
-// Every member has its initializer, so that a designated initializer may
-// leave any out.
-struct QsoTexts {
-  std::string call{}, date{}, time{}, code{}, grid_loc{}, qsl{};
-  uint16_t flags = 0;
-  std::string his{}, my{}, freq{}, mode{}, name{}, qth{}, remarks1{}, remarks2{};
-};
+// One logged contact; texts are CP932.
+using QsoTexts = zarnel50::OwnedLogRecord;
 
 // The record the writer takes (it refers to q's texts).
-zarnel50::LogRecord ToRecord(const QsoTexts& q);
+inline zarnel50::LogRecord ToRecord(const QsoTexts& q) { return q.View(); }
 
 // Writes a log (and its index) or a user list (and its index), without
 // syncing: these are throwaway files.  An existing file is kept (kExists)

@@ -295,23 +295,7 @@ zarnel50::Status WriteDemo(const std::string& dir, bool replace_existing, DemoFi
     if (!s.ok()) return s;
   }
   for (const DemoQso& q : data.log) {
-    zarnel50::LogRecord rec;
-    rec.call = q.call;
-    rec.date = q.date;
-    rec.time = q.time;
-    rec.code = q.code;
-    rec.grid_loc = q.grid_loc;
-    rec.qsl = q.qsl;
-    rec.flags = q.flags;
-    rec.his = q.his;
-    rec.my = q.my;
-    rec.freq = q.freq;
-    rec.mode = q.mode;
-    rec.name = q.name;
-    rec.qth = q.qth;
-    rec.remarks1 = q.remarks1;
-    rec.remarks2 = q.remarks2;
-    s = log->Add(rec);
+    s = log->Add(q.View());
     if (!s.ok()) return s;
   }
   s = users->Commit();

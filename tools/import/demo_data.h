@@ -16,11 +16,7 @@ struct DemoUser {
   std::string call, name;
 };
 
-struct DemoQso {
-  std::string call, date, time, his, my, freq, mode, code, grid_loc, qsl, name, qth, remarks1,
-      remarks2;
-  uint16_t flags = 0;
-};
+using DemoQso = zarnel50::OwnedLogRecord;
 
 struct DemoData {
   std::vector<DemoUser> users;

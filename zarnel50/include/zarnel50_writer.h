@@ -64,6 +64,21 @@ struct LogRecord {
   std::string_view his, my, freq, mode, name, qth, remarks1, remarks2;
 };
 
+// A record that owns its texts, for callers that make records before they
+// write them; its fields in LogRecord's order (every one with its
+// initializer, so designated initializers may leave any out).
+struct OwnedLogRecord {
+  std::string call{}, date{}, time{}, code{}, grid_loc{}, qsl{};
+  uint16_t flags = 0;
+  std::string his{}, my{}, freq{}, mode{}, name{}, qth{}, remarks1{}, remarks2{};
+
+  // The record the writer takes; it refers to these texts.
+  LogRecord View() const {
+    return LogRecord{call, date, time, code, grid_loc, qsl,      flags,   his,
+                     my,   freq, mode, name, qth,      remarks1, remarks2};
+  }
+};
+
 // Counts of what a writer had to change to make the records fit.
 struct WriteStats {
   int64_t records = 0;

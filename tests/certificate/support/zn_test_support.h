@@ -25,13 +25,14 @@ using testsupport::TempDir;
 // One logged contact; texts are CP932 (ASCII in most tests).  Date, time
 // and reports are filled in unless given (or all fields are).
 struct Contact : testsupport::QsoTexts {
-  Contact() : QsoTexts{.date = "24/03/05", .time = "12:34", .his = "599", .my = "599"} {}
+  Contact()
+      : testsupport::QsoTexts{.date = "24/03/05", .time = "12:34", .his = "599", .my = "599"} {}
   Contact(std::string c, std::string f, std::string m) : Contact() {
     call = std::move(c);
     freq = std::move(f);
     mode = std::move(m);
   }
-  explicit Contact(testsupport::QsoTexts all) : QsoTexts(std::move(all)) {}
+  explicit Contact(testsupport::QsoTexts all) : testsupport::QsoTexts(std::move(all)) {}
 };
 
 struct User {
