@@ -11,7 +11,7 @@
 #include "certificate/award_count.h"
 #include "certificate/certificate_text.h"
 #include "certificate/conditions.h"
-#include "certificate/progress_sink.h"
+#include "certificate/progress_bar_sink.h"
 #include "platform/dialog_seam.h"
 #include "platform/port/fonts.h"
 #include "platform/screen.h"
@@ -48,24 +48,6 @@ constexpr int32_t kRemarkBelow = 1000;
 constexpr int kHolderMargin = 80;
 
 // The main window's progress bar, as the count moves it.
-class ProgBarSink : public ProgressSink {
- public:
-  explicit ProgBarSink(vcl::ProgressBar* bar) : bar_(bar) {}
-  void Show(int32_t minimum, int32_t maximum) override {
-    bar_->SetVisible(true);
-    bar_->SetMin(minimum);
-    // Position 0: Qt keeps a bar's value within its range, except for the
-    // reset one, which is one below the minimum.
-    bar_->reset();
-    bar_->SetMax(maximum);
-  }
-  void SetPosition(int32_t position) override { bar_->SetPosition(position); }
-  void Hide() override { bar_->SetVisible(false); }
-
- private:
-  vcl::ProgressBar* bar_;
-};
-
 // A label of several lines that stand one character height apart.  The
 // window was laid out for faces whose line is exactly their character
 // height; the installed stand-ins have a taller line, which would push the
@@ -207,7 +189,7 @@ void TForm2::FormShow() {
   Conditions conditions = DeriveConditions(freq_text.c_str(), main.Edit2->Text().c_str());
   FilterMask = conditions.FilterMask;
 
-  ProgBarSink progress(main.ProgBar1);
+  ProgressBarSink progress(main.ProgBar1);
   int32_t count = CountAward(&main.UserListBlock, &main.LogBlock, kind, conditions, &progress);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
 

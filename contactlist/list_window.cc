@@ -16,7 +16,7 @@
 
 #include "app/pemrick.h"
 #include "certificate/conditions.h"
-#include "certificate/progress_sink.h"
+#include "certificate/progress_bar_sink.h"
 #include "logaccess/count_text.h"
 #include "logaccess/number_scan.h"
 #include "logaccess/qso_field_text.h"
@@ -68,25 +68,6 @@ const ListTexts& Texts() {
   };
   return texts;
 }
-
-// The main window's progress bar as the scan's progress.
-class ProgressBarSink : public ProgressSink {
- public:
-  explicit ProgressBarSink(vcl::ProgressBar* bar) : bar_(bar) {}
-  void Show(int32_t minimum, int32_t maximum) override {
-    bar_->SetVisible(true);
-    bar_->SetMin(minimum);
-    // An empty log gives a range of 1 to 0, which the bar would take for
-    // "busy"; it shows an empty bar instead.
-    bar_->SetMax(std::max(maximum, minimum));
-    bar_->reset();  // position 0: nothing done yet
-  }
-  void SetPosition(int32_t position) override { bar_->SetPosition(position); }
-  void Hide() override { bar_->SetVisible(false); }
-
- private:
-  vcl::ProgressBar* bar_;
-};
 
 // A field's text in a copied line: tabs and line breaks would split the
 // line, so they become blanks (CP932 trail bytes are never control bytes).

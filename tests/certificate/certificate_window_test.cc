@@ -388,6 +388,22 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 }
 
+// Qt draws a bar whose range is 0 to 0 as "busy"; an empty user list
+// gives an empty bar instead while the window shows.
+TEST_F(CertificateWindowTest, EmptyUserListShowsAnEmptyBarNotABusyOne) {
+  Start(Users(0), Contacts("JA1AAA", 1));
+  vcl::ProgressBar* bar = Pemrick1->ProgBar1;
+  bool checked = false;
+  seam.on_modal = [&](vcl::Form&) {
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_FALSE(bar->minimum() == 0 && bar->maximum() == 0);
+    EXPECT_LT(bar->value(), bar->minimum());  // nothing done
+    checked = true;
+  };
+  Award(false, "JA1AAA");
+  EXPECT_TRUE(checked);
+}
+
 // The current printer writes a PDF file while it lives.
 class PdfOnCurrentPrinter {
  public:
