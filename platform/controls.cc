@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QValidator>
 
@@ -104,6 +105,33 @@ Button::Button(QWidget* parent, std::string name)
 }
 
 void Button::SetCaption(std::string_view cp932) { setText(ToQt(cp932)); }
+
+namespace {
+
+// Enter or Return alone (the keypad's Enter comes with its keypad flag).
+bool IsEnter(const QKeyEvent* event) {
+  Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+         mods == Qt::NoModifier;
+}
+
+}  // namespace
+
+void Button::keyPressEvent(QKeyEvent* event) {
+  if (IsEnter(event)) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+void CloseBitBtn::keyPressEvent(QKeyEvent* event) {
+  if (IsEnter(event)) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
 
 CloseBitBtn::CloseBitBtn(QWidget* parent, std::string name)
     : QPushButton(parent), Control(this, std::move(name)) {

@@ -97,19 +97,27 @@ class SpeedButton : public QPushButton, public Control {
   void SetCaption(std::string_view cp932);
 };
 
-// A push button that takes the focus.
+// A push button that takes the focus; when focused, Enter clicks it as
+// Space does (as a focused push button does on Windows).
 class Button : public QPushButton, public Control {
  public:
   Button(QWidget* parent, std::string name);
   void SetCaption(std::string_view cp932);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A bitmap button of the close kind: the standard close glyph; clicking it
-// closes its window (after its own OnClick, if any).
+// (or Enter while it has the focus) closes its window (after its own
+// OnClick, if any).
 class CloseBitBtn : public QPushButton, public Control {
  public:
   CloseBitBtn(QWidget* parent, std::string name);
   void SetCaption(std::string_view cp932);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class ProgressBar : public QProgressBar, public Control {

@@ -102,6 +102,26 @@ TEST_F(ControlsTest, CloseButtonClosesItsWindowThroughCloseQuery) {
   EXPECT_FALSE(form.Visible());
 }
 
+// As on Windows, Enter clicks the push button that has the focus, and only
+// that one: Enter in an edit box clicks nothing.
+TEST_F(ControlsTest, EnterClicksTheFocusedButtonOnly) {
+  int clicks = 0;
+  button->OnClick = [&](vcl::Control&) { ++clicks; };
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(clicks, 0);
+  button->setFocus();
+  QTest::keyClick(button, Qt::Key_Return);
+  QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+  QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);  // not plain Enter
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(form.Visible());
+  close->setFocus();
+  QTest::keyClick(close, Qt::Key_Return);
+  EXPECT_TRUE(vcl::WaitUntil([&] { return close_queries == 1; }));
+  EXPECT_FALSE(form.Visible());
+}
+
 TEST_F(ControlsTest, HintAndVisibility) {
   speed->SetHint("/home/op");
   EXPECT_EQ(speed->toolTip(), "/home/op");
