@@ -232,6 +232,9 @@ void TPemrick1::Speed1Click(vcl::Control&) {
     if (Zn().ZarnelOpen(0, &LogBlock, path.c_str(), 0) == 0) {
       WriteSetting(kConfig, "DataPath", path);
     }
+    // A list showing keeps its record numbers; its rows are read from the
+    // log now open, the cached one too.
+    if (Form3 != nullptr) Form3->LogChanged();
   }
   FormShow();
 }

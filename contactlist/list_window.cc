@@ -211,6 +211,11 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
   return vcl::Form::eventFilter(watched, event);
 }
 
+void TForm3::LogChanged() {
+  CachedRow = -1;
+  if (Visible()) DrawGrid1->Invalidate();
+}
+
 void TForm3::BuildList() {
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   const Conditions conditions =

@@ -44,6 +44,11 @@ class TForm3 : public vcl::Form {
   // Builds the list of the contacts with listed users and shows the window.
   void BuildList();
 
+  // The main window closed the log and opened one (perhaps another): the
+  // cached contact no longer stands for its row, and the rows showing are
+  // read again from the log now open.
+  void LogChanged();
+
   // Copies the selected cells to the clipboard as text: one line per row,
   // the record number and then the selected fields, separated by tabs.
   void CopySelection();

@@ -475,6 +475,36 @@ TEST_F(ListWindowTest, OneReadPerVisibleRowAndNoneForTheCachedRow) {
   EXPECT_EQ(G().rowAt(0), 200);
 }
 
+// Opening a log while the list shows: the rows keep their record numbers
+// and are read from the log now open, the row read last too, however the
+// grid repaints (all of it, or one cell of that row).
+TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
+  StartWith(Log(6, {2, 4, 6}));
+  W().BuildList();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
+  Paint();
+  const int cached = W().CachedRow;
+  ASSERT_GT(cached, 0);
+  std::vector<Qso> other = Log(6, {2, 4, 6});
+  for (Qso& q : other) q.date = "99/12/31";
+  seam.ChooseFile(WriteQsos(other, "other.mst"));
+  Pemrick1->Speed1->click();
+
+  std::vector<vcl::DrawnText> trace;
+  G().SetTextTrace(&trace);
+  // Grid row and column n are the model's n - 1 (the fixed ones are headers).
+  G().viewport()->grab(G().visualRect(G().model()->index(cached - 1, 1)));
+  G().SetTextTrace(nullptr);
+  const vcl::DrawnText* date = Find(trace, 2, cached);
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->text, "99/12/31");
+  auto whole = Paint();
+  for (int row = 1; row <= 3; ++row) {
+    ASSERT_NE(Find(whole, 2, row), nullptr);
+    EXPECT_EQ(Find(whole, 2, row)->text, "99/12/31") << row;
+  }
+}
+
 TEST_F(ListWindowTest, UnreadableRecordShowsItsNumberAndEmptyFields) {
   std::vector<int> listed;
   for (int n = 1; n <= 10; ++n) listed.push_back(n);
