@@ -14,6 +14,7 @@
 #include "platform/port/cp932.h"
 #include "platform/port/files.h"
 #include "platform/port/profile.h"
+#include "zarnel50_writer.h"
 
 TPemrick1* Pemrick1 = nullptr;
 bool DocumentOpening = false;
@@ -185,7 +186,8 @@ void TPemrick1::FormCreate() {
   if (UserListBlock.IndexFlag != 0) {
     Zn().User_close(&UserListBlock);
     vcl::MessageBox(t.open_in_zarnel, t.title, vcl::MsgIcon::kInformation);
-    std::string index = port::ChangeFileExt(path, ".udx");
+    // The list's index file, by the library's own rule for its name.
+    std::string index = zarnel50::UserIndexPath(path);
     if (index != path) port::DeleteFile(index);  // never the list itself
     App().Terminate();
     return;
@@ -247,7 +249,7 @@ void TPemrick1::Speed2Click(vcl::Control&) {
   Zn().User_close(&UserListBlock);
   UserListBlock.AccessValue = ZN_ACCESS_VALUE;
   std::string path = OpenDlg1.FileName;
-  if (!port::FileExists(port::ChangeFileExt(path, ".udx"))) {
+  if (!port::FileExists(zarnel50::UserIndexPath(path))) {
     const MainTexts& t = Texts();
     vcl::MessageBox(t.open_in_zarnel, t.title, vcl::MsgIcon::kInformation);
     path = former;

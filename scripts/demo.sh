@@ -16,8 +16,11 @@ fi
 INI="$BIN/pemrick.ini"
 if [ ! -f "$INI" ]; then
   DEMO_ABS="$(cd "$DEMO" && pwd)"
+  # The settings file holds texts in CP932, as the program does; a folder
+  # name CP932 cannot hold stays in UTF-8 (the program finds it so too).
+  DEMO_TEXT="$(printf '%s' "$DEMO_ABS" | iconv -f UTF-8 -t CP932 2>/dev/null)" || DEMO_TEXT="$DEMO_ABS"
   printf '[Config]\nLogUser_U=%s/UserList.usr\nDataPath=%s/demo.mst\nCall=JA1ZRL\n' \
-    "$DEMO_ABS" "$DEMO_ABS" > "$INI"
+    "$DEMO_TEXT" "$DEMO_TEXT" > "$INI"
   echo "demo: wrote $INI for the demo files in $DEMO"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -3,11 +3,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/port/cp932.h"
 
 namespace port {
 
-std::string NativePath(std::string_view cp932_path) { return Cp932ToUtf8(cp932_path); }
+std::string NativePath(std::string_view cp932_path) {
+  std::string raw;
+  return NativePath(cp932_path, &raw);
+}
+
+std::string NativePath(std::string_view cp932_path, std::string* raw_fallback) {
+  raw_fallback->clear();
+  bool ascii = true;
+  for (unsigned char c : cp932_path) ascii = ascii && c < 0x80;
+  if (ascii || !IsValidCp932(cp932_path)) return std::string(cp932_path);
+  std::string native = Cp932ToUtf8(cp932_path);
+  if (native != cp932_path) *raw_fallback = std::string(cp932_path);
+  return native;
+}
 
 bool ProgramPath(std::string_view native_path, std::string* cp932_path) {
   return Utf8ToCp932(native_path, cp932_path);
@@ -15,13 +30,18 @@ bool ProgramPath(std::string_view native_path, std::string* cp932_path) {
 
 bool FileExists(std::string_view cp932_path) {
   if (cp932_path.empty()) return false;
+  std::string raw;
+  std::string native = NativePath(cp932_path, &raw);
   struct stat st;
-  return stat(NativePath(cp932_path).c_str(), &st) == 0;
+  return stat(native.c_str(), &st) == 0 || (!raw.empty() && stat(raw.c_str(), &st) == 0);
 }
 
 bool DeleteFile(std::string_view cp932_path) {
   if (cp932_path.empty()) return false;
-  return unlink(NativePath(cp932_path).c_str()) == 0;
+  std::string raw;
+  std::string native = NativePath(cp932_path, &raw);
+  if (unlink(native.c_str()) == 0) return true;
+  return errno == ENOENT && !raw.empty() && unlink(raw.c_str()) == 0;
 }
 
 namespace {

@@ -10,18 +10,27 @@
 
 namespace port {
 
-// The file system's name (UTF-8) for a CP932 file name.
+// The file system's name (UTF-8) for a CP932 file name.  A name that is
+// plain ASCII, or that is no valid CP932 text, stands as it is.
 std::string NativePath(std::string_view cp932_path);
+
+// The same, and in *raw_fallback the bytes as given when they differ from
+// it, else an empty text: a name found in neither form does not exist.  A
+// name may come in the file system's own encoding (a settings file edited
+// as UTF-8), so the library and the program both try the converted name
+// first and then the bytes as given.
+std::string NativePath(std::string_view cp932_path, std::string* raw_fallback);
 
 // The CP932 name for a file system name; false when a character has no CP932
 // form (it comes out as "?").
 bool ProgramPath(std::string_view native_path, std::string* cp932_path);
 
-// True when something exists under the name (as the Windows test does, a
-// folder counts too).
+// True when something exists under the name, in either form above (as the
+// Windows test does, a folder counts too).
 bool FileExists(std::string_view cp932_path);
 
-// Deletes a file; false when it could not be deleted.
+// Deletes a file (the converted name, or else the bytes as given, as above);
+// false when it could not be deleted.
 bool DeleteFile(std::string_view cp932_path);
 
 // The path with the extension of its last part replaced by ext (which starts

@@ -123,6 +123,25 @@ TEST_F(AppTest, UnusableIndexIsDeletedAndProgramEnds) {
   EXPECT_EQ(Setting("LogUser_U"), users);
 }
 
+// A settings file edited as UTF-8 holds the list's folder in UTF-8: the
+// library opens the list by those bytes, and the index check deletes the
+// index the library read, not a name it never used.
+TEST_F(AppTest, UnusableIndexIsDeletedWhenTheListsPathIsStoredInUtf8) {
+  const std::string folder = dir.File("\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF");  // データ
+  std::filesystem::create_directory(folder);
+  const std::string made = MakeUserList(3);
+  const std::string users = folder + "/UserList.usr";
+  std::filesystem::rename(made, users);
+  const std::string index = folder + "/UserList.udx";
+  TempDir::Write(index, "not an index");
+  Settings(users, MakeLog(1));
+  Start();
+  EXPECT_TRUE(program->application().Terminated());
+  EXPECT_EQ(seam.Messages().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(index));
+  EXPECT_TRUE(std::filesystem::exists(users));
+}
+
 TEST_F(AppTest, IndexCheckNeverDeletesTheListItself) {
   // A list stored under a name ending in ".udx": its index name is its own.
   std::string users = MakeUserList(3);

@@ -78,4 +78,16 @@ TEST(Files, Cp932NamesReachUtf8FileSystem) {
   EXPECT_EQ(back, "/\x83\x8D\x83\x4F");
 }
 
+// A name that comes in the file system's own encoding (a settings file
+// edited as UTF-8) is found as the bytes given, as the library finds it.
+TEST(Files, NamesInTheFileSystemsOwnEncodingAreFoundToo) {
+  TempDir dir;
+  const std::string utf8 = dir.File("\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.udx");  // データ
+  TempDir::Write(utf8, "x");
+  EXPECT_TRUE(port::FileExists(utf8));
+  EXPECT_TRUE(port::DeleteFile(utf8));
+  EXPECT_FALSE(port::FileExists(utf8));
+  EXPECT_FALSE(port::DeleteFile(utf8));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/port/cp932.h"
+#include "platform/port/files.h"
 
 namespace zarnel50 {
 namespace {
@@ -177,14 +178,7 @@ std::string IndexPathOf(const std::string& data_path, const char* index_extensio
 }
 
 std::string NativePath(const char* cp932_path, std::string* raw_fallback) {
-  std::string_view raw(cp932_path);
-  raw_fallback->clear();
-  bool ascii = true;
-  for (unsigned char c : raw) ascii = ascii && c < 0x80;
-  if (ascii || !port::IsValidCp932(raw)) return std::string(raw);
-  std::string native = port::Cp932ToUtf8(raw);
-  if (native != raw) *raw_fallback = std::string(raw);
-  return native;
+  return port::NativePath(cp932_path, raw_fallback);
 }
 
 }  // namespace zarnel50
