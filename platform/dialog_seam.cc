@@ -96,11 +96,23 @@ class RealDialogSeam : public DialogSeam {
     if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) {
       fd.selectFile(name);
     }
-    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
-    std::string chosen;
-    port::ProgramPath(fd.selectedFiles().first().toStdString(), &chosen);
-    dialog.FileName = chosen;
-    return true;
+    for (;;) {
+      if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
+      std::string chosen;
+      if (port::ProgramPath(fd.selectedFiles().first().toStdString(), &chosen)) {
+        dialog.FileName = chosen;
+        return true;
+      }
+      // The program holds file names as CP932 text: a name with a character
+      // CP932 has not would name another file.  The operator chooses again.
+      MessageRequest notice;
+      notice.text = Sjis(
+          "このファイル名には使えない文字が含まれています。\n"
+          "名前を変えるか、別のファイルを選んでください。");
+      notice.caption = dialog.Title;
+      notice.icon = MsgIcon::kExclamation;
+      ShowMessage(notice);
+    }
   }
 
   bool RunPrinterSetup(QPrinter& printer) override {

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/dialog_seam.h"
 #include "platform/dialogs.h"
@@ -231,6 +235,52 @@ TEST(RealSeam, OpenDialogStartsInFolderAndGivesChosenFullPath) {
   EXPECT_TRUE(seen_filter.contains(QStringLiteral("[uU][sS][eE][rR]")))
       << seen_filter.toStdString();
   EXPECT_EQ(dlg.FileName, folder + "/UserList.usr");
+}
+
+// A file whose name has a character CP932 has not cannot be named by the
+// program: choosing it brings a notice and the dialog again, never a name
+// of another file.
+TEST(RealSeam, OpenDialogRefusesANameCp932CannotHold) {
+  TempDir dir;
+  testsupport::ScopedConfigHome config_home(dir.File("config"), dir.File("home"));
+  TempDir::Write(dir.File("\xC3\x9C"
+                          "ber.mst"),
+                 "x");  // Über.mst
+  vcl::OpenDialog dlg("OpenDlg2");
+  dlg.Title = "Log";
+  dlg.FileName = "old.mst";
+  dlg.InitialDir = dir.path();
+  std::vector<std::string> seen;  // what was on top, in order
+  std::function<void()> act = [&] {
+    QWidget* top = QApplication::activeModalWidget();
+    if (auto* fd = qobject_cast<QFileDialog*>(top)) {
+      seen.push_back("dialog");
+      if (seen.size() == 1) {
+        // Typed into the name box, as the operator would.
+        auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(
+            QString::fromUtf8("\xC3\x9C"
+                              "ber.mst"));
+        QMetaObject::invokeMethod(fd, "accept");
+      } else {
+        QMetaObject::invokeMethod(fd, "reject");
+        return;
+      }
+    } else if (auto* box = qobject_cast<QMessageBox*>(top)) {
+      seen.push_back("notice: " + box->text().toStdString());
+      box->accept();
+    }
+    QTimer::singleShot(50, act);
+  };
+  QTimer::singleShot(100, act);
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_EQ(dlg.FileName, "old.mst");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "dialog");
+  EXPECT_EQ(seen[1].rfind("notice: ", 0), 0u);
+  EXPECT_NE(seen[1].find("使えない文字"), std::string::npos);
+  EXPECT_EQ(seen[2], "dialog");
 }
 
 }  // namespace
