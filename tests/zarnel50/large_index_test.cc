@@ -57,9 +57,21 @@ std::vector<std::string> MakeCalls(size_t n) {
 // Search keys: every call, its cuts to 1 to 7 characters, keys that no call
 // has, keys before and after all, and a key ending in half a character.
 std::vector<std::string> MakeKeys(const std::vector<std::string>& calls) {
-  std::vector<std::string> keys = {
-      "",      "0",         "ZZZZZZ",   "JA1ZZZ",      "JA1ZZ",  "JA1ZZZZ", "JA1ABC",
-      "JA1AB", "JA1AB\x83", "JA1A\x83", "JA1ABCDEFGH", "QQ9QQQ", "\xFC\xFC"};
+  std::vector<std::string> keys = {"",
+                                   "0",
+                                   "ZZZZZZ",
+                                   "JA1ZZZ",
+                                   "JA1ZZ",
+                                   "JA1ZZZZ",
+                                   "JA1ABC",
+                                   "JA1AB",
+                                   "JA1AB\x83",
+                                   "JA1A\x83",
+                                   "JA1ABCDEFGH",
+                                   "QQ9QQQ",
+                                   "\xFC\xFC",
+                                   "JA1ABC\x83\x65Z",
+                                   "JA1A\x83\x65Z"};
   for (size_t i = 0; i < calls.size(); i += 7) {
     for (size_t len = 1; len <= 8; ++len) keys.push_back(calls[i].substr(0, len));
     std::string missing = calls[i].substr(0, 5) + "Z";
@@ -106,6 +118,15 @@ class LargeIndexTest : public ::testing::Test {
            sorted_.begin();
   }
 
+  // Where idx_search(key, n) stands: a key longer than n is searched by its
+  // first n bytes as they are (the first key agreeing over n characters).
+  size_t SearchPosition(const std::string& key, size_t n) const {
+    if (key.size() <= n) return LowerBound(key);
+    std::string first_n = key.substr(0, n);
+    return std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(first_n, size_t{0})) -
+           sorted_.begin();
+  }
+
   TempDir dir_;
   std::string path_;
   std::vector<std::string> calls_;
@@ -123,7 +144,7 @@ TEST_F(LargeIndexTest, IdxSearchAgreesWithAPlainSearch) {
   for (const std::string& key : keys) {
     for (int32_t n : {1, 3, 5, 6, 7, 19}) {
       SCOPED_TRACE("key \"" + key + "\", n " + std::to_string(n));
-      size_t pos = LowerBound(key);
+      size_t pos = SearchPosition(key, n);
       bool agree =
           pos < sorted_.size() && std::strncmp(sorted_[pos].first.c_str(), key.c_str(), n) == 0;
       ASSERT_EQ(idx_search(&block_.CallIndex, key.c_str(), n), agree ? 1 : 0);
@@ -155,7 +176,7 @@ TEST_F(LargeIndexTest, WalksFromEverySearchGiveTheIndexKeys) {
     if (round == 1) SearchOften();
     for (const std::string& key : keys) {
       SCOPED_TRACE("round " + std::to_string(round) + ", key \"" + key + "\"");
-      size_t pos = LowerBound(key);
+      size_t pos = SearchPosition(key, 6);
       idx_search(&block_.CallIndex, key.c_str(), 6);
       int beyond = 0;  // entries read past the call sign's
       for (bool first = true; pos < sorted_.size(); first = false, ++pos) {
@@ -180,12 +201,13 @@ TEST_F(LargeIndexTest, WalksFromEverySearchGiveTheIndexKeys) {
 }
 
 TEST_F(LargeIndexTest, ASearchThatFindsNothingStillLeavesItsPositionForIdxNext) {
-  // "JA1ZZZZ" is no call: the search says 0, and the walk goes on from where
-  // the key would stand.
+  // No call sign starts with "JA1ZZY" (the key table says so at once): the
+  // search says 0, and the walk goes on from where the key would stand.
   SearchOften();
-  size_t pos = LowerBound("JA1ZZZZ");
+  size_t pos = LowerBound("JA1ZZY");
   ASSERT_LT(pos + 1, sorted_.size());
-  EXPECT_EQ(idx_search(&block_.CallIndex, "JA1ZZZZ", 6), 0);
+  ASSERT_NE(sorted_[pos].first.substr(0, 6), "JA1ZZY");
+  EXPECT_EQ(idx_search(&block_.CallIndex, "JA1ZZY", 6), 0);
   EXPECT_EQ(idx_next(&block_.CallIndex), 1);
   char buffer[ZN_INDEX_KEY_SIZE];
   ASSERT_EQ(Idx_KeyRead(buffer, &block_, ZN_ORDER_CALL), 1);

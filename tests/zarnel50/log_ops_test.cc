@@ -176,7 +176,10 @@ TEST_F(LogOpsTest, SkipFailsAtTheEndAndBeforeAnySeek) {
   EXPECT_NE(ZNW_skip(block_.get(), 1, 15), 0);
 }
 
-TEST_F(LogOpsTest, IndexSearchPositionsOnTheFirstKeyNotLess) {
+// idx_search(key, n) tells whether a key agrees with `key` over n
+// characters and stands on the first such key; where none does, on the
+// first key above.  A longer key is searched by its first n characters.
+TEST_F(LogOpsTest, IndexSearchPositionsOnTheFirstKeyThatAgrees) {
   struct Case {
     const char* key;
     int32_t n;
@@ -186,9 +189,11 @@ TEST_F(LogOpsTest, IndexSearchPositionsOnTheFirstKeyNotLess) {
   const Case cases[] = {
       {"JA1ABC", 6, true, "JA1ABC"},
       {"JA1AB", 6, true, "JA1AB"},
-      {"JA1ABC/1", 6, true, "JA1ABC/1"},
-      {"JA1ABCX", 6, false, "JE1QQQ"},
+      {"JA1ABC/1", 6, true, "JA1ABC"},
+      {"JA1ABCX", 6, true, "JA1ABC"},
+      {"JA1ABC/1", 8, true, "JA1ABC/1"},
       {"JA1ABD", 6, false, "JE1QQQ"},
+      {"JA1ABDX", 6, false, "JE1QQQ"},
       {"JR2ABC", 6, false, ""},
       {"JA1A", 6, false, "JA1AB"},
       {"JA1A", 4, true, "JA1AB"},

@@ -167,6 +167,10 @@ uint32_t LogFile::LowerBound(const char* key) const {
   // than a key still finds its records.
   uint8_t cut[kKeySize + 1] = {};  // one more: a comparison never reads past it
   MakeLogKey(reinterpret_cast<const uint8_t*>(key), SIZE_MAX, cut);
+  return LowerBoundOfCut(cut);
+}
+
+uint32_t LogFile::LowerBoundOfCut(const uint8_t (&cut)[kKeySize + 1]) const {
   const char* target = reinterpret_cast<const char*>(cut);
   const uint64_t head = KeyHead(cut);
   uint32_t lo = 0, hi = index_count_;
@@ -356,7 +360,20 @@ LogFile::Key6 LogFile::FindKey6(uint64_t key, uint32_t* pos) {
 
 bool LogFile::IndexSearch(const char* key, size_t n) {
   uint8_t cut[kKeySize + 1] = {};
-  MakeLogKey(reinterpret_cast<const uint8_t*>(key), SIZE_MAX, cut);
+  // The first key that agrees with a longer key over n characters is the
+  // lower bound of the key's first n bytes, not of the whole key: the
+  // search takes those bytes as they are (the n-th may end inside a
+  // character, and so may the keys that agree).
+  std::string first_n;
+  if (std::strlen(key) > n) {
+    first_n.assign(key, n);
+    key = first_n.c_str();
+  }
+  if (!first_n.empty() && n < kKeySize) {
+    std::memcpy(cut, key, n);
+  } else {
+    MakeLogKey(reinterpret_cast<const uint8_t*>(key), SIZE_MAX, cut);
+  }
   if (n >= 6 && ShortKey(key, cut)) {
     // The table costs a pass over the index: it is made once the searches
     // since the open have cost about as much as that pass, so that a single
@@ -388,7 +405,7 @@ bool LogFile::IndexSearch(const char* key, size_t n) {
         break;
     }
   }
-  uint32_t pos = LowerBound(key);
+  uint32_t pos = LowerBoundOfCut(cut);
   set_index_pos(pos);
   if (pos >= index_count_) return false;
   return AgreeSlot(IndexKey(pos), kKeySize, key, n);

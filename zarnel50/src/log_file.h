@@ -99,6 +99,8 @@ class LogFile : public OpenFile {
   // The first index position whose key is not less than `key` cut to 19
   // bytes (at a character boundary, as the keys are).
   uint32_t LowerBound(const char* key) const;
+  // The same for a key already cut (zero-padded), taken byte for byte.
+  uint32_t LowerBoundOfCut(const uint8_t (&cut)[format::kKeySize + 1]) const;
 
   // idx_search for n >= 1: moves the index position to the lower bound of
   // `key` and tells whether the key there agrees with `key` over n
@@ -110,7 +112,7 @@ class LogFile : public OpenFile {
   // to be found when it is first asked for.
   int64_t index_pos() {
     if (index_pos_pending_) {
-      index_pos_ = LowerBound(reinterpret_cast<const char*>(pending_key_));
+      index_pos_ = LowerBoundOfCut(pending_key_);
       index_pos_pending_ = false;
     }
     return index_pos_;
