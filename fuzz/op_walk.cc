@@ -320,7 +320,7 @@ class Walk {
                            : log->Current.Freq != nullptr ? std::string(log->Current.Freq)
                                                           : std::string();
         int32_t band = FreqPCheck(text.c_str());
-        FUZZ_CHECK(band >= 0 && band <= 16);
+        FUZZ_CHECK(band >= -13 && band <= 16);  // the 16 usual bands, 13 others, none
         FUZZ_CHECK(FreqPCheck((" " + text + "\t").c_str()) == band);
         break;
       }

@@ -1,6 +1,10 @@
 // FreqPCheck, StrToLong and the version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "zarnel50.h"
 
 namespace {
@@ -15,6 +19,26 @@ TEST(FreqPCheck, NamesTheBandOfEveryUsualFrequency) {
                            "28",  "50",  "144", "430", "1200", "2400", "5600", "10000"};
   for (int32_t code = 0; code < 16; ++code) EXPECT_EQ(FreqPCheck(names[code]), code) << names[code];
   EXPECT_EQ(FreqPCheck("3.8"), 1);
+}
+
+// The bands beyond the sixteen get codes of their own below 0, so a band
+// condition holds for them too; each code names one band.
+TEST(FreqPCheck, OtherBandsHaveCodesBelowZero) {
+  const char* texts[] = {"0.1375", "0.475", "5.35",  "70.2",   "223",    "915",   "3400",
+                         "24048",  "47088", "77500", "122500", "134000", "241000"};
+  std::vector<int32_t> codes;
+  for (const char* t : texts) {
+    int32_t code = FreqPCheck(t);
+    EXPECT_LT(code, 0) << t;
+    codes.push_back(code);
+  }
+  std::vector<int32_t> sorted = codes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());  // all distinct
+  EXPECT_EQ(FreqPCheck("0.1378"), FreqPCheck("0.1357"));
+  EXPECT_EQ(FreqPCheck("0.134"), 16);  // between the bands: none
+  EXPECT_EQ(FreqPCheck("0.48"), 16);
+  EXPECT_EQ(FreqPCheck("24250.001"), 16);
 }
 
 TEST(FreqPCheck, BandEdgesAreInclusiveAndExact) {

@@ -9,11 +9,29 @@ namespace {
 struct Band {
   uint64_t low_khz, high_khz;
 };
+// Codes 0 to 15: the sixteen bands most logs hold, 160 m to 3 cm.
 constexpr Band kBands[16] = {
     {1800, 2000},       {3500, 4000},       {7000, 7300},       {10000, 10150},
     {14000, 14350},     {18000, 18168},     {21000, 21450},     {24000, 24990},
     {28000, 29700},     {50000, 54000},     {144000, 148000},   {420000, 450000},
     {1200000, 1300000}, {2300000, 2450000}, {5600000, 5925000}, {10000000, 10500000},
+};
+// Codes -1, -2, ...: the other bands, below and above those (a code below 16
+// names a band, negative ones too; codes are only compared for equality).
+constexpr Band kOtherBands[] = {
+    {135, 138},              // 2200 m (135.7 - 137.8 kHz)
+    {472, 479},              // 630 m
+    {5250, 5450},            // 60 m
+    {70000, 71000},          // 4 m
+    {222000, 225000},        // 1.25 m
+    {902000, 928000},        // 33 cm
+    {3300000, 3500000},      // 9 cm
+    {24000000, 24250000},    // 1.2 cm
+    {47000000, 47200000},    // 6 mm
+    {75500000, 81000000},    // 4 mm
+    {122250000, 123000000},  // 2.5 mm
+    {134000000, 141000000},  // 2 mm
+    {241000000, 250000000},  // 1 mm
 };
 constexpr int32_t kNoBand = 16;
 
@@ -53,9 +71,16 @@ int32_t FreqPCheck(const char* text) {
   while (IsBlank(*p)) ++p;
   if (digits == 0 || *p != 0 || huge) return kNoBand;
   uint64_t khz = mhz * 1000 + khz_part;
+  auto within = [&](const Band& b) {
+    return khz >= b.low_khz && (khz < b.high_khz || (khz == b.high_khz && !beyond));
+  };
   for (int32_t code = 0; code < 16; ++code) {
-    const Band& b = kBands[code];
-    if (khz >= b.low_khz && (khz < b.high_khz || (khz == b.high_khz && !beyond))) return code;
+    if (within(kBands[code])) return code;
+  }
+  int32_t code = -1;
+  for (const Band& b : kOtherBands) {
+    if (within(b)) return code;
+    --code;
   }
   return kNoBand;
 }
