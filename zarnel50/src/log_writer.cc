@@ -152,6 +152,13 @@ class LogWriterImpl : public LogWriter {
     } catch (const std::system_error&) {
       log_status = data_.Finish(options_.sync);
     }
+    // Joined however this ends (a failed allocation below included).
+    struct Joiner {
+      std::thread& thread;
+      ~Joiner() {
+        if (thread.joinable()) thread.join();
+      }
+    } joiner{log_sync};
     std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
     std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
