@@ -7,7 +7,11 @@
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
+  std::string native = QCoreApplication::applicationFilePath().toStdString();
   std::string exe_name;
-  port::ProgramPath(QCoreApplication::applicationFilePath().toStdString(), &exe_name);
+  // A folder whose name CP932 cannot hold: the name as the file system has
+  // it, which the file operations find as the bytes given (the help page
+  // beside the program still opens).
+  if (!port::ProgramPath(native, &exe_name)) exe_name = native;
   return RunPemrick(exe_name);
 }

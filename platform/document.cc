@@ -51,7 +51,7 @@ bool OpenDocumentWithHandler(std::string_view cp932_path) {
   ReapPending();
   if (Handler().empty() || !port::FileExists(cp932_path)) return false;
   std::vector<std::string> args = Handler();
-  args.push_back(port::NativePath(cp932_path));
+  args.push_back(port::ExistingNativePath(cp932_path));
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

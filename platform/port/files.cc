@@ -28,12 +28,18 @@ bool ProgramPath(std::string_view native_path, std::string* cp932_path) {
   return Utf8ToCp932(native_path, cp932_path);
 }
 
-bool FileExists(std::string_view cp932_path) {
-  if (cp932_path.empty()) return false;
+std::string ExistingNativePath(std::string_view cp932_path) {
   std::string raw;
   std::string native = NativePath(cp932_path, &raw);
   struct stat st;
-  return stat(native.c_str(), &st) == 0 || (!raw.empty() && stat(raw.c_str(), &st) == 0);
+  if (!raw.empty() && stat(native.c_str(), &st) != 0 && stat(raw.c_str(), &st) == 0) return raw;
+  return native;
+}
+
+bool FileExists(std::string_view cp932_path) {
+  if (cp932_path.empty()) return false;
+  struct stat st;
+  return stat(ExistingNativePath(cp932_path).c_str(), &st) == 0;
 }
 
 bool DeleteFile(std::string_view cp932_path) {

@@ -21,6 +21,10 @@ std::string NativePath(std::string_view cp932_path);
 // first and then the bytes as given.
 std::string NativePath(std::string_view cp932_path, std::string* raw_fallback);
 
+// Of the two forms above, the one under which something exists (the
+// converted one when neither does): the name to hand to another program.
+std::string ExistingNativePath(std::string_view cp932_path);
+
 // The CP932 name for a file system name; false when a character has no CP932
 // form (it comes out as "?").
 bool ProgramPath(std::string_view native_path, std::string* cp932_path);

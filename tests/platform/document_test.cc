@@ -37,6 +37,18 @@ TEST_F(DocumentTest, PathReachesHandlerAsOneArgumentWithoutShell) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("x")));
 }
 
+// A name given in the file system's own encoding (the program's folder may
+// have a name CP932 cannot hold) reaches the handler as the file's name.
+TEST_F(DocumentTest, NameInTheFileSystemsOwnEncodingReachesTheHandler) {
+  std::string doc = dir.File(
+      "\xC3\x9C"
+      "ber.html");  // Über.html, in UTF-8
+  TempDir::Write(doc, "<html></html>");
+  vcl::SetDocumentHandler({Handler("printf '%s' \"$1\" > \"" + dir.File("args") + "\"")});
+  EXPECT_TRUE(vcl::OpenDocumentWithHandler(doc));
+  EXPECT_EQ(TempDir::Read(dir.File("args")), doc);
+}
+
 TEST_F(DocumentTest, FailuresAreReported) {
   std::string doc = dir.File("pemrick.html");
   vcl::SetDocumentHandler({Handler("exit 0")});
