@@ -3,7 +3,8 @@
 # with no settings file it asks for a user list (and cancelling ends it); with
 # settings naming the demo files it shows its caption at the stored position,
 # fills both status lines, and Alt+X saves "Call", "Mode", "Freq", "Left" and
-# "Top".  Keys are sent through the X server with xdotool.
+# "Top"; installed in a folder whose name CP932 cannot hold, it still opens
+# its help page.  Keys are sent through the X server with xdotool.
 #   x11_session_test.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
 BIN=$1
@@ -127,3 +128,27 @@ xdotool windowfocus --sync "$BOX" key Return
 wait_exit || fail "the program did not end after the notice"
 [ ! -e "$WORK/data/UserList.udx" ] || fail "the unusable index is still there"
 echo "ok: the index notice is shown, the index deleted, the program ended"
+
+# 4. The program in a folder whose name CP932 cannot hold ("Über"): its
+# settings go to the configuration folder, and Help hands the page beside the
+# program to the document handler under its real name.
+ODD="$WORK/$(printf '\303\234')ber"
+mkdir -p "$ODD" "$WORK/config/pemrick" "$WORK/shim"
+cp "$BIN/pemrick" "$BIN/libzarnel50.so" "$BIN/pemrick.html" "$ODD/"
+"$BIN/znlog" demo "$WORK/data2" >/dev/null
+printf '[Config]\nLogUser_U=%s\nDataPath=%s\n' \
+  "$WORK/data2/UserList.usr" "$WORK/data2/demo.mst" > "$WORK/config/pemrick/pemrick.ini"
+printf '#!/bin/sh\nprintf "%%s" "$1" > "%s"\n' "$WORK/opened" > "$WORK/shim/xdg-open"
+chmod +x "$WORK/shim/xdg-open"
+PATH="$WORK/shim:$PATH" "$ODD/pemrick" &
+PID=$!
+WIN=$(find_window "Zarnel .*Ver1\.6") || fail "no main window in the folder Über"
+sleep 0.5
+xdotool windowfocus --sync "$WIN" key alt+h
+for _ in $(seq 50); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
+OPENED=$(cat "$WORK/opened" 2>/dev/null || true)
+[ "$OPENED" = "$ODD/pemrick.html" ] || fail "Help handed on '$OPENED'"
+sleep 0.5
+xdotool windowfocus --sync "$WIN" key alt+x
+wait_exit || fail "Alt+X did not end the program in the folder Über"
+echo "ok: in a folder CP932 cannot name, the settings come from the configuration folder and Help opens the page"
