@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "platform/port/cp932.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 struct NumericSettings {
   std::string separator = ",";
-  int group = 3;
+  std::string grouping = "\3";  // group sizes from the right, as the locale gives them
 };
 
 NumericSettings ReadLocaleSettings() {
@@ -32,32 +33,42 @@ NumericSettings ReadLocaleSettings() {
       settings.separator = converted;
     }
   }
-  if (grouping && grouping[0] > 0 && grouping[0] != CHAR_MAX) settings.group = grouping[0];
+  if (grouping && grouping[0] > 0 && grouping[0] != CHAR_MAX) settings.grouping = grouping;
   freelocale(loc);
   return settings;
 }
 
 }  // namespace
 
-std::string CountTextWith(int32_t count, std::string_view separator, int group) {
+std::string CountTextWith(int32_t count, std::string_view separator, std::string_view grouping) {
   int64_t value = count;
   bool negative = value < 0;
   if (negative) value = -value;
   std::string digits = std::to_string(value);
-  if (group <= 0) group = 3;
+  // The groups from the right: each size of `grouping` in turn, the last one
+  // repeating; a size of CHAR_MAX (or none at all) leaves the rest whole.
+  std::vector<std::string_view> groups;
+  std::string_view rest = digits;
+  for (size_t i = 0; !rest.empty();) {
+    int size = i < grouping.size() ? static_cast<signed char>(grouping[i]) : 0;
+    if (size <= 0 || size == CHAR_MAX || static_cast<size_t>(size) >= rest.size()) {
+      groups.push_back(rest);
+      break;
+    }
+    groups.push_back(rest.substr(rest.size() - size));
+    rest.remove_suffix(size);
+    if (i + 1 < grouping.size()) ++i;
+  }
   std::string text;
   if (negative) text += '-';
-  size_t first = digits.size() % group;
-  if (first == 0) first = group;
-  text.append(digits, 0, first);
-  for (size_t i = first; i < digits.size(); i += group) {
-    text.append(separator);
-    text.append(digits, i, group);
+  for (size_t g = groups.size(); g-- > 0;) {
+    text.append(groups[g]);
+    if (g > 0) text.append(separator);
   }
   return text;
 }
 
 std::string CountText(int32_t count) {
   static const NumericSettings settings = ReadLocaleSettings();
-  return CountTextWith(count, settings.separator, settings.group);
+  return CountTextWith(count, settings.separator, settings.grouping);
 }

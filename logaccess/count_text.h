@@ -12,7 +12,10 @@
 // separator.  CP932 bytes.
 std::string CountText(int32_t count);
 
-// The same with a given separator (CP932 bytes) and group size.
-std::string CountTextWith(int32_t count, std::string_view separator, int group);
+// The same with a given separator (CP932 bytes) and grouping, in the form
+// the C library gives it: the sizes of the groups from the right, the last
+// one repeating ("\3": thousands; "\3\2": 12,34,567), CHAR_MAX ending the
+// grouping; no sizes, no grouping.
+std::string CountTextWith(int32_t count, std::string_view separator, std::string_view grouping);
 
 #endif  // PEMRICK_LOGACCESS_COUNT_TEXT_H_

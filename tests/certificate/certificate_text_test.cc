@@ -26,7 +26,7 @@ TEST(PaddedCountTextTest, BlanksByMagnitude) {
     SCOPED_TRACE(c.count);
     EXPECT_EQ(PaddedCountText(c.count), std::string(c.blanks, ' ') + CountText(c.count));
   }
-  EXPECT_EQ(CountTextWith(12345, ",", 3), "12,345");
+  EXPECT_EQ(CountTextWith(12345, ",", "\3"), "12,345");
 }
 
 TEST(SentenceTextTest, FourLinesByAwardKind) {
