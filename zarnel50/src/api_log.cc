@@ -59,25 +59,18 @@ inline uint64_t ZeroBits(const uint8_t* rec) {
 #endif
 }
 
-// The first zero byte in [p, end), or nullptr.  Reads 16 bytes at a time
-// as long as they lie before `limit` (the end of the mapped file, at or
-// behind `end`), so that a text near the end of a record needs no byte loop.
-inline const uint8_t* FindZero(const uint8_t* p, const uint8_t* end, const uint8_t* limit) {
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; p < end && limit - p >= 16; p += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-    if (end - p < 16) m &= (1u << (end - p)) - 1;  // only what lies before end
-    if (m != 0) return p + __builtin_ctz(m);
-  }
-#else
-  (void)limit;
-#endif
-  for (; p < end; ++p) {
-    if (*p == 0) return p;
-  }
-  return nullptr;
+// Makes current the fixed fields (bytes 0 to 56 of a record) and the
+// frequency and mode texts that stand one after the other, from `freq` to
+// `mode_end`: one copy takes both (at most 762 bytes, as they lie within a
+// record's texts).
+void SetCurrent(LogBlock* block, const uint8_t* fixed, const uint8_t* freq, const uint8_t* freq_end,
+                const uint8_t* mode_end) {
+  QsoView& cur = block->Current;
+  std::memcpy(&cur, fixed, fmt::kFixedSize);
+  cur.TextArea[0] = 0;
+  std::memcpy(cur.TextArea + 1, freq, static_cast<size_t>(mode_end + 1 - freq));
+  cur.Freq = cur.TextArea + 1;
+  cur.Mode = cur.TextArea + 1 + (freq_end + 1 - freq);
 }
 
 // Makes a record current: its fixed fields, frequency and mode.
@@ -86,27 +79,12 @@ bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
   if (!FixedFieldsTerminated(zeros)) return false;
   const uint8_t* texts;
   size_t length;
-  if (!log.Texts(rec, &texts, &length)) return false;
-  // "His" and "My" come first, so Freq starts at 2 at the earliest.
-  size_t freq_at = fmt::Get16(rec + fmt::kRecFreqOffset);
-  if (freq_at < 2 || freq_at >= length) return false;
-  const uint8_t* freq = texts + freq_at;
-  const uint8_t* end = texts + length;
-  const uint8_t* freq_end = FindZero(freq, end, log.data_end());
-  if (freq_end == nullptr || freq_end + 1 >= end) return false;
-  const uint8_t* mode = freq_end + 1;
-  const uint8_t* mode_end = FindZero(mode, end, log.data_end());
-  if (mode_end == nullptr) return false;
-
-  QsoView& cur = block->Current;
-  std::memcpy(&cur, rec, fmt::kFixedSize);
-  size_t freq_size = freq_end + 1 - freq;
-  cur.TextArea[0] = 0;
-  // Frequency and mode stand one after the other: one copy takes both (at
-  // most 762 bytes, as they lie within the texts).
-  std::memcpy(cur.TextArea + 1, freq, static_cast<size_t>(mode_end + 1 - freq));
-  cur.Freq = cur.TextArea + 1;
-  cur.Mode = cur.TextArea + 1 + freq_size;
+  zarnel50::FreqMode f;
+  if (!log.Texts(rec, &texts, &length) ||
+      !zarnel50::LocateFreqMode(rec, texts, length, log.data_end(), &f)) {
+    return false;
+  }
+  SetCurrent(block, rec, f.freq, f.freq_end, f.mode_end);
   return true;
 }
 
@@ -125,13 +103,7 @@ bool LoadCovered(LogBlock* block, const LogFile& log, uint32_t pos, const uint8_
   uint8_t key[fmt::kKeySize];
   fmt::MakeLogKey(cover + fmt::kCall.pos, fmt::kCall.width, key);
   if (std::memcmp(key, log.IndexKey(pos), fmt::kKeySize) != 0) return false;
-
-  QsoView& cur = block->Current;
-  std::memcpy(&cur, cover, fmt::kFixedSize);
-  cur.TextArea[0] = 0;
-  std::memcpy(cur.TextArea + 1, freq, static_cast<size_t>(mode_end + 1 - freq));
-  cur.Freq = cur.TextArea + 1;
-  cur.Mode = cur.TextArea + 1 + (freq_end + 1 - freq);
+  SetCurrent(block, cover, freq, freq_end, mode_end);
   return true;
 }
 
@@ -217,7 +189,7 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
   size_t pos = 0;
   for (size_t& s : start) {
     if (pos >= length) return 1;
-    const uint8_t* z = FindZero(texts + pos, texts + length, log->data_end());
+    const uint8_t* z = zarnel50::FindZero(texts + pos, texts + length, log->data_end());
     if (z == nullptr) return 1;
     s = pos;
     pos = static_cast<size_t>(z - texts) + 1;

@@ -56,22 +56,17 @@ bool ParseLogIndex(const uint8_t* data, size_t size, const LogLayout& log, const
 
 std::vector<CoverText> LogCoverTexts(const LogLayout& log) {
   std::vector<CoverText> texts(log.header.count);
+  const uint8_t* heap_end = log.heap + log.heap_size;
   for (uint32_t i = 0; i < log.header.count; ++i) {
     const uint8_t* rec = log.table + static_cast<size_t>(i) * kRecordSize;
-    uint64_t len = Get16(rec + kRecTextLength), off = Get64(rec + kRecTextOffset);
-    uint64_t freq_at = Get16(rec + kRecFreqOffset);
-    if (len == 0 || len > kTextAreaSize || off > log.heap_size || len > log.heap_size - off) {
+    const uint8_t* all;
+    size_t length;
+    FreqMode f;
+    if (!RecordTexts(log, rec, &all, &length) || !LocateFreqMode(rec, all, length, heap_end, &f)) {
       continue;
     }
-    if (freq_at < 2 || freq_at >= len) continue;
-    const uint8_t* freq = log.heap + off + freq_at;
-    const uint8_t* end = log.heap + off + len;
-    const auto* freq_end = static_cast<const uint8_t*>(std::memchr(freq, 0, end - freq));
-    if (freq_end == nullptr || freq_end + 1 >= end) continue;
-    const uint8_t* mode = freq_end + 1;
-    const auto* mode_end = static_cast<const uint8_t*>(std::memchr(mode, 0, end - mode));
-    if (mode_end == nullptr) continue;
-    texts[i] = MakeCoverText(freq, freq_end - freq, mode, mode_end - mode);
+    texts[i] =
+        MakeCoverText(f.freq, f.freq_end - f.freq, f.freq_end + 1, f.mode_end - f.freq_end - 1);
   }
   return texts;
 }
