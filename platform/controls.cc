@@ -108,29 +108,25 @@ void Button::SetCaption(std::string_view cp932) { setText(ToQt(cp932)); }
 
 namespace {
 
-// Enter or Return alone (the keypad's Enter comes with its keypad flag).
-bool IsEnter(const QKeyEvent* event) {
+// Clicks the button on Enter or Return alone (the keypad's Enter comes with
+// its keypad flag); false for any other key.
+bool ClickOnEnter(QPushButton* button, const QKeyEvent* event) {
   Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-  return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-         mods == Qt::NoModifier;
+  if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || mods != Qt::NoModifier) {
+    return false;
+  }
+  button->click();
+  return true;
 }
 
 }  // namespace
 
 void Button::keyPressEvent(QKeyEvent* event) {
-  if (IsEnter(event)) {
-    click();
-    return;
-  }
-  QPushButton::keyPressEvent(event);
+  if (!ClickOnEnter(this, event)) QPushButton::keyPressEvent(event);
 }
 
 void CloseBitBtn::keyPressEvent(QKeyEvent* event) {
-  if (IsEnter(event)) {
-    click();
-    return;
-  }
-  QPushButton::keyPressEvent(event);
+  if (!ClickOnEnter(this, event)) QPushButton::keyPressEvent(event);
 }
 
 CloseBitBtn::CloseBitBtn(QWidget* parent, std::string name)

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/port/cp932.h"
 
 namespace port {
@@ -44,10 +42,7 @@ bool FileExists(std::string_view cp932_path) {
 
 bool DeleteFile(std::string_view cp932_path) {
   if (cp932_path.empty()) return false;
-  std::string raw;
-  std::string native = NativePath(cp932_path, &raw);
-  if (unlink(native.c_str()) == 0) return true;
-  return errno == ENOENT && !raw.empty() && unlink(raw.c_str()) == 0;
+  return unlink(ExistingNativePath(cp932_path).c_str()) == 0;
 }
 
 namespace {
