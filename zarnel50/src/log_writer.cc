@@ -99,11 +99,11 @@ class LogWriterImpl : public LogWriter {
       scratch_[pos + len[i]] = 0;
       pos += len[i] + 1;
     }
+    const size_t freq_at = len[0] + 1 + len[1] + 1;
     Put16(rec + kRecTextLength, static_cast<uint16_t>(pos));
-    Put16(rec + kRecFreqOffset, static_cast<uint16_t>(len[0] + 1 + len[1] + 1));
+    Put16(rec + kRecFreqOffset, static_cast<uint16_t>(freq_at));
     Put64(rec + kRecTextOffset, heap_size_);
     const auto* area = reinterpret_cast<const uint8_t*>(scratch_);
-    size_t freq_at = len[0] + 1 + len[1] + 1;
     covers_.push_back(MakeCoverText(area + freq_at, len[2], area + freq_at + len[2] + 1, len[3]));
     status_ = data_.Append(scratch_, pos);
     if (!status_.ok()) return status_;
