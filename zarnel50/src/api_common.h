@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/port/cp932.h"
+#include "platform/port/files.h"
 #include "zarnel50/src/mapped_file.h"
 
 namespace zarnel50 {
@@ -36,7 +37,7 @@ inline void CopyPathField(char (&field)[260], const char* path) {
 template <typename T>
 std::unique_ptr<T> OpenByTextPath(const char* path, bool* index_built, bool* cannot_open) {
   std::string raw;
-  std::string native = NativePath(path, &raw);
+  std::string native = port::NativePath(path, &raw);
   std::unique_ptr<T> file = T::Open(native, index_built);
   if (file == nullptr && !raw.empty()) file = T::Open(raw, index_built);
   *cannot_open = false;

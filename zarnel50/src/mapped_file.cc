@@ -12,8 +12,6 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/port/cp932.h"
-#include "platform/port/files.h"
 
 namespace zarnel50 {
 namespace {
@@ -175,10 +173,6 @@ std::string IndexPathOf(const std::string& data_path, const char* index_extensio
   // A leading dot starts a hidden name, not an extension.
   if (dot == std::string::npos || dot <= name_start) return data_path + index_extension;
   return data_path.substr(0, dot) + index_extension;
-}
-
-std::string NativePath(const char* cp932_path, std::string* raw_fallback) {
-  return port::NativePath(cp932_path, raw_fallback);
 }
 
 }  // namespace zarnel50

@@ -56,11 +56,6 @@ class MappedFile {
 // (".ndx" or ".udx"), or `index_extension` appended when it has none.
 std::string IndexPathOf(const std::string& data_path, const char* index_extension);
 
-// The file-system form of a path handed over as CP932 text: CP932 converted
-// to UTF-8 (ASCII stays as it is).  `raw_fallback` gets the bytes as given
-// when they differ from that form, so a caller can try them too.
-std::string NativePath(const char* cp932_path, std::string* raw_fallback);
-
 }  // namespace zarnel50
 
 #endif  // ZARNEL50_SRC_MAPPED_FILE_H_
