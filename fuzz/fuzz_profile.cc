@@ -4,7 +4,6 @@
 //
 // Input: the file, "#ZN#CUT#", a section, "#ZN#CUT#", a key, "#ZN#CUT#",
 // the value to write (each cut at its first zero byte, as a C text is).
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -64,9 +63,14 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string WithoutCr(std::string s) {
-  s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
-  return s;
+// The text with every line end (CR LF, LF or CR alone) as LF.
+std::string WithLfEnds(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+    out += s[i] == '\r' ? '\n' : s[i];
+  }
+  return out;
 }
 
 std::string CText(std::string_view s) { return std::string(s.substr(0, s.find('\0'))); }
@@ -78,7 +82,7 @@ std::vector<std::pair<std::string, std::string>> NamesIn(std::string_view text) 
   std::string section;
   size_t start = 0;
   while (start < text.size() && names.size() < 24) {
-    size_t nl = text.find('\n', start);
+    size_t nl = text.find_first_of("\r\n", start);
     std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
     start = nl == std::string_view::npos ? text.size() : nl + 1;
     std::string_view t = Trim(line);
@@ -144,6 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // line ends, the ends of lines (every line takes the first line's end).
   FUZZ_CHECK(
       port::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()));
-  FUZZ_CHECK(WithoutCr(fuzz::ReadFile(file)) == WithoutCr(after_text));
+  FUZZ_CHECK(WithLfEnds(fuzz::ReadFile(file)) == WithLfEnds(after_text));
   return 0;
 }

@@ -91,21 +91,23 @@ ParsedLine Parse(std::string_view line) {
   return p;
 }
 
+// Lines end in CR LF, LF or a CR alone (as old editors leave them), as
+// Windows reads them.  Lines written back end as the file's first line does.
 Profile Split(const std::string& text) {
   Profile profile;
-  size_t first_nl = text.find('\n');
-  if (first_nl != std::string::npos && first_nl > 0 && text[first_nl - 1] == '\r') {
-    profile.eol = "\r\n";
+  size_t first_end = text.find_first_of("\r\n");
+  if (first_end != std::string::npos && text[first_end] == '\r') {
+    profile.eol = first_end + 1 < text.size() && text[first_end + 1] == '\n' ? "\r\n" : "\r";
   }
   size_t start = 0;
   while (start < text.size()) {
-    size_t nl = text.find('\n', start);
-    size_t end = nl == std::string::npos ? text.size() : nl;
-    size_t cut = end;
-    if (cut > start && text[cut - 1] == '\r') --cut;
-    profile.lines.emplace_back(text, start, cut - start);
-    if (nl == std::string::npos) break;
-    start = nl + 1;
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      profile.lines.emplace_back(text, start);
+      break;
+    }
+    profile.lines.emplace_back(text, start, end - start);
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
   return profile;
 }
@@ -234,6 +236,8 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
                                   char* buffer, uint32_t size, const char* file_name) {
   if (buffer == nullptr || size == 0) return 0;
   std::string value = default_value != nullptr ? default_value : "";
+  // Windows drops the default's trailing spaces (not its tabs).
+  value.erase(value.find_last_not_of(' ') + 1);
   if (section == nullptr || key == nullptr) {
     value.clear();
   } else if (file_name != nullptr && *file_name != '\0') {

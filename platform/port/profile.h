@@ -6,7 +6,8 @@
 // regard to the case of ASCII letters, the first matching section and key
 // win, and blanks around names and values are ignored, as on Windows (a value
 // enclosed in a pair of quotes loses them, too).  Comments, other sections and
-// other keys are kept as they stand, in their order.
+// other keys are kept as they stand, in their order.  Lines may end in CR LF,
+// LF or a CR alone; lines written into a file end as its first line does.
 //
 // A write replaces the whole file at once: the new text goes to a file beside
 // it, is synced and renamed over the old one, so a crash leaves either the old
@@ -22,8 +23,9 @@ namespace port {
 // Copies the value of key in section of file_name into buffer, or
 // default_value when the file, the section or the key is absent.  At most
 // size - 1 bytes are copied, then a zero byte.  Returns the number of bytes
-// copied without the zero byte.  A null default counts as an empty one; a null
-// section or key (the Windows listing forms) gives an empty text.
+// copied without the zero byte.  The default loses its trailing spaces, as on
+// Windows.  A null default counts as an empty one; a null section or key (the
+// Windows listing forms) gives an empty text.
 uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
                                   char* buffer, uint32_t size, const char* file_name);
 

@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "first"},
         ReadCase{"CommentIsNoKey", "[Config]\n;Call=z\n", "Config", "Call", "DEF"},
         ReadCase{"CrLfAndNoFinalLineEnd", "[Config]\r\nMode=CW\r\nCall=x", "Config", "Call", "x"},
+        ReadCase{"CrAloneEndsLines", "[Other]\rCall=y\r[Config]\rMode=CW\rCall=x\r", "Config",
+                 "Call", "x"},
+        ReadCase{"CrAloneAfterCrLfLines", "[Config]\r\nMode=CW\rCall=x\r\n", "Config", "Call", "x"},
         ReadCase{"ValueWithEquals", "[Config]\nDataPath=/a=b/c.mst\n", "Config", "DataPath",
                  "/a=b/c.mst"},
         // 表 is 0x95 0x5C: its second byte is a backslash; it passes unchanged.
@@ -66,6 +69,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "x"},
         ReadCase{"EmptyFile", "", "Config", "Call", "DEF"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(ProfileRead, DefaultLosesTrailingSpacesOnly) {
+  TempDir dir;
+  const std::string file = dir.File("none.ini");
+  struct {
+    const char* def;
+    const char* expected;
+  } cases[] = {{"default  ", "default"},
+               {"one two  ", "one two"},
+               {"  lead", "  lead"},
+               {"tab\t", "tab\t"},
+               {"   ", ""},
+               {"", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.def);
+    char buffer[64];
+    uint32_t n =
+        GetPrivateProfileStringA("Config", "Left", c.def, buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(std::string(buffer), c.expected);
+    EXPECT_EQ(n, std::string(c.expected).size());
+  }
+}
 
 TEST(ProfileRead, AbsentFileGivesDefault) {
   TempDir dir;
@@ -126,10 +151,14 @@ TEST_F(ProfileWriteTest, EmptyValueIsWrittenAndReadBackEmpty) {
   EXPECT_EQ(Get(file_, "Config", "Mode", "DEF"), "");
 }
 
-TEST_F(ProfileWriteTest, KeepsCrLfLineEnds) {
-  TempDir::Write(file_, "[Config]\r\nLeft=1\r\n");
-  EXPECT_TRUE(WritePrivateProfileStringA("Config", "Top", "2", file_.c_str()));
-  EXPECT_EQ(TempDir::Read(file_), "[Config]\r\nLeft=1\r\nTop=2\r\n");
+TEST_F(ProfileWriteTest, KeepsTheFilesLineEnds) {
+  for (const std::string eol : {"\r\n", "\r"}) {
+    SCOPED_TRACE(eol == "\r" ? "CR" : "CR LF");
+    TempDir::Write(file_, "[Config]" + eol + "Left=1" + eol);
+    EXPECT_TRUE(WritePrivateProfileStringA("Config", "Left", "5", file_.c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("Config", "Top", "2", file_.c_str()));
+    EXPECT_EQ(TempDir::Read(file_), "[Config]" + eol + "Left=5" + eol + "Top=2" + eol);
+  }
 }
 
 TEST_F(ProfileWriteTest, RefusesWhatWouldChangeTheStructure) {
