@@ -283,9 +283,7 @@ void TPemrick1::Speed4Click(vcl::Control& sender) {
   ProgBar1->SetVisible(false);
 }
 
-void TPemrick1::Speed5Click(vcl::Control&) {
-  OpenDocument(port::ChangeFileExt(App().ExeName(), ".html"));
-}
+void TPemrick1::Speed5Click(vcl::Control&) { OpenDocument(HelpPageName(App().ExeName())); }
 
 void TPemrick1::FormCloseQuery(bool& can_close) {
   if (DocumentOpening) {

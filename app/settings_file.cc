@@ -61,6 +61,18 @@ void WriteNew(const std::string& native, const std::string& text) {
   if (!ok) unlink(native.c_str());  // no half copy
 }
 
+// /usr and everything below it belongs to the package manager.
+bool SystemFolder(const std::string& native_dir) {
+  return native_dir == "/usr" || native_dir.rfind("/usr/", 0) == 0;
+}
+
+// The last part of a path, without its extension.
+std::string BaseName(const std::string& cp932_path) {
+  std::string name = port::ChangeFileExt(cp932_path, "");
+  size_t slash = name.find_last_of('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
 }  // namespace
 
 bool FolderWritable(const std::string& native_dir) {
@@ -90,7 +102,8 @@ SettingsPlace ProcessSettingsPlace() {
 
 std::string SettingsFileName(const std::string& exe_name, const SettingsPlace& place) {
   std::string beside = port::ChangeFileExt(exe_name, ".ini");
-  if (place.folder_writable(port::NativePath(port::DirectoryPart(exe_name)))) return beside;
+  std::string native_dir = port::NativePath(port::DirectoryPart(exe_name));
+  if (!SystemFolder(native_dir) && place.folder_writable(native_dir)) return beside;
 
   std::string config = place.xdg_config_home;
   if (config.empty() || config.front() != '/') {
@@ -117,4 +130,14 @@ std::string SettingsFileName(const std::string& exe_name, const SettingsPlace& p
 
 std::string SettingsFileName(const std::string& exe_name) {
   return SettingsFileName(exe_name, ProcessSettingsPlace());
+}
+
+std::string HelpPageName(const std::string& exe_name) {
+  std::string beside = port::ChangeFileExt(exe_name, ".html");
+  if (port::FileExists(beside)) return beside;
+  std::string prefix = port::DirectoryPart(port::DirectoryPart(exe_name));
+  if (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
+  std::string name = BaseName(exe_name);
+  std::string shared = prefix + "/share/" + name + "/" + name + ".html";
+  return port::FileExists(shared) ? shared : beside;
 }

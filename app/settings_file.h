@@ -1,10 +1,13 @@
-// settings_file.h - where the program keeps its settings file.
+// settings_file.h - where the program keeps its settings file, and where it
+// finds its help page.
 //
 // Beside the executable, with its name and the extension ".ini".  Where the
-// executable's folder cannot be written by the one who runs the program (a
-// system-wide installation such as the Debian package's /opt/pemrick),
-// settings written there would be lost without a word; there, and only
-// there, the file lies in the operator's configuration folder instead:
+// executable's folder cannot be written by the one who runs the program, or
+// lies under /usr (a system-wide installation such as the Debian package's
+// /usr/bin, which even the superuser must leave to the package manager),
+// settings written there would be lost without a word or left behind by its
+// removal; there, and only there, the file lies in the operator's
+// configuration folder instead:
 // $XDG_CONFIG_HOME/NAME/NAME.ini, or ~/.config/NAME/NAME.ini when
 // XDG_CONFIG_HOME is unset or not an absolute path (NAME being the
 // executable's name, "pemrick").  It has the same name, sections and keys.
@@ -38,5 +41,14 @@ bool FolderWritable(const std::string& native_dir);
 // the executable is kept.
 std::string SettingsFileName(const std::string& exe_name, const SettingsPlace& place);
 std::string SettingsFileName(const std::string& exe_name);  // with ProcessSettingsPlace()
+
+// The full name (CP932) of the help page for the executable's full name
+// exe_name (CP932): beside the executable, with its name and the extension
+// ".html", where that page exists (the build folder, an installed folder);
+// else PREFIX/share/NAME/NAME.html for an executable in a folder of PREFIX
+// (/usr/bin/pemrick: the Debian package's /usr/share/pemrick/pemrick.html)
+// where that one exists; else the name beside the executable, which the
+// failure then names.
+std::string HelpPageName(const std::string& exe_name);
 
 #endif  // PEMRICK_APP_SETTINGS_FILE_H_

@@ -1,10 +1,10 @@
-# Installing Pemrick, and its Debian package.
+# Installing Pemrick: into a folder of its own, or as the Debian package.
 #
-# The install prefix is the program's own folder: pemrick, pemrick-cli, znlog,
-# the log library and the help page lie side by side there (the programs find
-# the library through their rpath $ORIGIN), and the program keeps its
-# settings file beside itself.  A folder under the operator's home keeps that
-# file writable:
+# A folder install (the default) puts pemrick, pemrick-cli, znlog, the log
+# library and the help page side by side in the program's own folder (the
+# programs find the library through their run path $ORIGIN), and the program
+# keeps its settings file beside itself.  A folder under the operator's home
+# keeps that file writable:
 #
 #   cmake --install build --prefix ~/.local/opt/pemrick
 #
@@ -12,11 +12,21 @@
 # names the program and the icon by their full paths; README.md says how to
 # put it in the desktop's menu).
 #
-# The Debian package (cpack in the build folder, or scripts/package-test.sh)
-# holds the same folder as /opt/pemrick, with the desktop entry and the icons
-# under /usr/share and links in /usr/bin.  There the folder is not writable
-# by the operator, and the program keeps its settings under the operator's
-# configuration folder instead (app/settings_file.h).
+# The Debian package (cpack in the build folder) is the install component
+# "deb", laid out as Debian's policy wants it, under /usr:
+#
+#   bin/pemrick, bin/pemrick-cli, bin/znlog      run path $ORIGIN/../lib/<multiarch>/pemrick
+#   lib/<multiarch>/pemrick/libzarnel50.so       the log library, private to the programs
+#   share/pemrick/pemrick.html                   the help page (HelpPageName looks here)
+#   share/applications/pemrick.desktop           Exec=pemrick, Icon=pemrick
+#   share/icons/hicolor/*/apps/pemrick.*
+#   share/metainfo/org.example.pemrick.metainfo.xml
+#   share/man/man1/*.1.gz, share/man/ja/man1/*.1.gz
+#   share/doc/pemrick/copyright, share/doc/pemrick/changelog.gz
+#
+# The programs there cannot write beside themselves, and keep their settings
+# under the operator's configuration folder (app/settings_file.h).
+# tests/install/package_test.sh builds the package and checks it.
 
 # Without --prefix (or CMAKE_INSTALL_PREFIX), that folder is the one above.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
@@ -24,10 +34,39 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
       CACHE PATH "The program's folder (cmake/install.cmake)" FORCE)
 endif()
 
-install(TARGETS pemrick pemrick-cli znlog zarnel50
+# Debian's multiarch folder name (x86_64-linux-gnu), as the compiler's own
+# library folders name it, else as dpkg does.
+set(PEMRICK_MULTIARCH "${CMAKE_LIBRARY_ARCHITECTURE}")
+if(NOT PEMRICK_MULTIARCH)
+  execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH
+    OUTPUT_VARIABLE PEMRICK_MULTIARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+if(NOT PEMRICK_MULTIARCH)
+  set(PEMRICK_MULTIARCH "${CMAKE_SYSTEM_PROCESSOR}-linux-gnu")
+endif()
+set(PEMRICK_DEB_LIBDIR "lib/${PEMRICK_MULTIARCH}/pemrick")
+
+# One run path per layout.  Installing rewrites the one the build linked
+# in, and can only shorten it; so the targets carry the package's (the
+# longer), the build folder's is padded to its length, and the folder
+# install shortens it to $ORIGIN.  The library needs none.
+set(PEMRICK_DEB_RUNPATH "$ORIGIN/../${PEMRICK_DEB_LIBDIR}")
+set(PEMRICK_PROGRAMS pemrick pemrick-cli znlog)
+set_target_properties(${PEMRICK_PROGRAMS} PROPERTIES INSTALL_RPATH "${PEMRICK_DEB_RUNPATH}")
+set_target_properties(zarnel50 PROPERTIES INSTALL_RPATH "")
+
+# The help page as the build puts it beside the program.
+set(PEMRICK_HELP_PAGE "$<TARGET_FILE_DIR:pemrick>/pemrick.html")
+
+# --- The folder install. ---------------------------------------------------
+install(TARGETS ${PEMRICK_PROGRAMS} zarnel50
   RUNTIME DESTINATION .
   LIBRARY DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/app/pemrick.html DESTINATION .)
+install(FILES ${PEMRICK_HELP_PAGE} DESTINATION .)
+foreach(program ${PEMRICK_PROGRAMS})
+  install(CODE "file(RPATH_CHANGE FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
+    OLD_RPATH \"${PEMRICK_DEB_RUNPATH}\" NEW_RPATH \"\$ORIGIN\")")
+endforeach()
 
 # The desktop entry and the icons are written at install time, when the
 # final folder is known (packaging/install_menu.cmake).
@@ -41,8 +80,69 @@ install(SCRIPT ${CMAKE_SOURCE_DIR}/packaging/install_menu.cmake)
 add_executable(pemrick_make_icon EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/packaging/make_icon.cc)
 target_link_libraries(pemrick_make_icon PRIVATE Qt6::Gui)
 
-# The Debian package.
+# --- The Debian package: component "deb", only installed when asked for. ---
+set(PEMRICK_PKG ${CMAKE_SOURCE_DIR}/packaging)
+set(PEMRICK_PKG_OUT ${CMAKE_BINARY_DIR}/packaging/deb)
+
+# Manual pages and the changelog, compressed as Debian wants them: gzip at
+# its best, without a name or a time in the header (the same bytes on
+# every build).
+set(PEMRICK_MAN_PAGES pemrick.1 pemrick-cli.1 znlog.1)
+set(PEMRICK_GZ_SOURCES changelog)
+foreach(page ${PEMRICK_MAN_PAGES})
+  list(APPEND PEMRICK_GZ_SOURCES man/${page} man/ja/${page})
+endforeach()
+set(PEMRICK_GZ_OUTPUTS)
+foreach(source ${PEMRICK_GZ_SOURCES})
+  set(out ${PEMRICK_PKG_OUT}/${source}.gz)
+  get_filename_component(out_dir ${out} DIRECTORY)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${PEMRICK_PKG}/${source} ${out}
+    DEPENDS ${PEMRICK_PKG}/${source}
+    VERBATIM)
+  list(APPEND PEMRICK_GZ_OUTPUTS ${out})
+endforeach()
+add_custom_target(pemrick_package_files ALL DEPENDS ${PEMRICK_GZ_OUTPUTS})
+
+# The desktop entry: the program and its icon by name, from /usr/bin and
+# the icon theme.
+set(PEMRICK_DESKTOP_EXEC pemrick)
+set(PEMRICK_DESKTOP_ICON pemrick)
+configure_file(${PEMRICK_PKG}/pemrick.desktop.in ${PEMRICK_PKG_OUT}/pemrick.desktop @ONLY)
+
+install(TARGETS ${PEMRICK_PROGRAMS} RUNTIME DESTINATION bin COMPONENT deb EXCLUDE_FROM_ALL)
+# A shared library is mapped, not run: no executable bit (Debian's policy 8.1).
+install(TARGETS zarnel50 LIBRARY DESTINATION ${PEMRICK_DEB_LIBDIR}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+  COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${PEMRICK_HELP_PAGE} DESTINATION share/pemrick COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${PEMRICK_PKG_OUT}/pemrick.desktop DESTINATION share/applications
+  COMPONENT deb EXCLUDE_FROM_ALL)
+install(DIRECTORY ${PEMRICK_PKG}/icons/hicolor DESTINATION share/icons
+  COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${PEMRICK_PKG}/org.example.pemrick.metainfo.xml DESTINATION share/metainfo
+  COMPONENT deb EXCLUDE_FROM_ALL)
+foreach(page ${PEMRICK_MAN_PAGES})
+  install(FILES ${PEMRICK_PKG_OUT}/man/${page}.gz DESTINATION share/man/man1
+    COMPONENT deb EXCLUDE_FROM_ALL)
+  install(FILES ${PEMRICK_PKG_OUT}/man/ja/${page}.gz DESTINATION share/man/ja/man1
+    COMPONENT deb EXCLUDE_FROM_ALL)
+endforeach()
+install(FILES ${PEMRICK_PKG}/copyright ${PEMRICK_PKG_OUT}/changelog.gz
+  DESTINATION share/doc/pemrick COMPONENT deb EXCLUDE_FROM_ALL)
+# Stripped as dh_strip does: without the compiler's .comment and .note
+# sections either.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  foreach(f bin/pemrick bin/pemrick-cli bin/znlog ${PEMRICK_DEB_LIBDIR}/libzarnel50.so)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${f}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+endif()" COMPONENT deb EXCLUDE_FROM_ALL)
+
 set(CPACK_GENERATOR DEB)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};deb;/")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_NAME pemrick)
 set(CPACK_PACKAGE_VENDOR "Pemrick")
 set(CPACK_PACKAGE_CONTACT "Pemrick developers <pemrick@example.org>")
@@ -54,16 +154,16 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "bands and modes or on one), shows it as a certificate, prints it on one A4\n"
     "page and lists the contacts with listed users.  znlog makes the log and the\n"
     "user list from ADIF and CSV exports.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /opt/pemrick)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_CUSTOM_INSTALL_VARIABLES "PEMRICK_SYSTEM_PACKAGE=ON")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link to, from dpkg-shlibdeps; the log library
 # comes with the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+if(CMAKE_LIBRARY_OUTPUT_DIRECTORY)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+endif()
 # The certificate's typefaces, and the help page's opener.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-ipafont-gothic, xdg-utils")
 # Japanese texts in Qt's standard dialogs (open, printer set-up).

@@ -1,14 +1,12 @@
-# Runs at install time (cmake/install.cmake): writes the desktop entry and
-# installs the icons for the folder the program has just been installed to.
-#
-# A folder install (cmake --install --prefix DIR) gets DIR/share/applications
-# and DIR/share/icons, the entry naming the program and the icon by their full
-# paths.  The Debian package (PEMRICK_SYSTEM_PACKAGE, set by cpack) gets them
-# under /usr/share, with the icon by its theme name, and links in /usr/bin.
+# Runs at a folder install's time (cmake/install.cmake): writes the desktop
+# entry and installs the icons for the folder the program has just been
+# installed to.  A folder install (cmake --install --prefix DIR) gets
+# DIR/share/applications and DIR/share/icons, the entry naming the program
+# and the icon by their full paths.  (The Debian package has its own entry,
+# naming both by name.)
 
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 get_filename_component(prefix "${prefix}" ABSOLUTE)
-set(root "$ENV{DESTDIR}")  # for the links; cpack installs into a staging folder
 
 # A desktop entry's Exec value for a program path: quoted when it holds a
 # blank or a reserved character, with the escapes of the entry's format.
@@ -28,18 +26,8 @@ function(pemrick_exec_value path out)
   set(${out} "${v}" PARENT_SCOPE)
 endfunction()
 
-if(PEMRICK_SYSTEM_PACKAGE)
-  set(share "/usr/share")
-  set(PEMRICK_DESKTOP_ICON "pemrick")
-  file(MAKE_DIRECTORY "${root}/usr/bin")
-  foreach(program pemrick pemrick-cli znlog)
-    message(STATUS "Installing: ${root}/usr/bin/${program} -> ${prefix}/${program}")
-    file(CREATE_LINK "${prefix}/${program}" "${root}/usr/bin/${program}" SYMBOLIC)
-  endforeach()
-else()
-  set(share "${prefix}/share")
-  set(PEMRICK_DESKTOP_ICON "${share}/icons/hicolor/256x256/apps/pemrick.png")
-endif()
+set(share "${prefix}/share")
+set(PEMRICK_DESKTOP_ICON "${share}/icons/hicolor/256x256/apps/pemrick.png")
 pemrick_exec_value("${prefix}/pemrick" PEMRICK_DESKTOP_EXEC)
 
 # file(INSTALL) puts DESTDIR in front of the destination itself.

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine, and tries it as an
-# operator would: an ordinary user (nobody, with a home of its own in a
-# temporary folder) starts the program from its desktop entry under Xvfb,
-# finds the settings in ~/.config/pemrick/pemrick.ini (the program's folder
-# /opt/pemrick cannot be written), presses Help, and quits; the help page has
-# gone to the desktop's opener (xdg-open, pointed at a handler that records
-# what it is given), and the settings are saved there and not beside the
-# program.  Then the package is removed again, with any package it pulled
-# in, and nothing of it is left.
+# Builds the Debian package, installs it on this machine with apt, and tries
+# it as an operator would: an ordinary user (nobody, with a home of its own
+# in a temporary folder) starts the program from its desktop entry under
+# Xvfb, finds the settings in ~/.config/pemrick/pemrick.ini (the program's
+# folder /usr/bin is not the user's), presses Help, and quits; the help page
+# /usr/share/pemrick/pemrick.html has gone to the desktop's opener (xdg-open,
+# pointed at a handler that records what it is given), and the settings are
+# saved there and not beside the program.  Then the superuser does the same,
+# with a home of its own too: the settings go to that home's configuration
+# folder, never into /usr, although the superuser could write there.  Then
+# the package is removed with apt-get remove, and nothing of it is left;
+# then purged, and again nothing is left; any package it pulled in goes too.
 #
-# Needs root (or sudo) for dpkg; takes about a minute, so it is not one of
-# the ctest tests.  BUILD_DIR names the build folder (default build/).
+# Needs root (or sudo) for apt; takes about a minute, and changes the
+# machine while it runs, so it is not one of the ctest tests (which check the
+# package in a scratch root: tests/install/package_test.sh).  BUILD_DIR
+# names the build folder (default build/).
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -18,6 +23,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # --- The part inside the X session, run as the ordinary user. -------------
 if [ "${1:-}" = "--session" ]; then
   WORK=$2
+  SHOTS=$3
   [ -n "${DISPLAY:-}" ] || fail "no X display"
   export QT_QPA_PLATFORM=xcb
   ENTRY=/usr/share/applications/pemrick.desktop
@@ -49,16 +55,16 @@ if [ "${1:-}" = "--session" ]; then
     fail "no main window (the settings in ~/.config were not used?)"
   PID=$(program_pid)
   sleep 0.5
-  import -window "$WIN" "$WORK/shots/package_main_window.png"
+  import -window "$WIN" "$SHOTS/package_main_window_$(id -un).png"
   echo "ok: the main window opened on the files named in ~/.config/pemrick/pemrick.ini"
 
   # Help: Alt+H clicks the Help button; the page goes to xdg-open.
   xdotool windowfocus --sync "$WIN" key alt+h
   for _ in $(seq 100); do [ -s "$WORK/opened" ] && break; sleep 0.1; done
   [ -s "$WORK/opened" ] || fail "the help page was not handed to the opener"
-  [ "$(cat "$WORK/opened")" = "/opt/pemrick/pemrick.html" ] ||
+  [ "$(cat "$WORK/opened")" = "/usr/share/pemrick/pemrick.html" ] ||
     fail "the opener got '$(cat "$WORK/opened")'"
-  echo "ok: Help handed /opt/pemrick/pemrick.html to xdg-open"
+  echo "ok: Help handed /usr/share/pemrick/pemrick.html to xdg-open"
 
   # Quit with Alt+X: the settings are written, to the configuration folder.
   xdotool windowfocus --sync "$WIN" key alt+x
@@ -109,73 +115,104 @@ $SUDO apt-get install -y -qq --no-install-recommends "$DEB" >/dev/null || fail "
 echo "ok: installed $(dpkg-query -W -f='${Package} ${Version}' pemrick)"
 
 # What the package put where.
-for f in /opt/pemrick/pemrick /opt/pemrick/pemrick-cli /opt/pemrick/znlog \
-         /opt/pemrick/libzarnel50.so /opt/pemrick/pemrick.html \
+MULTIARCH=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for f in /usr/bin/pemrick /usr/bin/pemrick-cli /usr/bin/znlog \
+         /usr/lib/$MULTIARCH/pemrick/libzarnel50.so /usr/share/pemrick/pemrick.html \
          /usr/share/applications/pemrick.desktop /usr/share/icons/hicolor/48x48/apps/pemrick.png \
-         /usr/share/icons/hicolor/scalable/apps/pemrick.svg; do
-  [ -f "$f" ] || fail "$f is missing"
+         /usr/share/icons/hicolor/scalable/apps/pemrick.svg \
+         /usr/share/metainfo/org.example.pemrick.metainfo.xml \
+         /usr/share/man/man1/znlog.1.gz /usr/share/man/ja/man1/znlog.1.gz \
+         /usr/share/doc/pemrick/copyright /usr/share/doc/pemrick/changelog.gz; do
+  [ -f "$f" ] && [ ! -L "$f" ] || fail "$f is missing"
 done
-for p in pemrick pemrick-cli znlog; do
-  [ "$(readlink -f /usr/bin/$p)" = "/opt/pemrick/$p" ] || fail "/usr/bin/$p is no link to /opt/pemrick"
-done
+[ ! -e /opt/pemrick ] || fail "/opt/pemrick exists"
 report=$(desktop-file-validate /usr/share/applications/pemrick.desktop 2>&1 | grep -v ': hint: ' || true)
 [ -z "$report" ] || fail "desktop-file-validate: $report"
-grep -qx 'Exec=/opt/pemrick/pemrick' /usr/share/applications/pemrick.desktop || fail "Exec line"
+grep -qx 'Exec=pemrick' /usr/share/applications/pemrick.desktop || fail "Exec line"
 grep -qx 'Icon=pemrick' /usr/share/applications/pemrick.desktop || fail "Icon line"
-echo "ok: /opt/pemrick, links in /usr/bin, a valid desktop entry and the icons"
+# man-db finds both pages: the English one, and the Japanese one under ja/.
+[ "$(man -w znlog)" = /usr/share/man/man1/znlog.1.gz ] || fail "man -w znlog: $(man -w znlog)"
+[ "$(LANGUAGE=ja LC_ALL=C.UTF-8 man -L ja -w znlog 2>/dev/null)" = /usr/share/man/ja/man1/znlog.1.gz ] ||
+  fail "man -L ja -w znlog: $(man -L ja -w znlog 2>&1)"
+echo "ok: the programs in /usr/bin, the library in /usr/lib/$MULTIARCH/pemrick, the rest under /usr/share"
+dpkg -L pemrick >"$WORK/listed"
 
 # An ordinary user with a home of its own, the demo files made with the
-# installed znlog, and settings naming them in the configuration folder.
-USER_NAME=nobody
-HOME_DIR="$WORK/home"
-CONFIG="$HOME_DIR/.config"
-mkdir -p "$HOME_DIR/.local/share/applications" "$CONFIG/pemrick" "$WORK/shots" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-# The opener of web pages, as xdg-open finds it: a desktop entry of the
-# user's own, made the default for text/html.
-cat >"$WORK/record-open" <<EOF
-#!/bin/sh
-printf '%s' "\$1" >"$WORK/opened"
-EOF
-chmod 755 "$WORK/record-open"
-cat >"$HOME_DIR/.local/share/applications/record-open.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Record open
-Exec=$WORK/record-open %f
-MimeType=text/html;
-NoDisplay=true
-EOF
-printf '[Default Applications]\ntext/html=record-open.desktop\n' >"$CONFIG/mimeapps.list"
-chown -R "$USER_NAME" "$HOME_DIR" "$WORK/shots" "$WORK/runtime"
-touch "$WORK/opened" && chown "$USER_NAME" "$WORK/opened" && : >"$WORK/opened"
-
-as_user() {
-  runuser -u "$USER_NAME" -- env -i PATH=/usr/bin:/bin HOME="$HOME_DIR" \
-    XDG_CONFIG_HOME="$CONFIG" XDG_DATA_HOME="$HOME_DIR/.local/share" \
-    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_RUNTIME_DIR="$WORK/runtime" LANG=C.UTF-8 "$@"
+# installed znlog, and settings naming them in the configuration folder;
+# then the superuser, the same way.
+mkdir -p "$WORK/shots"
+chmod 777 "$WORK/shots"
+prepare_home() {  # HOME_DIR OWNER
+  local home=$1 owner=$2
+  mkdir -p "$home/.local/share/applications" "$home/.config/pemrick" "$home/runtime"
+  chmod 700 "$home/runtime"
+  # The opener of web pages, as xdg-open finds it: a desktop entry of the
+  # user's own, made the default for text/html.
+  printf '#!/bin/sh\nprintf "%%s" "$1" >"%s/opened"\n' "$home" >"$home/record-open"
+  chmod 755 "$home/record-open"
+  printf '[Desktop Entry]\nType=Application\nName=Record open\nExec=%s/record-open %%f\nMimeType=text/html;\nNoDisplay=true\n' \
+    "$home" >"$home/.local/share/applications/record-open.desktop"
+  printf '[Default Applications]\ntext/html=record-open.desktop\n' >"$home/.config/mimeapps.list"
+  : >"$home/opened"
+  chown -R "$owner" "$home"
 }
-as_user znlog demo "$HOME_DIR/data" >/dev/null || fail "znlog demo as $USER_NAME"
-printf '[Config]\nLogUser_U=%s\nDataPath=%s\nCall=JA1ZRL\nLeft=140\nTop=90\n' \
-  "$HOME_DIR/data/UserList.usr" "$HOME_DIR/data/demo.mst" >"$CONFIG/pemrick/pemrick.ini"
-chown "$USER_NAME" "$CONFIG/pemrick/pemrick.ini"
-echo "ok: the installed znlog made the demo files as $USER_NAME"
-
-as_user xvfb-run -a -s "-screen 0 1280x1024x24" bash "$ROOT/scripts/package-test.sh" --session "$WORK"
+as_user() {  # OWNER HOME_DIR COMMAND...
+  local owner=$1 home=$2
+  shift 2
+  runuser -u "$owner" -- env -i PATH=/usr/bin:/bin HOME="$home" \
+    XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_DATA_DIRS=/usr/local/share:/usr/share XDG_RUNTIME_DIR="$home/runtime" LANG=C.UTF-8 "$@"
+}
+try_as() {  # OWNER HOME_DIR
+  local owner=$1 home=$2
+  prepare_home "$home" "$owner"
+  as_user "$owner" "$home" znlog demo "$home/data" >/dev/null || fail "znlog demo as $owner"
+  printf '[Config]\nLogUser_U=%s\nDataPath=%s\nCall=JA1ZRL\nLeft=140\nTop=90\n' \
+    "$home/data/UserList.usr" "$home/data/demo.mst" >"$home/.config/pemrick/pemrick.ini"
+  chown "$owner" "$home/.config/pemrick/pemrick.ini"
+  echo "ok: the installed znlog made the demo files as $owner"
+  as_user "$owner" "$home" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash "$ROOT/scripts/package-test.sh" --session "$home" "$WORK/shots"
+  local ini="$home/.config/pemrick/pemrick.ini"
+  grep -q '^Call=JA1ZRL' "$ini" && grep -q '^Left=' "$ini" && grep -q '^Top=' "$ini" &&
+    grep -q '^Mode=' "$ini" || fail "the settings were not saved in $ini: $(cat "$ini")"
+  if find /usr /opt -name 'pemrick.ini' 2>/dev/null | grep .; then fail "a settings file under /usr"; fi
+  echo "ok: as $owner, settings saved to ~/.config/pemrick/pemrick.ini, none under /usr"
+}
+chmod 755 "$WORK"
+try_as nobody "$WORK/home"
+try_as root "$WORK/root-home"
 mkdir -p "$ROOT/$BUILD_DIR/screenshots"
-cp "$WORK/shots/package_main_window.png" "$ROOT/$BUILD_DIR/screenshots/"
+cp "$WORK/shots/"*.png "$ROOT/$BUILD_DIR/screenshots/"
 
-INI="$CONFIG/pemrick/pemrick.ini"
-grep -q '^Call=JA1ZRL' "$INI" && grep -q '^Left=' "$INI" && grep -q '^Top=' "$INI" &&
-  grep -q '^Mode=' "$INI" || fail "the settings were not saved in $INI: $(cat "$INI")"
-[ ! -e /opt/pemrick/pemrick.ini ] || fail "settings were written beside the program"
-echo "ok: settings saved to ~/.config/pemrick/pemrick.ini, none in /opt/pemrick"
-
-# Removing the package leaves nothing behind.
-$SUDO apt-get purge -y -qq pemrick >/dev/null || fail "removing the package"
-for f in /opt/pemrick /usr/bin/pemrick /usr/bin/znlog /usr/share/applications/pemrick.desktop \
-         /usr/share/icons/hicolor/48x48/apps/pemrick.png; do
-  [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f is still there after removal"
-done
+# Removing the package, then purging it, leaves nothing of it: none of the
+# files and folders dpkg listed as the package's own.
+nothing_left() {  # AFTER_WHAT
+  local f
+  while read -r f; do
+    case "$f" in
+      # Folders other packages share stay.
+      /. | /usr | /usr/bin | /usr/lib | /usr/lib/"$MULTIARCH" | /usr/share | /usr/share/applications | \
+        /usr/share/doc | /usr/share/icons | /usr/share/icons/hicolor | /usr/share/icons/hicolor/*/apps | \
+        /usr/share/icons/hicolor/* | /usr/share/man | /usr/share/man/* | /usr/share/metainfo) ;;
+      *) [ ! -e "$f" ] && [ ! -L "$f" ] || fail "$f is still there after $1" ;;
+    esac
+  done <"$WORK/listed"
+  [ ! -e /opt/pemrick ] || fail "/opt/pemrick after $1"
+}
+$SUDO apt-get remove -y -qq pemrick >/dev/null || fail "apt-get remove"
+nothing_left "apt-get remove"
 echo "ok: removed; nothing of the package is left"
+# With no configuration files of its own, the removed package is gone from
+# dpkg's records too; installed again, it is purged straight away.
+if dpkg-query -W -f='${Status}' pemrick 2>/dev/null | grep -q 'config-files'; then
+  fail "apt-get remove kept configuration files: $(dpkg-query -W -f='${Conffiles}' pemrick)"
+fi
+$SUDO apt-get install -y -qq --no-install-recommends "$DEB" >/dev/null || fail "installing $DEB again"
+$SUDO apt-get purge -y -qq pemrick >/dev/null || fail "apt-get purge"
+if dpkg-query -W -f='${Status}' pemrick 2>/dev/null | grep -qv 'not-installed'; then
+  fail "dpkg still knows pemrick: $(dpkg-query -W -f='${Status}' pemrick)"
+fi
+nothing_left "apt-get purge"
+echo "ok: installed again and purged; nothing of the package is left"
 echo "package test passed"

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/port/cp932.h"
 #include "platform/port/files.h"
@@ -158,6 +159,68 @@ TEST(SettingsFile, SettingsLiveThereWithTheSameSectionAndKeys) {
   // The file beside the program is left as it was.
   EXPECT_EQ(TempDir::Read(t.File("opt/pemrick.ini")),
             "[Config]\r\nLeft=120\r\nDataPath=/club/log.mst\r\n");
+}
+
+TEST(SettingsFile, NeverUnderUsrEvenWhereThatCanBeWritten) {
+  // The superuser may write into /usr/bin, but what the package manager
+  // owns stays its own: the settings go to the configuration folder, and
+  // the folder under /usr is not even probed.  A folder merely named "usr"
+  // elsewhere is an ordinary folder.
+  TempDir t;
+  std::vector<std::string> probed;
+  SettingsPlace place;
+  place.xdg_config_home = t.File("xdg");
+  place.folder_writable = [&probed](const std::string& dir) {
+    probed.push_back(dir);
+    return true;
+  };
+  struct Case {
+    std::string exe, expected;
+  };
+  const Case cases[] = {
+      {"/usr/bin/pemrick", t.File("xdg/pemrick/pemrick.ini")},
+      {"/usr/lib/x86_64-linux-gnu/pemrick/pemrick", t.File("xdg/pemrick/pemrick.ini")},
+      {"/usr/pemrick", t.File("xdg/pemrick/pemrick.ini")},
+      {t.File("usr/bin/pemrick"), t.File("usr/bin/pemrick.ini")},
+      {"/usrlocal/pemrick", "/usrlocal/pemrick.ini"},
+  };
+  for (const Case& c : cases) {
+    probed.clear();
+    EXPECT_EQ(SettingsFileName(c.exe, place), c.expected) << c.exe;
+    for (const std::string& dir : probed) {
+      EXPECT_NE(dir.rfind("/usr/", 0), 0u) << c.exe << " probed " << dir;
+    }
+  }
+}
+
+TEST(HelpPage, BesideTheProgramFirstThenTheShareFolder) {
+  TempDir t;
+  fs::create_directories(t.File("both/bin"));
+  fs::create_directories(t.File("both/share/pemrick"));
+  TempDir::Write(t.File("both/bin/pemrick.html"), "beside");
+  TempDir::Write(t.File("both/share/pemrick/pemrick.html"), "shared");
+  fs::create_directories(t.File("usr/bin"));
+  fs::create_directories(t.File("usr/share/pemrick"));
+  TempDir::Write(t.File("usr/share/pemrick/pemrick.html"), "shared");
+  fs::create_directories(t.File("usr/share/pemrick-club"));
+  TempDir::Write(t.File("usr/share/pemrick-club/pemrick-club.html"), "shared");
+  fs::create_directories(t.File("none/bin"));
+  fs::create_directories(t.File("ホーム/bin"));
+  fs::create_directories(t.File("ホーム/share/pemrick"));
+  TempDir::Write(t.File("ホーム/share/pemrick/pemrick.html"), "shared");
+  struct Case {
+    std::string exe, expected;
+  };
+  const Case cases[] = {
+      {t.File("both/bin/pemrick"), t.File("both/bin/pemrick.html")},
+      {t.File("usr/bin/pemrick"), t.File("usr/share/pemrick/pemrick.html")},
+      // A program of another name has its own page.
+      {t.File("usr/bin/pemrick-club"), t.File("usr/share/pemrick-club/pemrick-club.html")},
+      // Neither: the name beside the program, for the failure to show.
+      {t.File("none/bin/pemrick"), t.File("none/bin/pemrick.html")},
+      {Cp932(t.File("ホーム/bin/pemrick")), Cp932(t.File("ホーム/share/pemrick/pemrick.html"))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HelpPageName(c.exe), c.expected) << c.exe;
 }
 
 }  // namespace
