@@ -6,6 +6,7 @@ endif()
 
 add_library(pemrick_certificate_count STATIC
   ${CMAKE_CURRENT_LIST_DIR}/award_count.cc
+  ${CMAKE_CURRENT_LIST_DIR}/award_summary.cc
   ${CMAKE_CURRENT_LIST_DIR}/certificate_text.cc
   ${CMAKE_CURRENT_LIST_DIR}/conditions.cc
   ${CMAKE_CURRENT_LIST_DIR}/missing_users.cc
