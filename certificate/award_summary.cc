@@ -53,30 +53,35 @@ class Gathering {
  public:
   Gathering() : tallies_(1, std::vector<Tally>(1)) {}
 
-  // The row of a band code, 0 for a code that names no band.
+  // The row of a band code, 0 for a code that names no band.  This and
+  // ModeColumn run once per log record, so codes near 0 (where the bands
+  // are) and the mode keys seen last are found in an array, the others in a
+  // map.
   size_t BandRow(int32_t code, const char* freq) {
     if (code >= kNoBand) return 0;
-    if (code == last_code_ && last_band_row_ != 0) return last_band_row_;
+    bool direct = code >= kNoBand - kDirectCodes;
+    if (direct && direct_rows_[code - (kNoBand - kDirectCodes)] != 0) {
+      return direct_rows_[code - (kNoBand - kDirectCodes)];
+    }
     auto [it, added] = band_rows_.try_emplace(code, band_rows_.size() + 1);
     if (added) {
       band_codes_.push_back(code);
       band_freqs_.push_back(OrEmpty(freq));
       tallies_.emplace_back(tallies_[0].size());
     }
-    last_code_ = code;
-    last_band_row_ = it->second;
+    if (direct) direct_rows_[code - (kNoBand - kDirectCodes)] = it->second;
     return it->second;
   }
 
   // The column of a mode text's key, 0 for a key that is no column.
   size_t ModeColumn(const char* mode) {
     mode = OrEmpty(mode);
-    size_t length = ModeKeyLength(mode);
-    uint32_t packed = PackModeKey(mode, length);
-    if (packed == last_mode_ && last_mode_known_) return last_mode_column_;
+    uint32_t packed = PackModeKey(mode, ModeKeyLength(mode));
+    RecentMode& recent = recent_modes_[(packed * 2654435761u) >> (32 - kRecentModeBits)];
+    if (recent.known && recent.packed == packed) return recent.column;
     auto it = mode_columns_.find(packed);
     if (it == mode_columns_.end()) {
-      std::string key(mode, length);
+      std::string key(mode, ModeKeyLength(mode));
       size_t column = 0;
       if (BoxCanHold(key)) {
         column = modes_.size() + 1;
@@ -85,9 +90,7 @@ class Gathering {
       }
       it = mode_columns_.emplace(packed, column).first;
     }
-    last_mode_ = packed;
-    last_mode_known_ = true;
-    last_mode_column_ = it->second;
+    recent = {packed, it->second, true};
     return it->second;
   }
 
@@ -106,12 +109,16 @@ class Gathering {
   std::vector<int32_t> band_codes_;      // band_codes_[b - 1] is row b's
   std::vector<std::string> band_freqs_;  // the first frequency text that gave it
   std::unordered_map<uint32_t, size_t> mode_columns_;
-  std::vector<std::string> modes_;  // modes_[m - 1] is column m's key
-  int32_t last_code_ = kNoBand;
-  size_t last_band_row_ = 0;
-  uint32_t last_mode_ = 0;
-  bool last_mode_known_ = false;
-  size_t last_mode_column_ = 0;
+  std::vector<std::string> modes_;              // modes_[m - 1] is column m's key
+  static constexpr int32_t kDirectCodes = 256;  // codes kNoBand - 256 to kNoBand - 1
+  std::vector<size_t> direct_rows_ = std::vector<size_t>(kDirectCodes, 0);
+  struct RecentMode {
+    uint32_t packed = 0;
+    size_t column = 0;
+    bool known = false;
+  };
+  static constexpr int kRecentModeBits = 6;
+  std::vector<RecentMode> recent_modes_ = std::vector<RecentMode>(size_t{1} << kRecentModeBits);
 };
 
 // A frequency text as a row's name: without the blanks FreqPCheck allows

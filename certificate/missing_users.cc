@@ -11,13 +11,18 @@ std::vector<MissingUser> FindMissingUsers(UserListBlock* users, LogBlock* log,
   const ZnOps& zn = Zn();
   if (progress) progress->Show(1, users->UserCount);
   std::vector<MissingUser> missing;
+  // Room for every user at once, so that the entries are never moved while
+  // the list grows (moving them cost more than the walk).
+  if (users->UserCount > 0) missing.reserve(static_cast<size_t>(users->UserCount));
   for (int32_t n = 1; n <= users->UserCount; ++n) {
     zn.User_Read(ZN_USER_READ_MODE, n, users);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
-    // The call sign as the block holds it, before the cut below (and not
-    // ending inside a character, should a long one be cut there).
+    // The call sign as the block holds it, before the cut below; one that
+    // fills the field may have been cut inside a character.
     std::string call(users->UserCall, strnlen(users->UserCall, sizeof(users->UserCall)));
-    call.resize(port::Cp932PrefixLength(call, call.size()));
+    if (call.size() == sizeof(users->UserCall)) {
+      call.resize(port::Cp932PrefixLength(call, call.size()));
+    }
     users->UserCall[kCallKeyLength] = '\0';
     if (CountUserAward(log, users->UserCall, AwardKind::kStation, conditions) == 0) {
       missing.push_back(
