@@ -202,8 +202,10 @@ Conditions AwardSummary::ConditionsAt(size_t band, size_t mode) const {
 
 AwardSummary SummarizeAwards(UserListBlock* users, LogBlock* log, ProgressSink* progress) {
   const ZnOps& zn = Zn();
-  const int32_t user_count = users->UserCount;
-  const int32_t maximum = SaturatingAdd(std::max(user_count, 0), std::max(log->RecordCount, 0));
+  // Copies: the blocks are packed, so their fields bind to no reference.
+  const int32_t user_count = std::max(int32_t{users->UserCount}, 0);
+  const int32_t record_count = std::max(int32_t{log->RecordCount}, 0);
+  const int32_t maximum = SaturatingAdd(user_count, record_count);
   if (progress) progress->Show(1, maximum);
   Gathering gathering;
 
@@ -225,7 +227,7 @@ AwardSummary SummarizeAwards(UserListBlock* users, LogBlock* log, ProgressSink* 
   for (int32_t n = 1;; ++n) {
     if (zn.ZNW_read(log, n, ZN_READ_MODE) != 0) break;
     if (progress && n % kProgressStep == 0) {
-      progress->SetPosition(std::min(SaturatingAdd(std::max(user_count, 0), n), maximum));
+      progress->SetPosition(std::min(SaturatingAdd(user_count, n), maximum));
     }
     const char* freq = OrEmpty(log->Current.Freq);
     gathering.BandRow(zn.FreqPCheck(freq), freq);
