@@ -1,6 +1,7 @@
 // pemrick_micro_bench - the cost of the single library operations the award
-// count, the list scan and the grid call, on the benchmark's data set
-// (Google Benchmark).
+// count, the list scan and the grid call, and of the routines built on the
+// award count (its table by band and mode, the users still missing), on the
+// benchmark's data set (Google Benchmark).
 //
 //   PEMRICK_BENCH_DATA=DIR [PEMRICK_BENCH_RECORDS=N] pemrick_micro_bench
 //
@@ -15,7 +16,9 @@
 
 #include "bench/dataset.h"
 #include "bench/sides.h"
+#include "certificate/award_summary.h"
 #include "certificate/conditions.h"
+#include "certificate/missing_users.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
 
@@ -161,6 +164,25 @@ void BM_ListScan(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Files()->List(state.range(0) != 0, &table));
 }
 BENCHMARK(BM_ListScan)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Both award kinds on every band and in every mode (pemrick-cli summary).
+void BM_AwardSummary(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(SummarizeAwards(Files()->users(), Files()->log(), nullptr));
+  }
+}
+BENCHMARK(BM_AwardSummary)->Unit(benchmark::kMillisecond);
+
+// The users the station award does not count (pemrick-cli missing), without
+// a condition and on the benchmark's band and mode.
+void BM_MissingUsers(benchmark::State& state) {
+  Conditions c = state.range(0) ? DeriveConditions(bench::kBenchFreq, bench::kBenchMode)
+                                : DeriveConditions("", "");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FindMissingUsers(Files()->users(), Files()->log(), c, nullptr));
+  }
+}
+BENCHMARK(BM_MissingUsers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

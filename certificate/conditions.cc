@@ -15,13 +15,14 @@ Conditions DeriveConditions(const char* freq_text, const char* mode_text) {
   c.BandCode = Zn().FreqPCheck(OrEmpty(freq_text));
   // The key holds the first four bytes as they stand; the rest of the buffer
   // stays zero, so the key is always terminated.
-  const char* mode = OrEmpty(mode_text);
-  memcpy(c.ModeKey, mode, strnlen(mode, kModeKeyLength));
+  memcpy(c.ModeKey, OrEmpty(mode_text), ModeKeyLength(mode_text));
   c.FilterMask = 0;
   if (c.BandCode < kNoBand) c.FilterMask |= kBandCondition;
-  if (c.ModeKey[0] >= 'A' && c.ModeKey[0] <= 'Z') c.FilterMask |= kModeCondition;
+  if (SetsModeCondition(c.ModeKey)) c.FilterMask |= kModeCondition;
   return c;
 }
+
+size_t ModeKeyLength(const char* mode) { return strnlen(OrEmpty(mode), kModeKeyLength); }
 
 bool AgreeOver(const char* a, const char* b, size_t n) {
   return strncmp(OrEmpty(a), OrEmpty(b), n) == 0;

@@ -29,6 +29,14 @@ struct Conditions {
 // when the code names a band, mode when the key starts with "A" to "Z".
 Conditions DeriveConditions(const char* freq_text, const char* mode_text);
 
+// The length of a mode text's key: its first 4 bytes, fewer when it ends
+// before (null reads as empty).  A contact passes the mode condition of a
+// ModeKey exactly when the key of its mode text is that key, byte for byte.
+size_t ModeKeyLength(const char* mode);
+
+// True when a mode key sets the mode condition: it starts with "A" to "Z".
+inline bool SetsModeCondition(const char* key) { return key[0] >= 'A' && key[0] <= 'Z'; }
+
 // The bounded comparison: true when the two zero-terminated texts agree over
 // their first n bytes, or both end at the same place before that (strncmp
 // semantics, case-sensitive).  A null text reads as empty.

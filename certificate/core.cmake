@@ -6,8 +6,10 @@ endif()
 
 add_library(pemrick_certificate_count STATIC
   ${CMAKE_CURRENT_LIST_DIR}/award_count.cc
+  ${CMAKE_CURRENT_LIST_DIR}/award_summary.cc
   ${CMAKE_CURRENT_LIST_DIR}/certificate_text.cc
   ${CMAKE_CURRENT_LIST_DIR}/conditions.cc
+  ${CMAKE_CURRENT_LIST_DIR}/missing_users.cc
 )
 target_link_libraries(pemrick_certificate_count PUBLIC pemrick_logaccess)
 

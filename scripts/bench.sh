@@ -3,7 +3,8 @@
 # Release into build/release (or $BUILD_DIR), writes the data set into
 # build/bench-data (or $BENCH_DATA), answers every question through our
 # library, SQLite and the in-memory bound, compares whole processes
-# (pemrick-cli against the sqlite3 command) with hyperfine, prints the table
+# (pemrick-cli against the sqlite3 command, and its summary and missing
+# against its award) with hyperfine, prints the table
 # and writes it all to $BUILD_DIR/bench/results.md.
 #
 #   bash scripts/bench.sh            # all sizes: 10,000, 100,000, 1,000,000 records
@@ -57,6 +58,17 @@ hyperfine --warmup 2 --runs 10 --export-markdown "$OUT/list_process.md" \
   -n "pemrick-cli list > /dev/null" "$CLI list --users $D/UserList.usr --log $D/log.mst > /dev/null" \
   -n "sqlite3 (the same rows) > /dev/null" \
   "sqlite3 -readonly -separator '	' $D/log.sqlite \"$LIST_SQL\" > /dev/null"
+# The table by band and mode and the users still missing, against the
+# award count they are built on (docs/benchmarks.md).
+U="--users $D/UserList.usr --log $D/log.mst"
+hyperfine -N --warmup 3 --runs 15 --export-markdown "$OUT/summary_process.md" \
+  -n "pemrick-cli award" "$CLI award $U --call JA1ZZZ" \
+  -n "pemrick-cli award --contacts --freq 7 --mode CW" \
+  "$CLI award $U --call JA1ZZZ --contacts --freq 7 --mode CW" \
+  -n "pemrick-cli summary" "$CLI summary $U" \
+  -n "pemrick-cli summary --contacts" "$CLI summary $U --contacts" \
+  -n "pemrick-cli missing" "$CLI missing $U" \
+  -n "pemrick-cli missing --freq 7 --mode CW" "$CLI missing $U --freq 7 --mode CW"
 
 {
   cat "$OUT/questions.md"
@@ -66,6 +78,8 @@ hyperfine --warmup 2 --runs 10 --export-markdown "$OUT/list_process.md" \
   cat "$OUT/award_process.md"
   echo
   cat "$OUT/list_process.md"
+  echo
+  cat "$OUT/summary_process.md"
   echo
   echo "### Single operations (Google Benchmark, log of $LARGEST records)"
   echo

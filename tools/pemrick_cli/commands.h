@@ -1,4 +1,4 @@
-// commands.h - the two commands of pemrick-cli.  Each returns the process's
+// commands.h - the commands of pemrick-cli.  Each returns the process's
 // exit status: 0 done, 1 an error (reported on stderr).
 #ifndef PEMRICK_TOOLS_PEMRICK_CLI_COMMANDS_H_
 #define PEMRICK_TOOLS_PEMRICK_CLI_COMMANDS_H_
@@ -12,6 +12,12 @@ int RunAward(const std::vector<std::string>& args);
 
 // list --users USERLIST --log LOG [--freq MHZ] [--mode MODE] [--csv]
 int RunList(const std::vector<std::string>& args);
+
+// missing --users USERLIST --log LOG [--freq MHZ] [--mode MODE]
+int RunMissing(const std::vector<std::string>& args);
+
+// summary --users USERLIST --log LOG [--contacts] [--tsv]
+int RunSummary(const std::vector<std::string>& args);
 
 // The texts of the command line (UTF-8) as the program's boxes hold them
 // (CP932): with `upper`, a to z are upper-cased first, as the call-sign and

@@ -1,5 +1,6 @@
-// pemrick-cli - the award count and the contact list of Pemrick without its
-// windows: for scripts, and for checking a log from the shell.
+// pemrick-cli - the award count, its table by band and mode, the contact
+// list and the users still missing, of Pemrick without its windows: for
+// scripts, and for checking a log from the shell.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,7 +17,14 @@ const char kUsage[] =
     "      prints the station award (or with --contacts the contact award) of CALL;\n"
     "      with --pdf also writes the certificate page to OUT.pdf\n"
     "  pemrick-cli list --users USERLIST --log LOG [--freq MHZ] [--mode MODE] [--csv]\n"
-    "      prints every logged contact with a listed user, tab-separated or as CSV\n";
+    "      prints every logged contact with a listed user, tab-separated or as CSV\n"
+    "  pemrick-cli missing --users USERLIST --log LOG [--freq MHZ] [--mode MODE]\n"
+    "      prints every listed user not yet worked on that band and in that mode\n"
+    "      (call sign and name, tab-separated), in the user list's order\n"
+    "  pemrick-cli summary --users USERLIST --log LOG [--contacts] [--tsv]\n"
+    "      prints the station award (or with --contacts the contact award) on every\n"
+    "      band and in every mode of the log: bands by modes, the last column any\n"
+    "      mode, the last row any band; aligned, or with --tsv tab-separated\n";
 
 }  // namespace
 
@@ -44,6 +52,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "award") return RunAward(args);
   if (command == "list") return RunList(args);
+  if (command == "missing") return RunMissing(args);
+  if (command == "summary") return RunSummary(args);
   if (command == "--help" || command == "-h" || command == "help") {
     fputs(kUsage, stdout);
     return 0;

@@ -1,0 +1,68 @@
+// pemrick-cli missing: the listed users not yet worked under the band and
+// mode conditions, as text.
+#include <cstdio>
+#include <string>
+
+#include "certificate/conditions.h"
+#include "certificate/missing_users.h"
+#include "platform/port/cp932.h"
+#include "tools/pemrick_cli/commands.h"
+#include "tools/pemrick_cli/open_files.h"
+#include "tools/pemrick_cli/options.h"
+
+namespace {
+
+// A field of a tab-separated line: tabs and line breaks become blanks.
+void AppendField(const std::string& cp932, std::string* line) {
+  for (char c : port::Cp932ToUtf8(cp932)) *line += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+}
+
+}  // namespace
+
+int RunMissing(const std::vector<std::string>& args) {
+  OptionTable known;
+  known.with_value = {"users", "log", "freq", "mode"};
+  Options options;
+  std::string error;
+  if (!ParseOptions(args, known, &options, &error)) {
+    PrintError(error);
+    return 1;
+  }
+  for (const char* required : {"users", "log"}) {
+    if (!options.Has(required)) {
+      PrintError(std::string("missing needs --") + required);
+      return 1;
+    }
+  }
+  std::string freq, mode;
+  if (!BoxText(options.Get("freq"), false, &freq) || !BoxText(options.Get("mode"), true, &mode)) {
+    PrintError("--freq and --mode must be UTF-8 text that Shift-JIS can hold");
+    return 1;
+  }
+
+  OpenFiles files;
+  if (!files.Open(options.Get("users"), options.Get("log"), &error)) {
+    PrintError(error);
+    return 1;
+  }
+  Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
+  std::vector<MissingUser> missing =
+      FindMissingUsers(files.users(), files.log(), conditions, nullptr);
+  if (missing.empty()) {
+    fprintf(stderr, "該当データは見つかりません！\n");
+    return 0;
+  }
+
+  std::string text = "Call\tName\n";
+  for (const MissingUser& user : missing) {
+    AppendField(user.Call, &text);
+    text += '\t';
+    AppendField(user.Name, &text);
+    text += '\n';
+  }
+  if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+    PrintError("cannot write the list");
+    return 1;
+  }
+  return 0;
+}
