@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth xdg-utils poppler-utils
   xdotool x11-utils imagemagick qt6-translations-l10n
   desktop-file-utils
-  cups cups-client cups-filters libcups2-dev openbox x11-xserver-utils
+  cups cups-client cups-filters libcups2-dev openbox
   clang libclang-rt-14-dev
 )
 
