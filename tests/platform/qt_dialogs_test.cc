@@ -30,14 +30,15 @@
 
 namespace {
 
-// Runs `look` on each modal dialog that comes up, until it closes one.
-void WhileModal(std::function<void(QWidget*)> look) {
-  auto timer = std::make_shared<QTimer>();
-  QObject::connect(timer.get(), &QTimer::timeout, [look, timer] {
+// Runs `look` on each modal dialog that comes up while the returned timer
+// lives.
+std::unique_ptr<QTimer> WhileModal(std::function<void(QWidget*)> look) {
+  auto timer = std::make_unique<QTimer>();
+  QObject::connect(timer.get(), &QTimer::timeout, [look] {
     if (QWidget* w = QApplication::activeModalWidget(); w != nullptr && w->isVisible()) look(w);
   });
   timer->start(50);
-  QTimer::singleShot(20000, [timer] { timer->stop(); });
+  return timer;
 }
 
 class QtDialogsTest : public testing::Test {
@@ -51,7 +52,7 @@ TEST_F(QtDialogsTest, PrinterSetupWithoutPrintersSaysSoAndOffersAPdfFile) {
   QString notice, caption;
   QStringList printers, labels;
   bool dialog_seen = false;
-  WhileModal([&](QWidget* w) {
+  auto looking = WhileModal([&](QWidget* w) {
     if (auto* box = qobject_cast<QMessageBox*>(w)) {
       notice = box->text();
       caption = box->windowTitle();
@@ -94,7 +95,7 @@ TEST_F(QtDialogsTest, OpenDialogNamesFoldersInJapaneseAndShowsWholeColumns) {
   dialog.Title = vcl::Sjis("ファイルを開く");
   dialog.InitialDir = dir.path();
   bool seen = false;
-  WhileModal([&](QWidget* w) {
+  auto looking = WhileModal([&](QWidget* w) {
     auto* fd = qobject_cast<QFileDialog*>(w);
     if (fd == nullptr || seen) return;
     auto* tree = fd->findChild<QTreeView*>(QStringLiteral("treeView"));
