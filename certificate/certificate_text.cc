@@ -92,7 +92,12 @@ std::string ConditionText(int32_t filter_mask, std::string_view freq_text, const
 }
 
 std::string PrintGreetingText() { return Sjis("貴局は Zarnel"); }
-std::string PrintCountLineText(int32_t count) {
+std::string PrintCountLineText(AwardKind kind, int32_t count) {
+  // A count of contacts stated as stations worked would be a wrong result
+  // on paper: the page says what the window says.
+  if (kind == AwardKind::kContact) {
+    return Sjis("ユーザーと") + PaddedCountText(count) + Sjis("回交信");
+  }
   return Sjis("ユーザー") + PaddedCountText(count) + Sjis("局と交信");
 }
 std::string PrintDoneText() { return Sjis("しました。"); }
@@ -100,6 +105,16 @@ std::string PrintCertifyText() { return Sjis("ここに証明いたします。"
 std::string PrintSignatureLine1Text() { return Sjis("Zarnel の作者"); }
 std::string PrintSignatureLine2Text() { return Sjis("並びにスタッフ一同"); }
 std::string ProductNameText() { return Sjis("Zarnel ペムリック"); }
+
+std::string PrintJobNameText(std::string_view holder_line) {
+  // A call sign holds no blank, and CP932 trail bytes are never blanks.
+  size_t start = holder_line.find_first_not_of(' ');
+  std::string name = Sjis("交信証明");
+  if (start == std::string_view::npos) return name;
+  size_t end = holder_line.find(' ', start);
+  return name + ' ' +
+         std::string(holder_line.substr(start, end == std::string_view::npos ? end : end - start));
+}
 
 int32_t FitHolderPoints(const std::function<int32_t(int32_t points)>& width_at, int32_t limit) {
   int32_t size = kHolderLargestPoints;

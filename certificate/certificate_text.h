@@ -50,13 +50,21 @@ std::string TodayDateText();
 std::string ConditionText(int32_t filter_mask, std::string_view freq_text, const char* mode_key);
 
 // The lines of the printed page.
-std::string PrintGreetingText();                // 貴局は Zarnel
-std::string PrintCountLineText(int32_t count);  // ユーザー, padded count, 局と交信
-std::string PrintDoneText();                    // しました。
-std::string PrintCertifyText();                 // ここに証明いたします。
-std::string PrintSignatureLine1Text();          // Zarnel の作者
-std::string PrintSignatureLine2Text();          // 並びにスタッフ一同
-std::string ProductNameText();                  // Zarnel ペムリック
+std::string PrintGreetingText();  // 貴局は Zarnel
+// The line with the count, in the window's words for each award kind:
+// ユーザー, padded count, 局と交信 (station award) or ユーザーと, padded count,
+// 回交信 (contact award).
+std::string PrintCountLineText(AwardKind kind, int32_t count);
+std::string PrintDoneText();            // しました。
+std::string PrintCertifyText();         // ここに証明いたします。
+std::string PrintSignatureLine1Text();  // Zarnel の作者
+std::string PrintSignatureLine2Text();  // 並びにスタッフ一同
+std::string ProductNameText();          // Zarnel ペムリック
+
+// The print job's name, as queues and PDF files show it: 交信証明, a blank
+// and the call sign, the holder line's first word (交信証明 alone when the
+// line holds none).
+std::string PrintJobNameText(std::string_view holder_line);
 
 // Fits the holder line: tries the sizes 42, 41, ... 1 points and returns the
 // size to set it in, one point below the first size at which `width_at`

@@ -226,6 +226,7 @@ void TForm2::FormShow() {
 CertificatePage TForm2::Page() const {
   CertificatePage page;
   page.HolderLine = HolderLine;
+  page.Kind = AwardKindForTag(Tag);
   page.AwardCount = AwardCount;
   page.FilterMask = FilterMask;
   page.DateText = DateText;

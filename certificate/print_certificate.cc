@@ -12,6 +12,7 @@
 #include "platform/port/fonts.h"
 #include "platform/print/current_printer.h"
 #include "platform/print/device_caps.h"
+#include "platform/print/print_job.h"
 
 // Outside any namespace, as Qt's resource initialiser must be.
 static void InitLogoResources() { Q_INIT_RESOURCE(logos); }
@@ -82,7 +83,9 @@ int32_t TenthMmToDots(int32_t value, int32_t axis, const QPaintDevice* device) {
 
 bool PrintCertificate(const CertificatePage& page, QPrinter& printer) {
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!port::BeginPrintJob(painter, printer, ToQString(PrintJobNameText(page.HolderLine)))) {
+    return false;
+  }
   PageCanvas canvas(&painter, &printer);
 
   painter.setBrush(Qt::NoBrush);
@@ -116,7 +119,7 @@ bool PrintCertificate(const CertificatePage& page, QPrinter& printer) {
   canvas.TextOut(left, line, greeting);
 
   line += step;
-  canvas.TextOut(left, line, ToQString(PrintCountLineText(page.AwardCount)));
+  canvas.TextOut(left, line, ToQString(PrintCountLineText(page.Kind, page.AwardCount)));
 
   line += step;
   canvas.TextOut(left, line, ToQString(PrintDoneText()));

@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <string>
 
+#include "certificate/award_count.h"
+
 class QPaintDevice;
 class QPrinter;
 
 // What the page shows; the window and the command line fill it the same way.
 // Texts are CP932 bytes.
 struct CertificatePage {
-  std::string HolderLine;  // three blanks, call sign, blank, name text
+  std::string HolderLine;                // three blanks, call sign, blank, name text
+  AwardKind Kind = AwardKind::kStation;  // the count line's words
   int32_t AwardCount = 0;
   int32_t FilterMask = 0;
   std::string DateText;
@@ -29,8 +32,8 @@ struct CertificatePage {
 // `device`, or of the current printer when it is null.
 int32_t TenthMmToDots(int32_t value, int32_t axis, const QPaintDevice* device = nullptr);
 
-// Prints the page as one job on `printer`.  Returns false, printing nothing,
-// when the job cannot be started (no printer, an unwritable file).
+// Prints the page as one job on `printer`, named by PrintJobNameText.  Returns false, printing
+// nothing, when the job cannot be started (no printer, an unwritable file).
 bool PrintCertificate(const CertificatePage& page, QPrinter& printer);
 
 // The same on the current printer.

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -176,6 +177,9 @@ DrawGrid::DrawGrid(QWidget* parent, std::string name, int32_t col_count)
   }
   setHorizontalHeader(top);
   setVerticalHeader(left);
+  // Only dragging sizes a column: a double click on a title line would
+  // fit the column to its contents, which the model does not hold.
+  disconnect(top, &QHeaderView::sectionHandleDoubleClicked, this, nullptr);
 
   model_ = new GridModel(this, col_count_ - 1);
   setModel(model_);
@@ -299,6 +303,21 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
     }
   }
   QTableView::keyPressEvent(event);
+}
+
+void DrawGrid::resizeEvent(QResizeEvent* event) {
+  // A current row in full view stays so when the cells' area shrinks: a
+  // window manager's frame or a horizontal scroll bar that turns up after
+  // the row was scrolled to would hide it otherwise.
+  const QModelIndex current = currentIndex();
+  const int top = current.isValid() ? rowViewportPosition(current.row()) : -1;
+  const bool in_view = top >= 0 && top + rowHeight(current.row()) <= event->oldSize().height();
+  QTableView::resizeEvent(event);
+  if (in_view) {
+    const int left = horizontalScrollBar()->value();
+    scrollTo(current);
+    horizontalScrollBar()->setValue(left);
+  }
 }
 
 void DrawGrid::wheelEvent(QWheelEvent* event) { PassWheel(event); }

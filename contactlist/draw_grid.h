@@ -143,6 +143,7 @@ class DrawGrid : public QTableView, public Control {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Typing into the grid searches nothing.

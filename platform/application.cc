@@ -1,10 +1,9 @@
 #include "platform/application.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "platform/form.h"
+#include "platform/qt_catalogue.h"
 
 namespace vcl {
 namespace {
@@ -24,14 +23,7 @@ void Application::Initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
   // The standard dialogs (files, printer) speak Japanese, as the program's
   // own windows do, when Qt's translations are installed.
-  static QTranslator* translator = nullptr;
-  if (translator == nullptr) {
-    translator = new QTranslator(qApp);
-    if (translator->load(QStringLiteral("qtbase_ja"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-      QCoreApplication::installTranslator(translator);
-    }
-  }
+  InstallQtCatalogue();
 }
 
 void Application::SetTitle(std::string_view cp932) { title_ = std::string(cp932); }

@@ -2,12 +2,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QTreeView>
+#include <algorithm>
 
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -31,6 +41,41 @@ QString CaseBlindPattern(const QString& pattern) {
     }
   }
   return out;
+}
+
+// The file dialog's detail columns wide enough for what they show: sizes,
+// the file types of the folder shown, and dates in both the default and
+// the system's form (the file list writes them in the system's).
+void WidenDetailColumns(QFileDialog& fd) {
+  auto* tree = fd.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (tree == nullptr || tree->header()->count() < 4) return;
+  QHeaderView* header = tree->header();
+  const QFontMetrics fm(tree->font());
+  const int pad = 3 * fm.averageCharWidth();
+  const QDateTime widest(QDate(2000, 12, 28), QTime(23, 59, 59));
+  int size = fm.horizontalAdvance(QStringLiteral("1,023.99 KiB"));
+  int date = 0;
+  for (const QLocale& l : {QLocale(), QLocale::system()}) {
+    date = std::max(date, fm.horizontalAdvance(l.toString(widest, QLocale::ShortFormat)));
+  }
+  int type = fm.horizontalAdvance(QFileDialog::tr("File Folder"));
+  const QDir dir = fd.directory();
+  QMimeDatabase mime;
+  const QFileInfoList entries = dir.entryInfoList(QDir::Files, QDir::Name);
+  for (qsizetype i = 0; i < std::min<qsizetype>(entries.size(), 200); ++i) {
+    const QFileInfo& info = entries[i];
+    const QString comment = mime.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    type = std::max(type, fm.horizontalAdvance(comment));
+  }
+  header->resizeSection(1, std::max(header->sectionSize(1), size + pad));
+  header->resizeSection(
+      2, std::max(header->sectionSize(2), std::min(type, 30 * fm.averageCharWidth()) + pad));
+  header->resizeSection(3, std::max(header->sectionSize(3), date + pad));
+  // Room for them beside a name column of 25 characters and the side bar.
+  int columns = 25 * fm.averageCharWidth();
+  for (int col = 1; col <= 3; ++col) columns += header->sectionSize(col);
+  const int beside = fd.sizeHint().width() - tree->sizeHint().width();
+  fd.resize(std::max(fd.sizeHint().width(), columns + std::max(beside, 0) + pad), fd.height());
 }
 
 class RealDialogSeam : public DialogSeam {
@@ -96,6 +141,7 @@ class RealDialogSeam : public DialogSeam {
     if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) {
       fd.selectFile(name);
     }
+    WidenDetailColumns(fd);
     for (;;) {
       if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) return false;
       std::string chosen;
@@ -116,9 +162,21 @@ class RealDialogSeam : public DialogSeam {
   }
 
   bool RunPrinterSetup(QPrinter& printer) override {
+    const QString title = FromUtf8("プリンタの設定");
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+      MessageRequest notice;
+      notice.text = Sjis(
+          "使えるプリンタが見つかりません。\n"
+          "印刷は PDF ファイルへの出力になります。");
+      notice.caption = FromQt(title);
+      notice.icon = MsgIcon::kInformation;
+      ShowMessage(notice);
+    }
     QPrintDialog pd(&printer, QApplication::activeWindow());
-    pd.setWindowTitle(FromUtf8("プリンタの設定"));
-    pd.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    pd.setWindowTitle(title);
+    // Printing into a PDF file is always there, so a certificate can be
+    // mailed, with or without a printer.
+    pd.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     // It sets the printer up; it does not print.
     for (QDialogButtonBox* box : pd.findChildren<QDialogButtonBox*>()) {
       if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));

@@ -12,6 +12,7 @@ PACKAGES=(
   xdotool x11-utils imagemagick qt6-translations-l10n
   desktop-file-utils
   lintian appstream man-db dpkg-dev fakeroot
+  cups cups-client cups-filters libcups2-dev openbox
   clang libclang-rt-14-dev
 )
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The real program under a real X server (run by ctest inside xvfb-run):
+# The real program under a real X server and window manager (run by ctest
+# inside xvfb-run, under openbox through tests/support/with_openbox.sh):
 # with no settings file it asks for a user list (and cancelling ends it); with
 # settings naming the demo files it shows its caption at the stored position,
 # fills both status lines, and Alt+X saves "Call", "Mode", "Freq", "Left" and
@@ -9,7 +10,7 @@
 set -euo pipefail
 BIN=$1
 SHOTS=$2
-for tool in xdotool import xwininfo; do
+for tool in xdotool import xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool missing (scripts/setup.sh)"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "no X display: run inside xvfb-run"; exit 1; }
@@ -84,9 +85,16 @@ X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$GEOM")
 Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$GEOM")
 W=$(sed -n 's/.*Width: *//p' <<<"$GEOM")
 H=$(sed -n 's/.*Height: *//p' <<<"$GEOM")
-[ "$X,$Y" = "123,77" ] || fail "window at $X,$Y, not at 123,77"
+# The stored position is that of the frame, which the window manager puts
+# around the client area: left, right, top and bottom widths.
+EXTENTS=$(xprop -id "$WIN" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+FRAME_LEFT=$(cut -d, -f1 <<<"${EXTENTS:-0,0,0,0}")
+FRAME_TOP=$(cut -d, -f3 <<<"${EXTENTS:-0,0,0,0}")
+X=$((X - FRAME_LEFT))
+Y=$((Y - FRAME_TOP))
+[ "$X,$Y" = "123,77" ] || fail "window frame at $X,$Y, not at 123,77 (frame $EXTENTS)"
 [ "$W x $H" = "504 x 233" ] || fail "client area $W x $H"
-echo "ok: caption and stored position ($X,$Y), client area $W x $H"
+echo "ok: caption and stored position ($X,$Y, frame $EXTENTS), client area $W x $H"
 
 SHOT="$SHOTS/x11_main_window.png"
 import -window "$WIN" "$SHOT"

@@ -37,12 +37,28 @@ TEST(SentenceTextTest, FourLinesByAwardKind) {
   EXPECT_EQ(U8(WindowSignatureText()), "Zarnel作者\r並びにスタッフ一同");
 }
 
-TEST(PrintedTextsTest, SameWordsForBothAwardsAndTheSignatureWithNo) {
-  EXPECT_EQ(U8(PrintCountLineText(150)), "ユーザー   150局と交信");
+TEST(PrintedTextsTest, CountLineInTheWindowsWordsAndTheSignatureWithNo) {
+  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kStation, 150)), "ユーザー   150局と交信");
+  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kContact, 150)), "ユーザーと   150回交信");
+  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kContact, 12345)), "ユーザーと12,345回交信");
   EXPECT_EQ(U8(PrintGreetingText()), "貴局は Zarnel");
   EXPECT_EQ(U8(PrintSignatureLine1Text()), "Zarnel の作者");
   EXPECT_EQ(U8(PrintSignatureLine2Text()), "並びにスタッフ一同");
   EXPECT_EQ(U8(ProductNameText()), "Zarnel ペムリック");
+}
+
+TEST(PrintedTextsTest, JobNamedByTheHoldersCallSign) {
+  struct {
+    std::string holder_line;
+    const char* name;
+  } cases[] = {
+      {HolderLineWithName(HolderLineStart("JA1ABC"), NameText(Sjis("山田太郎"))),
+       "交信証明 JA1ABC"},
+      {HolderLineStart("JR1XYZ/P"), "交信証明 JR1XYZ/P"},
+      {HolderLineStart(""), "交信証明"},
+      {"", "交信証明"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(U8(PrintJobNameText(c.holder_line)), c.name);
 }
 
 TEST(DateTextTest, MonthAndDayRightAlignedInTwoPlaces) {

@@ -488,7 +488,7 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   ASSERT_EQ(seam.Messages().size(), 1u);  // 1,234: only the question
   ASSERT_TRUE(std::filesystem::exists(path));
   std::string text = PdfText(path);
-  for (const char* want : {"JA1AAA山田太郎様", "貴局はZarnel", "ユーザー1,234局と交信",
+  for (const char* want : {"JA1AAA山田太郎様", "貴局はZarnel", "ユーザーと1,234回交信",
                            "（但し、7MHzCWにて）", "Zarnelの作者", "並びにスタッフ一同"}) {
     EXPECT_NE(text.find(want), std::string::npos) << want << " in " << text;
   }

@@ -46,7 +46,6 @@ bool WritePdf(const CertificatePage& page, const std::string& path) {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   printer.setFullPage(true);
-  printer.setDocName(QStringLiteral("Zarnel Pemrick"));
   return PrintCertificate(with_logo, printer);
 }
 
@@ -101,6 +100,7 @@ int RunAward(const std::vector<std::string>& args) {
   if (options.Has("pdf")) {
     CertificatePage page;
     page.HolderLine = HolderLineWithName(holder, NameText(name_field));
+    page.Kind = kind;
     page.AwardCount = count;
     page.FilterMask = conditions.FilterMask;
     page.DateText = TodayDateText();

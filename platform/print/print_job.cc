@@ -1,0 +1,19 @@
+#include "platform/print/print_job.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrinter>
+#include <QString>
+
+namespace port {
+
+bool BeginPrintJob(QPainter& painter, QPrinter& printer, const QString& document_name) {
+  printer.setDocName(document_name);
+  if (!painter.begin(&printer)) return false;
+  // Pen, brush, font, transform, clip and the rest go to the engine with
+  // the first drawing, whatever the engine kept from the job before.
+  if (QPaintEngine* engine = painter.paintEngine()) engine->setDirty(QPaintEngine::AllDirty);
+  return true;
+}
+
+}  // namespace port
