@@ -11,6 +11,10 @@ std::string Locate(const std::string& path, const ParseError& error) {
   return s;
 }
 
+zarnel50::Status CancelledStatus(const std::string& in_path) {
+  return zarnel50::Status::InvalidArgument(in_path + ": import cancelled; nothing written");
+}
+
 WarningLog::WarningLog(const ImportOptions& options, int kinds)
     : options_(options), counts_(static_cast<size_t>(kinds), 0) {}
 

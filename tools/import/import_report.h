@@ -3,6 +3,7 @@
 #ifndef PEMRICK_TOOLS_IMPORT_IMPORT_REPORT_H_
 #define PEMRICK_TOOLS_IMPORT_IMPORT_REPORT_H_
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "tools/import/adif_record.h"
 #include "tools/import/text_encoding.h"
+#include "zarnel50_writer.h"
 
 namespace importer {
 
@@ -34,7 +36,18 @@ struct ImportOptions {
   std::function<void(const std::string&)> warn;
   // Receives the progress now and then (see kProgressEvery); may be empty.
   std::function<void(const ImportProgress&)> progress;
+  // --strict: a damaged record stops the import (nothing written) instead of
+  // being skipped.
+  bool strict = false;
+  // Set from another thread to stop the import; it then fails, writes
+  // nothing and leaves any older output as it was.  May be null.
+  const std::atomic<bool>* cancel = nullptr;
+
+  bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 };
+
+// The status of an import stopped through ImportOptions::cancel.
+zarnel50::Status CancelledStatus(const std::string& in_path);
 
 // "IN:LINE: byte offset N: what" (the parts known).
 std::string Locate(const std::string& path, const ParseError& error);
