@@ -9,6 +9,7 @@ add_library(pemrick_import STATIC
   ${CMAKE_CURRENT_LIST_DIR}/import/demo_data.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/folders.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/import_report.cc
+  ${CMAKE_CURRENT_LIST_DIR}/import/import_service.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/input_file.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/log_csv_import.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/qso_mapper.cc

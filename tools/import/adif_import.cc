@@ -116,9 +116,12 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     if (r == kNextDamaged) {
       ++result->skipped_damaged;
       const ParseError& e = source->error();
-      warnings.Add(
-          kDamagedWarning,
-          Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>"));
+      std::string text =
+          Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>");
+      if (result->skipped_damaged <= options.warnings_per_kind) {
+        result->damaged_places.push_back(text);
+      }
+      warnings.Add(kDamagedWarning, text);
       continue;
     }
     uint32_t issues = mapper.Map(record, &out);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tools/import/import_report.h"
 #include "tools/import/qso_mapper.h"
@@ -22,6 +23,8 @@ struct AdifImportResult {
   int64_t lengths_in_characters = 0;    // values whose length counted characters
   int64_t cut_at_character = 0;         // byte counts ending inside a character
   int64_t records_cut = 0;              // records the writer had to shorten
+  // The warnings of the first damaged records (as many as are printed).
+  std::vector<std::string> damaged_places;
 
   // One line: records read, imported, skipped and why, and the warnings.
   std::string Summary(const std::string& in_path) const;
