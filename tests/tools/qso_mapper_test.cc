@@ -197,6 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
              Encoding::kCp932,
              kIssueUnmappable,
              {{"name", "\x8E\x52?"}}},
+        // A well-formed code no character is assigned to is one '?' (it would
+        // read back as U+FFFD); a user-defined character is kept.
+        Case{"UnassignedCp932Code",
+             {{kName, "\x8E\x52\xFC\xCE\x93\x63"}},
+             Encoding::kCp932,
+             kIssueUnmappable,
+             {{"name", "\x8E\x52?\x93\x63"}}},
+        Case{"UserDefinedCp932Kept",
+             {{kName, "\xF0\x40"}},
+             Encoding::kCp932,
+             0,
+             {{"name", "\xF0\x40"}}},
         Case{"LineBreaksBecomeBlanks",
              {{kComment, "first\r\nsecond\tthird"}},
              Encoding::kUtf8,

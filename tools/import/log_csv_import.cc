@@ -49,9 +49,20 @@ bool IsOneOf(const std::string& cell, std::initializer_list<const char*> names) 
   return false;
 }
 
+bool IsNumber(std::string_view cell) {
+  cell = TrimBlanks(cell);
+  if (cell.empty()) return false;
+  for (char c : cell) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 // The column of a header row's Call cell (0 or 1, the one before it being
 // the record number), or -1 when the row is no header.
 int HeaderCallColumn(const std::vector<CsvField>& row, Encoding encoding) {
+  // A record number makes the row a record (dump numbers every line).
+  if (!row.empty() && IsNumber(row[0].text)) return -1;
   for (size_t k = 0; k < 2 && k + 1 < row.size(); ++k) {
     std::string call = LowerUtf8(row[k].text, encoding);
     std::string date = LowerUtf8(row[k + 1].text, encoding);
@@ -62,15 +73,6 @@ int HeaderCallColumn(const std::vector<CsvField>& row, Encoding encoding) {
     }
   }
   return -1;
-}
-
-bool IsNumber(std::string_view cell) {
-  cell = TrimBlanks(cell);
-  if (cell.empty()) return false;
-  for (char c : cell) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 uint16_t FlagsOf(std::string_view cell) {
