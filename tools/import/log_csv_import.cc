@@ -7,6 +7,7 @@
 #include "platform/port/cp932.h"
 #include "tools/import/csv_reader.h"
 #include "tools/import/input_file.h"
+#include "zarnel50.h"
 
 namespace importer {
 namespace {
@@ -164,7 +165,10 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
       cells[c] = c == kColFlags ? cell : StoreText(cell, encoding, &buffers[c], &notes);
     }
     std::string where = in_path + ":" + std::to_string(line) + ": ";
-    if (TrimBlanks(cells[kColCall]).empty()) {
+    // Blank as stored, that is within the field's width, counts as none.
+    std::string_view call = cells[kColCall];
+    call = call.substr(0, port::Cp932PrefixLength(call, sizeof(QsoView::Call) - 1));
+    if (TrimBlanks(call).empty()) {
       ++result->skipped_no_call;
       warnings.Add(kNoCall, where + "no call sign; skipped");
       continue;
