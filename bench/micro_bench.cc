@@ -21,6 +21,7 @@
 #include "certificate/missing_users.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
+#include "tools/import/import_service.h"
 
 namespace {
 
@@ -183,6 +184,28 @@ void BM_MissingUsers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MissingUsers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The start-up's check of an unchanged export: the ADIF file of the data
+// set, imported once before the timing, then found unchanged.
+void BM_ImportServiceUnchanged(benchmark::State& state) {
+  const char* dir = std::getenv("PEMRICK_BENCH_DATA");
+  const char* n = std::getenv("PEMRICK_BENCH_RECORDS");
+  auto files = bench::FilesFor(dir ? dir : "build/bench-data", n ? std::atoi(n) : 1000000);
+  importer::ImportRequest request;
+  request.export_path = files.adif;
+  request.data_folder = files.dir + "/import-service";
+  importer::ImportOutcome first = importer::ImportExport(request);
+  if (!first.ok()) {
+    state.SkipWithError(first.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    importer::ImportOutcome o = importer::ImportExport(request);
+    if (o.state != importer::ImportState::kUnchanged) state.SkipWithError("imported again");
+    benchmark::DoNotOptimize(o.library_path.data());
+  }
+}
+BENCHMARK(BM_ImportServiceUnchanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,8 +2,9 @@
 // reads it (both encodings), then imported whole into a log that must read
 // back record for record.
 //
-// Input: one byte of options (the encoding asked for: auto, UTF-8, CP932),
-// then the file.
+// Input: one byte of options (its value mod 3 the encoding asked for: auto,
+// UTF-8, CP932; its value / 3, when odd, --strict), then the file.  The
+// reader runs both stopping at and skipping damaged records.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,21 +17,35 @@
 
 namespace {
 
-void ReadDirectly(std::string_view text, bool utf8) {
+void ReadDirectly(std::string_view text, bool utf8, bool skip_damaged) {
   importer::AdiReader reader(text, utf8);
+  if (skip_damaged) reader.SkipDamagedRecords();
   importer::QsoMapper mapper(utf8 ? importer::Encoding::kUtf8 : importer::Encoding::kCp932);
   importer::AdifRecord record;
   zarnel50::LogRecord out;
   int64_t number = 0, last_line = 0;
   int r;
+  int64_t damaged = 0, last_offset = -1;
   while ((r = reader.Next(&record)) > 0) {
+    if (r == importer::kNextDamaged) {
+      // Each damaged record is reported once, in file order, inside the
+      // file; the reading goes on after it.
+      FUZZ_CHECK(skip_damaged);
+      const importer::ParseError& e = reader.error();
+      FUZZ_CHECK(e.offset > last_offset && e.offset <= static_cast<int64_t>(text.size()));
+      FUZZ_CHECK(e.line >= 1 && !e.what.empty());
+      last_offset = e.offset;
+      FUZZ_CHECK(++damaged <= static_cast<int64_t>(text.size()));
+      continue;
+    }
+    FUZZ_CHECK(r == importer::kNextRecord);
     FUZZ_CHECK(record.number == ++number);
     int64_t line = reader.LineOf(record);
     FUZZ_CHECK(line >= 1 && line >= last_line);
     last_line = line;
     mapper.Map(record, &out);
   }
-  FUZZ_CHECK(r == 0 || r == -1);
+  FUZZ_CHECK(r == 0 || (r == -1 && !skip_damaged));
   if (r < 0) FUZZ_CHECK(reader.error().offset <= static_cast<int64_t>(text.size()));
 }
 
@@ -41,17 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string in = fuzz::ScratchFile("in.adi");
   static const std::string out = fuzz::ScratchFile("imported.mst");
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  ReadDirectly(text, true);
-  ReadDirectly(text, false);
+  for (bool skip_damaged : {false, true}) {
+    ReadDirectly(text, true, skip_damaged);
+    ReadDirectly(text, false, skip_damaged);
+  }
 
   fuzz::WriteFile(in, text);
   importer::ImportOptions options;
   options.encoding = static_cast<importer::Encoding>(data[0] % 3);
+  options.strict = (data[0] / 3) % 2 == 1;
   options.replace_existing = true;
   importer::AdifImportResult result;
   zarnel50::Status s = importer::ImportAdif(in, out, options, &result);
   if (s.ok()) {
-    FUZZ_CHECK(result.imported > 0 && result.imported + result.skipped_no_call == result.read);
+    FUZZ_CHECK(result.imported > 0 &&
+               result.imported + result.skipped_no_call + result.skipped_damaged == result.read);
+    FUZZ_CHECK(!options.strict || result.skipped_damaged == 0);
     fuzz::CheckImportedLog(out, result.imported);
   }
   return 0;

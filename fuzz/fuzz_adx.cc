@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zarnel50::Status s = importer::ImportAdif(in, out, options, &result);
   if (s.ok()) {
     FUZZ_CHECK(result.adx);
-    FUZZ_CHECK(result.imported > 0 && result.imported + result.skipped_no_call == result.read);
+    FUZZ_CHECK(result.imported > 0 &&
+               result.imported + result.skipped_no_call + result.skipped_damaged == result.read);
     fuzz::CheckImportedLog(out, result.imported);
   }
   return 0;

@@ -118,6 +118,15 @@ void WriteAdifSeeds() {
            "<CALL:6>JA1ABC<NAME:4>\x8e\x52\x93\x63<QTH:4>\x93\x8c\x8b\x9e"
            "<FREQ:4>1.91<MODE:2>CW<EOR>");
   Seed("fuzz_adi", "no-call", std::string(1, '\0') + "<FREQ:1>7<MODE:2>CW<EOR><CALL:0><EOR>");
+  // Damaged records between good ones, and a file cut short; once more with
+  // --strict.
+  const std::string damaged =
+      "<EOH><CALL:6>JA1ABC<FREQ:1>7<EOR>\n<CALL:6>JH2XYZ<NAME:x>Ta<EOR>\n"
+      "<CALL:6>JR3AAA<NAME:999>Ta<EOR>\n<CALL<EOR><:6>JE4BBB<EOR>\n"
+      "<CALL:6>JF5CCC<FREQ:2>14<MODE:3>SSB<SUBMODE:3>LSB<EOR>\n<CALL:6>JG6DDD<NAME:10>Ta";
+  Seed("fuzz_adi", "damaged", std::string(1, '\0') + damaged);
+  Seed("fuzz_adi", "damaged-strict", std::string(1, '\3') + damaged);
+  Seed("fuzz_adi", "cut-in-tag", std::string(1, '\1') + "<CALL:6>JA1ABC<EOR><CALL:6");
 
   const std::string adx =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ADX><HEADER><ADIF_VER>3.1.4</ADIF_VER>"
@@ -127,6 +136,7 @@ void WriteAdifSeeds() {
       "</RECORD>\n<record><call>jr2ab</call><band>20M</band><mode>FT8</mode>"
       "<qsl_rcvd>Y</qsl_rcvd></record>\n</RECORDS></ADX>\n";
   Seed("fuzz_adx", "plain", adx);
+  Seed("fuzz_adx", "cut-short", adx.substr(0, adx.find("<record>") + 20));
   Seed("fuzz_adx", "shift-jis",
        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ADX><RECORDS><RECORD><CALL>JA1ABC</CALL>"
        "<NAME>\x8e\x52\x93\x63</NAME><FREQ>14</FREQ><MODE>SSB</MODE></RECORD></RECORDS></ADX>");
@@ -143,6 +153,22 @@ void WriteCsvSeeds() {
            "JA1ABC,again\n");
   Seed("fuzz_csv", "cp932-semicolon",
        std::string(1, '\2') + "JA1ABC;\x8e\x52\x93\x63\nJR2AB/1;\x91\xbe\x98\x59\n");
+}
+
+void WriteLogCsvSeeds() {
+  // As dump writes it, then as spreadsheets do.
+  Seed("fuzz_logcsv", "dump",
+       std::string(1, '\0') +
+           "1\tJA1ABC\t24/03/15\t09:30\t599\t579\t7\tCW\t100105\tPM95ur\tY/Y\t"
+           "\xE5\xB1\xB1\xE7\x94\xB0\t\xE6\x9D\xB1\xE4\xBA\xAC\tFB\t\" \"\t C1 \n"
+           "2\t ja1x \t\t\t\t\t14.074\tFT8\t\t\t\t\t\t\t\tD  2\n");
+  Seed("fuzz_logcsv", "csv-header",
+       std::string(1, '\1') +
+           "Call,Date,Time,His,My,Freq,Mode\r\n\"JA1ABC\",\"24/03/15\",\"0930\",,,\"7\",\"a, "
+           "\"\"b\"\"\""
+           "\r\n,24/03/16\r\n\r\nJH2XYZ\r\n");
+  Seed("fuzz_logcsv", "cp932-semicolon",
+       std::string(1, '\2') + "No;Call;Date\n1;JA1ABC;24/03/15;;;;;;;;;\x8e\x52\x93\x63\n");
 }
 
 void WriteProfileSeeds() {
@@ -201,6 +227,7 @@ int main(int argc, char** argv) {
   WriteUserSeeds();
   WriteAdifSeeds();
   WriteCsvSeeds();
+  WriteLogCsvSeeds();
   WriteProfileSeeds();
   WriteIchiranSeeds();
   WriteTextSeeds();

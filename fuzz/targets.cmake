@@ -6,7 +6,7 @@
 #   suite (and under sanitizers in scripts/sanitize.sh).
 set(PEMRICK_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 set(PEMRICK_FUZZ_TARGETS
-  fuzz_log fuzz_userlist fuzz_adi fuzz_adx fuzz_csv fuzz_profile fuzz_ichiran fuzz_text)
+  fuzz_log fuzz_userlist fuzz_adi fuzz_adx fuzz_csv fuzz_logcsv fuzz_profile fuzz_ichiran fuzz_text)
 
 add_library(pemrick_fuzz_support STATIC
   ${PEMRICK_FUZZ_DIR}/fixtures.cc

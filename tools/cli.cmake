@@ -10,5 +10,5 @@ add_executable(pemrick-cli
   ${CMAKE_CURRENT_LIST_DIR}/pemrick_cli/summary_command.cc
 )
 target_link_libraries(pemrick-cli PRIVATE
-  pemrick_certificate_core pemrick_contactlist_core pemrick_logaccess pemrick_port
+  pemrick_certificate_core pemrick_contactlist_core pemrick_import pemrick_logaccess pemrick_port
   Qt6::Gui Qt6::PrintSupport)

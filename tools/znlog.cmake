@@ -7,8 +7,11 @@ add_library(pemrick_import STATIC
   ${CMAKE_CURRENT_LIST_DIR}/import/adx_reader.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/csv_reader.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/demo_data.cc
+  ${CMAKE_CURRENT_LIST_DIR}/import/folders.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/import_report.cc
+  ${CMAKE_CURRENT_LIST_DIR}/import/import_service.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/input_file.cc
+  ${CMAKE_CURRENT_LIST_DIR}/import/log_csv_import.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/qso_mapper.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/text_encoding.cc
   ${CMAKE_CURRENT_LIST_DIR}/import/user_import.cc

@@ -79,6 +79,48 @@ TEST_F(CliAwardTest, PrintsTheCountAloneForEachCondition) {
   }
 }
 
+// The operator's exports instead of the library's files: the same counts,
+// through copies under the data folder, imported again when the export
+// changes.
+TEST_F(CliAwardTest, TakesExportsAsTheyAre) {
+  std::string data = dir_.File("data");
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  zntest::TempDir::Write(dir_.File("club.csv"),
+                         "Call,Name\nJA1ABC,山田太郎\nJA1AB,B\nJA2XYZW,C\nJA1ABC,E\nJH9NOT,F\n");
+  std::string adif =
+      "<EOH><CALL:6>JA1ABC<FREQ:5>7.050<MODE:2>CW<EOR><CALL:6>JA1ABC<FREQ:6>14.074<MODE:3>SSB"
+      "<SUBMODE:3>USB<EOR><CALL:8>JA1ABC/1<FREQ:5>7.010<MODE:2>CW<EOR><CALL:5>JA1AB<FREQ:4>21.2"
+      "<MODE:3>CWR<EOR><CALL:6>JA2XYZ<FREQ:5>7.020<MODE:2>CW<EOR><CALL:6>JR3ZZZ<FREQ:1>7"
+      "<MODE:2>CW<EOR>";
+  zntest::TempDir::Write(dir_.File("log.adi"), adif);
+  for (std::vector<std::string> c : {std::vector<std::string>{"--call", "JA1ABC"},
+                                     {"--call", "JA1ABC", "--contacts", "--freq", "7"},
+                                     {"--call", "JA1ABC", "--contacts", "--mode", "SSB"}}) {
+    ASSERT_EQ(Run(Award(c)), 0) << err_;
+    std::string from_files = out_;
+    std::vector<std::string> args = {"award", "--users", dir_.File("club.csv"), "--log",
+                                     dir_.File("log.adi")};
+    args.insert(args.end(), c.begin(), c.end());
+    ASSERT_EQ(Run(args), 0) << err_;
+    EXPECT_EQ(out_, from_files) << testing::PrintToString(c);
+    EXPECT_EQ(err_, "");  // clean imports say nothing
+  }
+  EXPECT_TRUE(std::filesystem::exists(data + "/pemrick/logs"));
+  EXPECT_TRUE(std::filesystem::exists(data + "/pemrick/users"));
+
+  // One more contact, and one the export cannot hold in full: counted, and
+  // said on stderr in znlog's words.
+  adif += "<CALL:6>JA1AB<FREQ:1>7<EOR><CALL:6>JA2XYZ<NAME:x>y<EOR>";
+  zntest::TempDir::Write(dir_.File("log.adi"), adif);
+  ASSERT_EQ(Run({"award", "--users", dir_.File("club.csv"), "--log", dir_.File("log.adi"), "--call",
+                 "JA1ABC", "--contacts"}),
+            0)
+      << err_;
+  EXPECT_NE(err_.find("8 records read, 7 imported, 1 skipped (1 damaged)"), std::string::npos)
+      << err_;
+  unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(CliAwardTest, ErrorsGoToStderrWithStatus1) {
   std::filesystem::copy_file(usr_, dir_.File("Stale.usr"));
   const std::vector<std::vector<std::string>> cases = {

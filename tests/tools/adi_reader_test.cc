@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace importer {
@@ -345,6 +346,104 @@ TEST(AdifFieldLookupTest, AnyCaseAgreesWithUpperCaseLookup) {
         << other;
   }
 }
+
+}  // namespace
+}  // namespace importer
+
+namespace importer {
+namespace {
+
+// Told to skip damaged records, the reader reads past each one to the next
+// <EOR> (or, for an unfinished one, to the end of the file) and reports it
+// with its place; every good record around it is delivered.
+struct SkipCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> calls;  // of the records delivered, in order
+  // Of each damaged record: byte offset, line, and whether it ran to the end.
+  std::vector<std::tuple<int64_t, int64_t, bool>> damaged;
+  const char* what;  // in the first report
+};
+
+class AdiSkipTest : public testing::TestWithParam<SkipCase> {};
+
+TEST_P(AdiSkipTest, ReadsPastDamagedRecords) {
+  const SkipCase& c = GetParam();
+  AdiReader reader(c.text, true);
+  reader.SkipDamagedRecords();
+  AdifRecord record;
+  std::vector<std::string> calls;
+  std::vector<std::tuple<int64_t, int64_t, bool>> damaged;
+  std::string first_what;
+  int r;
+  int rounds = 0;
+  while ((r = reader.Next(&record)) > 0 && ++rounds < 100) {
+    if (r == kNextDamaged) {
+      const ParseError& e = reader.error();
+      damaged.emplace_back(e.offset, e.line, e.to_end);
+      if (first_what.empty()) first_what = e.what;
+    } else {
+      calls.emplace_back(record[kCall]);
+    }
+  }
+  EXPECT_EQ(r, kNextEnd);
+  EXPECT_EQ(calls, c.calls);
+  EXPECT_EQ(damaged, c.damaged);
+  EXPECT_NE(first_what.find(c.what), std::string::npos) << first_what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, AdiSkipTest,
+    testing::Values(
+        // kGood is 20 bytes, one line.
+        SkipCase{"LengthNotNumber",
+                 std::string(kGood) + "<CALL:6>JH2XYZ<NAME:x>Ta<EOR>\n" + kGood,
+                 {"JA1ABC", "JA1ABC"},
+                 {{34, 2, false}},
+                 "not a number"},
+        SkipCase{"LengthPastEndSkipsOnlyItsRecord",
+                 std::string(kGood) + "<NAME:999>Ta<CALL:6>JH2XYZ<EOR>\n<CALL:2>K1<EOR>",
+                 {"JA1ABC", "K1"},
+                 {{20, 2, false}},
+                 "runs past the end"},
+        SkipCase{"TagNeverCloses",
+                 std::string(kGood) + "<CALL<EOR>\n<CALL:2>K1<EOR>",
+                 {"JA1ABC", "K1"},
+                 {{20, 2, false}},
+                 "not closed"},
+        SkipCase{"EorInAnyCaseAndBlanks",
+                 std::string(kGood) + "<:6>JH2XYZ< eor >\n<CALL:2>K1<EOR>",
+                 {"JA1ABC", "K1"},
+                 {{20, 2, false}},
+                 "no field name"},
+        SkipCase{"TwoInARow",
+                 std::string(kGood) + "<CALL:>x<EOR><CALL:6:S:X>JH2XYZ<EOR>" + kGood,
+                 {"JA1ABC", "JA1ABC"},
+                 {{20, 2, false}, {33, 2, false}},
+                 "no length"},
+        // A file cut short: every whole record, then the cut one.
+        SkipCase{"CutInsideValue",
+                 std::string(kGood) + "<CALL:6>JH2XYZ<NAME:20>Ta",
+                 {"JA1ABC"},
+                 {{34, 2, true}},
+                 "runs past the end"},
+        SkipCase{"CutBeforeEor",
+                 std::string(kGood) + "\n<CALL:6>JH2XYZ <NAME:3>Ken",
+                 {"JA1ABC"},
+                 {{21, 3, true}},
+                 "no <EOR>"},
+        SkipCase{"CutInsideTag",
+                 std::string(kGood) + "<CALL:6",
+                 {"JA1ABC"},
+                 {{20, 2, true}},
+                 "inside a tag"},
+        // Damage among the header's fields ends at <EOH>.
+        SkipCase{"DamagedHeaderField",
+                 "<ADIF_VER:x>3<EOH>\n" + std::string(kGood),
+                 {"JA1ABC"},
+                 {{0, 1, false}},
+                 "not a number"}),
+    [](const testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace importer

@@ -61,7 +61,7 @@ TEST(QsoMapperTest, MapsEveryField) {
   zarnel50::LogRecord out;
   EXPECT_EQ(mapper.Map(in, &out), 0u);
   Written want{"JA1ABC", "24/03/15", "09:30", "100105", "PM95ur", "Y/N", "599",
-               "579",    "14.0255",  "USB",   "Taro",   "Tokyo",  "FB",  "again"};
+               "579",    "14.0255",  "SSB",   "Taro",   "Tokyo",  "FB",  "again"};
   EXPECT_EQ(Own(out), want);
 }
 
@@ -124,6 +124,26 @@ INSTANTIATE_TEST_SUITE_P(
              kIssueTime,
              {{"time", "9:30"}}},
         Case{"ModeWithoutSubmode", {{kMode, "ft8"}}, Encoding::kUtf8, 0, {{"mode", "FT8"}}},
+        // The sidebands of SSB fold into it; every other submode is the mode.
+        Case{"SsbUsb", {{kMode, "SSB"}, {kSubmode, "USB"}}, Encoding::kUtf8, 0, {{"mode", "SSB"}}},
+        Case{"SsbLsbAnyCase",
+             {{kMode, " ssb"}, {kSubmode, "Lsb "}},
+             Encoding::kUtf8,
+             0,
+             {{"mode", "SSB"}}},
+        Case{"Psk31",
+             {{kMode, "PSK"}, {kSubmode, "PSK31"}},
+             Encoding::kUtf8,
+             0,
+             {{"mode", "PSK31"}}},
+        Case{"Ft4", {{kMode, "MFSK"}, {kSubmode, "FT4"}}, Encoding::kUtf8, 0, {{"mode", "FT4"}}},
+        Case{"Js8", {{kMode, "MFSK"}, {kSubmode, "JS8"}}, Encoding::kUtf8, 0, {{"mode", "JS8"}}},
+        Case{"UsbWithoutSsb", {{kMode, "USB"}}, Encoding::kUtf8, 0, {{"mode", "USB"}}},
+        Case{"UsbUnderOtherMode",
+             {{kMode, "AM"}, {kSubmode, "USB"}},
+             Encoding::kUtf8,
+             0,
+             {{"mode", "USB"}}},
         Case{"BlankSubmodeLeavesMode",
              {{kMode, "CW"}, {kSubmode, " "}},
              Encoding::kUtf8,
@@ -177,6 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
              Encoding::kCp932,
              kIssueUnmappable,
              {{"name", "\x8E\x52?"}}},
+        // A well-formed code no character is assigned to is one '?' (it would
+        // read back as U+FFFD); a user-defined character is kept.
+        Case{"UnassignedCp932Code",
+             {{kName, "\x8E\x52\xFC\xCE\x93\x63"}},
+             Encoding::kCp932,
+             kIssueUnmappable,
+             {{"name", "\x8E\x52?\x93\x63"}}},
+        Case{"UserDefinedCp932Kept",
+             {{kName, "\xF0\x40"}},
+             Encoding::kCp932,
+             0,
+             {{"name", "\xF0\x40"}}},
         Case{"LineBreaksBecomeBlanks",
              {{kComment, "first\r\nsecond\tthird"}},
              Encoding::kUtf8,

@@ -70,7 +70,7 @@ const char kAdif[] =
 const char kAdifDump[] =
     "1\tJA1ABC\t24/03/15\t09:30\t599\t579\t14.025\tCW\t100105\tPM95ur\tY/Y\t山田\t東京都\tFB\tagain"
     "\t C1 \n"
-    "2\tJH2XYZ/1\t24/03/17\t23:59\t\t\t7\tLSB\t\t\tN/-\t\t\t\t\tD  2\n";
+    "2\tJH2XYZ/1\t24/03/17\t23:59\t\t\t7\tSSB\t\t\tN/-\t\t\t\t\tD  2\n";
 
 TEST_F(ZnlogTest, ImportAdifInfoDumpRoundTrip) {
   TempDir::Write(Path("log.adi"), kAdif);
@@ -139,7 +139,8 @@ TEST_F(ZnlogTest, RefusesToReplaceWithoutForce) {
   EXPECT_EQ(Znlog({"import-users", "--force", Path("u.csv"), Path("UserList.usr")}).status, 0);
 }
 
-// Damaged input: the place is named, the status is 1 and nothing is written.
+// Damaged input with --strict: the place is named, the status is 1 and
+// nothing is written.
 TEST_F(ZnlogTest, DamagedInputLeavesNothing) {
   struct Bad {
     const char* name;
@@ -154,7 +155,7 @@ TEST_F(ZnlogTest, DamagedInputLeavesNothing) {
   };
   for (const Bad& b : cases) {
     TempDir::Write(Path(b.name), b.text);
-    Result r = Znlog({"import-adif", Path(b.name), Path("out.mst")});
+    Result r = Znlog({"import-adif", "--strict", Path(b.name), Path("out.mst")});
     EXPECT_EQ(r.status, 1) << b.name;
     EXPECT_NE(r.err.find(b.where), std::string::npos) << b.name << ": " << r.err;
     EXPECT_EQ(dir_.List(), (std::set<std::string>{b.name})) << b.name;

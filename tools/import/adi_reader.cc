@@ -71,11 +71,44 @@ AdiReader::AdiReader(std::string_view text, bool utf8) : text_(text), utf8_(utf8
   in_header_ = i < text_.size() && text_[i] != '<';
 }
 
-int AdiReader::Fail(size_t pos, std::string what) {
+int AdiReader::Fail(size_t pos, std::string what, bool at_end) {
   error_.offset = static_cast<int64_t>(pos);
   error_.line = CountLines(pos);
   error_.what = std::move(what);
-  return -1;
+  if (!skip_damaged_) {
+    error_.to_end = false;
+    return kNextBad;
+  }
+  // Read past the damaged record: on after the next <EOR>, or to the end of
+  // the file when there is none (the file was cut short there).
+  bool found = !at_end && SkipToNextRecord(pos + 1, &pos_);
+  if (!found) pos_ = text_.size();
+  error_.to_end = !found;
+  return kNextDamaged;
+}
+
+bool AdiReader::SkipToNextRecord(size_t from, size_t* resume) {
+  const size_t n = text_.size();
+  while (from < n) {
+    const void* lt = std::memchr(text_.data() + from, '<', n - from);
+    if (lt == nullptr) break;
+    size_t at = static_cast<size_t>(static_cast<const char*>(lt) - text_.data());
+    Tag tag;
+    const char* why = nullptr;
+    if (ReadTag(at, &tag, &why) && tag.length < 0) {
+      bool eor = EqualsUpper(tag.name, "EOR");
+      // Damage among the header's fields ends with the header.
+      bool eoh = !eor && EqualsUpper(tag.name, "EOH") && records_ == 0 && !stats_.header;
+      if (eor || eoh) {
+        in_header_ = false;
+        if (eoh) stats_.header = true;
+        *resume = tag.end;
+        return true;
+      }
+    }
+    from = at + 1;
+  }
+  return false;
 }
 
 int64_t AdiReader::CountLines(size_t offset) {
@@ -253,8 +286,10 @@ int AdiReader::Next(AdifRecord* record) {
     if (lt == nullptr) {
       pos_ = n;
       if (any) {
-        return Fail(first, in_header_ ? "the file ends before <EOH> or <EOR>"
-                                      : "the file ends inside a record (no <EOR>; truncated?)");
+        return Fail(first,
+                    in_header_ ? "the file ends before <EOH> or <EOR>"
+                               : "the file ends inside a record (no <EOR>; truncated?)",
+                    /*at_end=*/true);
       }
       return 0;
     }

@@ -15,6 +15,10 @@
 // but blanks before the next '<', is read again as that many characters, and
 // that reading is taken when it ends cleanly (at a character boundary, with
 // only blanks up to the next '<' or the end of the file).
+//
+// Told to skip damaged records, the reader reads past a record with a bad
+// tag or a length beyond the file up to the next <EOR>, and past an
+// unfinished record at the end of the file, reporting each (kNextDamaged).
 #ifndef PEMRICK_TOOLS_IMPORT_ADI_READER_H_
 #define PEMRICK_TOOLS_IMPORT_ADI_READER_H_
 
@@ -54,7 +58,13 @@ class AdiReader : public RecordSource {
   // The end of the value that starts at start with the given length.
   size_t ValueEnd(size_t start, size_t length, size_t* resume);
   bool EndsCleanly(size_t end) const;
-  int Fail(size_t pos, std::string what);
+  // Bad input at pos: kNextBad, or with damaged records skipped
+  // kNextDamaged, reading on after the record's end (at_end: the damage is
+  // the file's end itself).
+  int Fail(size_t pos, std::string what, bool at_end = false);
+  // The position just past the next <EOR> from `from` on (or past an <EOH>
+  // where the header's fields could still end); false when there is none.
+  bool SkipToNextRecord(size_t from, size_t* resume);
   int64_t CountLines(size_t offset);
 
   std::string_view text_;

@@ -35,8 +35,13 @@ std::string FieldList(uint32_t fields) {
 std::string AdifImportResult::Summary(const std::string& in_path) const {
   std::string s = in_path + " (" + (adx ? std::string("ADX") : EncodingName(encoding)) +
                   "): " + std::to_string(read) + " records read, " + std::to_string(imported) +
-                  " imported, " + std::to_string(skipped_no_call) + " skipped";
-  if (skipped_no_call > 0) s += " (" + std::to_string(skipped_no_call) + " without a call sign)";
+                  " imported, " + std::to_string(skipped_no_call + skipped_damaged) + " skipped";
+  std::string why;
+  if (skipped_no_call > 0) why = std::to_string(skipped_no_call) + " without a call sign";
+  if (skipped_damaged > 0) {
+    why += (why.empty() ? "" : ", ") + std::to_string(skipped_damaged) + " damaged";
+  }
+  if (!why.empty()) s += " (" + why + ")";
   std::string w;
   for (int bit = 1; bit < kMapIssueKinds; ++bit) {
     if (issues[bit] == 0) continue;
@@ -79,6 +84,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     adi = reader.get();
     source = std::move(reader);
   }
+  if (!options.strict) source->SkipDamagedRecords();
 
   zarnel50::WriteOptions write_options;
   write_options.replace_existing = options.replace_existing;
@@ -87,7 +93,9 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   if (!s.ok()) return s;
 
   QsoMapper mapper(result->encoding);
-  WarningLog warnings(options, kMapIssueKinds);
+  // One kind of warning per MapIssue bit, and one for damaged records.
+  constexpr int kDamagedWarning = kMapIssueKinds;
+  WarningLog warnings(options, kMapIssueKinds + 1);
   AdifRecord record;
   zarnel50::LogRecord out;
   auto report = [&](bool writing) {
@@ -101,7 +109,21 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   };
   int r;
   while ((r = source->Next(&record)) > 0) {
-    if (++result->read % kProgressEvery == 0) report(false);
+    if (++result->read % kProgressEvery == 0) {
+      if (options.Cancelled()) return CancelledStatus(in_path);
+      report(false);
+    }
+    if (r == kNextDamaged) {
+      ++result->skipped_damaged;
+      const ParseError& e = source->error();
+      std::string text =
+          Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>");
+      if (result->skipped_damaged <= options.warnings_per_kind) {
+        result->damaged_places.push_back(text);
+      }
+      warnings.Add(kDamagedWarning, text);
+      continue;
+    }
     uint32_t issues = mapper.Map(record, &out);
     if (issues != 0) {
       std::string where = in_path + ":" + std::to_string(source->LineOf(record)) + ": record " +
@@ -132,10 +154,14 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   }
   if (r < 0) return zarnel50::Status::Corruption(Locate(in_path, source->error()));
   if (result->imported == 0) {
-    return zarnel50::Status::InvalidArgument(
-        in_path + ": no record to import (" + std::to_string(result->read) + " read, " +
-        std::to_string(result->skipped_no_call) + " without a call sign); nothing written");
+    std::string why = std::to_string(result->skipped_no_call) + " without a call sign";
+    if (result->skipped_damaged > 0)
+      why += ", " + std::to_string(result->skipped_damaged) + " damaged";
+    return zarnel50::Status::InvalidArgument(in_path + ": no record to import (" +
+                                             std::to_string(result->read) + " read, " + why +
+                                             "); nothing written");
   }
+  if (options.Cancelled()) return CancelledStatus(in_path);
   report(true);
   s = writer->Commit();
   if (!s.ok()) return s;

@@ -70,18 +70,38 @@ struct ParseError {
   int64_t line = 0;     // 1-based; 0 when unknown
   int64_t offset = -1;  // byte offset from the start of the file; -1 when unknown
   std::string what;
+  // The damage runs to the end of the file (a file cut short): nothing after
+  // it was read.
+  bool to_end = false;
+};
+
+// What RecordSource::Next returns.
+enum NextResult : int {
+  kNextBad = -1,     // bad input: reading stops (error() says where)
+  kNextEnd = 0,      // no more records
+  kNextRecord = 1,   // *record holds the next record
+  kNextDamaged = 2,  // a damaged record was read past (error() says where and
+                     // why); the next call goes on after it
 };
 
 // A reader of records from one file (ADI or ADX).
 class RecordSource {
  public:
   virtual ~RecordSource() = default;
-  // 1 when *record holds the next record, 0 at the end, -1 on bad input
-  // (error() says where).
+  // A NextResult: 1 when *record holds the next record, 0 at the end, -1 on
+  // bad input (error() says where).  Only a source told to skip damaged
+  // records returns 2, for each record it read past.
   virtual int Next(AdifRecord* record) = 0;
+  // From now on a damaged record is read past (kNextDamaged) instead of
+  // ending the reading, wherever the format lets the reader find the next
+  // record.
+  void SkipDamagedRecords() { skip_damaged_ = true; }
   virtual const ParseError& error() const = 0;
   // The 1-based line on which a record read last began.
   virtual int64_t LineOf(const AdifRecord& record) = 0;
+
+ protected:
+  bool skip_damaged_ = false;
 };
 
 }  // namespace importer

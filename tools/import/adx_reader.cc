@@ -41,8 +41,9 @@ int AdxReader::Next(AdifRecord* record) {
     error_.line = xml.lineNumber();
     error_.offset = -1;
     error_.what = QStringLiteral("%1 (column %2)").arg(what).arg(xml.columnNumber()).toStdString();
+    error_.to_end = false;
     impl_->done = true;
-    return -1;
+    return static_cast<int>(kNextBad);
   };
   if (impl_->done) return 0;
 
@@ -92,9 +93,28 @@ int AdxReader::Next(AdifRecord* record) {
         record->values[f] = impl_->storage[f];
       }
     }
-    if (xml.hasError()) break;
+    if (xml.hasError()) {
+      // XML cannot be read on after an error, but a file cut short (the
+      // logger still writing it) loses only its unfinished record.
+      if (skip_damaged_ && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+        error_.line = record->line;
+        error_.offset = -1;
+        error_.what = "the file ends inside a record (truncated?)";
+        error_.to_end = true;
+        record->Clear();
+        impl_->done = true;
+        return kNextDamaged;
+      }
+      break;
+    }
     record->number = ++impl_->records;
     return 1;
+  }
+  // Cut short between two records: every record was read whole.
+  if (skip_damaged_ && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
+      impl_->seen_root) {
+    impl_->done = true;
+    return kNextEnd;
   }
   if (xml.hasError()) return fail(xml.errorString());
   impl_->done = true;

@@ -3,7 +3,10 @@
 // <ADX><HEADER>...</HEADER><RECORDS><RECORD><CALL>...</CALL>...</RECORD>
 // </RECORDS></ADX>; element names in any case.  USERDEF and APP elements in
 // a record are read past.  The XML declaration names the encoding; values
-// come out as UTF-8.
+// come out as UTF-8.  XML is not read on after an error; told to skip
+// damaged records, the reader takes a file cut short (the XML reader's
+// "premature end of document") as ending after its last whole record, and
+// reports the unfinished one (kNextDamaged).
 #ifndef PEMRICK_TOOLS_IMPORT_ADX_READER_H_
 #define PEMRICK_TOOLS_IMPORT_ADX_READER_H_
 

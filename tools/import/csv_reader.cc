@@ -18,8 +18,8 @@ int CsvReader::Next(std::vector<CsvField>* fields, int64_t* line) {
   while (true) {
     // At the start of a field.
     size_t p = pos_;
-    while (p < n && text_[p] == ' ' && delimiter_ != ' ') ++p;
-    if (p < n && text_[p] == '"') {
+    while (quoting_ && p < n && text_[p] == ' ' && delimiter_ != ' ') ++p;
+    if (quoting_ && p < n && text_[p] == '"') {
       size_t open = p;
       int64_t open_line = line_;
       field.quoted = true;
@@ -62,6 +62,24 @@ int CsvReader::Next(std::vector<CsvField>* fields, int64_t* line) {
     pos_ = p;
     return 1;
   }
+}
+
+zarnel50::Status PrepareCsvText(const std::string& in_path, Encoding requested,
+                                std::string_view* text, std::string* storage, Encoding* encoding) {
+  Encoding e = requested;
+  if (HasUtf16Bom(*text)) {
+    if (!Utf16ToUtf8(*text, storage)) {
+      return zarnel50::Status::Corruption(in_path + ": not well-formed UTF-16");
+    }
+    *text = *storage;
+    e = Encoding::kUtf8;
+  } else if (size_t bom = Utf8BomLength(*text); bom > 0) {
+    text->remove_prefix(bom);
+    if (e == Encoding::kAuto) e = Encoding::kUtf8;
+  }
+  if (e == Encoding::kAuto) e = DetectEncoding(*text);
+  *encoding = e;
+  return zarnel50::Status::OK();
 }
 
 char DetectDelimiter(std::string_view text) {

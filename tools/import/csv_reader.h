@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "tools/import/adif_record.h"
+#include "tools/import/text_encoding.h"
+#include "zarnel50_writer.h"
 
 namespace importer {
 
@@ -23,22 +25,35 @@ struct CsvField {
 
 class CsvReader {
  public:
-  CsvReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+  // Without `quoting` a '"' is text like any other: each line is one row,
+  // split at the delimiter (as znlog dump writes its lines).
+  CsvReader(std::string_view text, char delimiter, bool quoting = true)
+      : text_(text), delimiter_(delimiter), quoting_(quoting) {}
 
   // 1 when *fields holds the next row (its first line in *line), 0 at the
   // end, -1 on bad input (error() says where).
   int Next(std::vector<CsvField>* fields, int64_t* line);
   const ParseError& error() const { return error_; }
+  // Bytes of the text read so far.
+  size_t position() const { return pos_; }
 
  private:
   int Fail(size_t pos, int64_t line, const char* what);
 
   std::string_view text_;
   char delimiter_;
+  bool quoting_;
   size_t pos_ = 0;
   int64_t line_ = 1;
   ParseError error_;
 };
+
+// The text of a CSV or TSV file as read: a UTF-16 file (with its byte-order
+// mark, as Excel's "Unicode text" has it) converted to UTF-8 into *storage, a
+// UTF-8 byte-order mark taken off; *encoding is `requested`, else UTF-8 for
+// those two, else detected.  Fails only on UTF-16 that is not well-formed.
+zarnel50::Status PrepareCsvText(const std::string& in_path, Encoding requested,
+                                std::string_view* text, std::string* storage, Encoding* encoding);
 
 // The delimiter of a file from its first line (outside quotes): a tab if it
 // holds one, else ';' if it holds ';' and no ',', else ','.

@@ -3,6 +3,7 @@
 #ifndef PEMRICK_TOOLS_IMPORT_IMPORT_REPORT_H_
 #define PEMRICK_TOOLS_IMPORT_IMPORT_REPORT_H_
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "tools/import/adif_record.h"
 #include "tools/import/text_encoding.h"
+#include "zarnel50_writer.h"
 
 namespace importer {
 
@@ -34,7 +36,40 @@ struct ImportOptions {
   std::function<void(const std::string&)> warn;
   // Receives the progress now and then (see kProgressEvery); may be empty.
   std::function<void(const ImportProgress&)> progress;
+  // --strict: a damaged record stops the import (nothing written) instead of
+  // being skipped.
+  bool strict = false;
+  // Set from another thread to stop the import; it then fails, writes
+  // nothing and leaves any older output as it was.  May be null.
+  const std::atomic<bool>* cancel = nullptr;
+
+  bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 };
+
+// The status of an import stopped through ImportOptions::cancel.
+zarnel50::Status CancelledStatus(const std::string& in_path);
+
+// What an import read, skipped and changed, for the program's message.
+struct ImportCounts {
+  int64_t read = 0;              // records (rows of a roster) read
+  int64_t imported = 0;          // records (users) written
+  int64_t without_call = 0;      // skipped: no call sign
+  int64_t damaged = 0;           // skipped: damaged (ADIF), a cut one included
+  int64_t cut_to_fit = 0;        // records with fields cut to fit
+  int64_t cut_at_character = 0;  // values whose length ended inside a character
+  int64_t unmappable = 0;        // records with characters CP932 lacks ('?')
+  int64_t controls = 0;          // records with control characters (blanks)
+
+  // Nothing was skipped or changed.
+  bool Clean() const;
+};
+
+// The Japanese message after an import that skipped or changed anything:
+// one line per kind with its count, then, under "詳細", `summary` (znlog's
+// summary line) and `details` (the warnings that name damaged records).
+// `name` is the export's file name; user lists count rows, logs records.
+std::string JapaneseSummary(const std::string& name, bool user_list, const ImportCounts& counts,
+                            const std::string& summary, const std::vector<std::string>& details);
 
 // "IN:LINE: byte offset N: what" (the parts known).
 std::string Locate(const std::string& path, const ParseError& error);

@@ -46,6 +46,22 @@ char QslLetter(std::string_view v) {
   return (c >= 'A' && c <= 'Z') ? c : '?';
 }
 
+// MODE=SSB with SUBMODE USB or LSB: ADIF 3 writes the sideband as the
+// submode, but operators (and the mode condition "SSB") mean the mode.
+bool IsSidebandOfSsb(const AdifRecord& in) {
+  auto is = [](std::string_view v, const char* upper) {
+    v = TrimBlanks(v);
+    if (v.size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i) {
+      char c = v[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != upper[i]) return false;
+    }
+    return true;
+  };
+  return is(in[kMode], "SSB") && (is(in[kSubmode], "USB") || is(in[kSubmode], "LSB"));
+}
+
 }  // namespace
 
 const char* MapIssueText(int bit) {
@@ -171,7 +187,7 @@ uint32_t QsoMapper::Map(const AdifRecord& in, zarnel50::LogRecord* out) {
     if (out->freq.empty()) issues |= kIssueNoFreq;
   }
 
-  AdifField mode = TrimBlanks(in[kSubmode]).empty() ? kMode : kSubmode;
+  AdifField mode = TrimBlanks(in[kSubmode]).empty() || IsSidebandOfSsb(in) ? kMode : kSubmode;
   out->mode = UpperCase(Store(mode, in[mode], kSMode, &issues), kSMode);
   out->code = Store(kCnty, in[kCnty], kSCode, &issues);
   out->grid_loc = Store(kGridsquare, in[kGridsquare], kSGrid, &issues);

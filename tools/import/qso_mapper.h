@@ -3,7 +3,8 @@
 // CALL (upper case) gives Call; QSO_DATE Date as "YY/MM/DD"; TIME_ON Time as
 // "HH:MM" (UTC, as ADIF has it); RST_SENT the "His" text and RST_RCVD "My";
 // FREQ Freq as written, or without it the band's usual name in MHz from BAND
-// ("20m" gives "14"); SUBMODE, else MODE, Mode (upper case); CNTY Code;
+// ("20m" gives "14"); SUBMODE, else MODE, Mode (upper case), except that
+// MODE SSB with SUBMODE USB or LSB stays "SSB"; CNTY Code;
 // GRIDSQUARE GridLoc; QSL_SENT and QSL_RCVD Qsl as "S/R" (each the ADIF
 // letter, '-' when absent; empty when both are); NAME, QTH, COMMENT and NOTES
 // Name, Qth, Remarks1 and Remarks2 (their _INTL forms when the plain field is

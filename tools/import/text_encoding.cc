@@ -50,8 +50,28 @@ bool BlankControls(std::string_view text, std::string* out) {
   return changed;
 }
 
+// Whether the double-byte code lead, trail (trail in 0x40..0xFC, not 0x7F)
+// is a character of CP932: a code no character is assigned to forms none,
+// and would read back as U+FFFD.  Asked of iconv once per code.
+bool IsAssignedCp932(unsigned char lead, unsigned char trail) {
+  thread_local std::unique_ptr<uint8_t[]> known;  // 0 not asked, 1 assigned, 2 not
+  if (!known) known.reset(new uint8_t[0x10000]());
+  uint8_t& k = known[lead << 8 | trail];
+  if (k == 0) {
+    const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    std::string utf8 = port::Cp932ToUtf8(std::string_view(code, 2));
+    k = utf8.find("\xEF\xBF\xBD") == std::string::npos ? 1 : 2;
+  }
+  return k == 1;
+}
+
+bool IsCp932Trail(unsigned char lead, unsigned char trail) {
+  return trail >= 0x40 && trail != 0x7F && trail <= 0xFC && IsAssignedCp932(lead, trail);
+}
+
 // CP932 text checked character by character: bytes that form no character
-// become '?', control characters blanks.
+// (a code no character is assigned to among them) become '?', control
+// characters blanks.
 std::string_view StoreCp932(std::string_view value, std::string* buffer, StoreNotes* notes) {
   // First pass: does anything need changing?
   bool clean = true;
@@ -59,7 +79,7 @@ std::string_view StoreCp932(std::string_view value, std::string* buffer, StoreNo
     unsigned char c = static_cast<unsigned char>(value[i]);
     if (port::IsCp932LeadByte(c)) {
       unsigned char t = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0;
-      if (t < 0x40 || t == 0x7F || t > 0xFC) clean = false;
+      if (!IsCp932Trail(c, t)) clean = false;
       ++i;
     } else if (IsControl(c) || c == 0x80 || c == 0xA0 || c >= 0xFD) {
       clean = false;
@@ -73,9 +93,12 @@ std::string_view StoreCp932(std::string_view value, std::string* buffer, StoreNo
     unsigned char c = static_cast<unsigned char>(value[i]);
     if (port::IsCp932LeadByte(c)) {
       unsigned char t = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0;
-      if (t < 0x40 || t == 0x7F || t > 0xFC) {
+      if (!IsCp932Trail(c, t)) {
         buffer->push_back('?');
         bad = true;
+        // A code of two bytes that names no character is one '?'; a lead
+        // byte without its trail only the lead.
+        if (t >= 0x40 && t != 0x7F && t <= 0xFC) ++i;
       } else {
         buffer->push_back(static_cast<char>(c));
         buffer->push_back(static_cast<char>(t));

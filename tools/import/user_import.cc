@@ -92,18 +92,9 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
                               UserImportResult* result) {
   rows->clear();
   std::string utf16_text;
-  Encoding encoding = options.encoding;
-  if (HasUtf16Bom(text)) {
-    if (!Utf16ToUtf8(text, &utf16_text)) {
-      return zarnel50::Status::Corruption(in_path + ": not well-formed UTF-16");
-    }
-    text = utf16_text;
-    encoding = Encoding::kUtf8;
-  } else if (size_t bom = Utf8BomLength(text); bom > 0) {
-    text.remove_prefix(bom);
-    if (encoding == Encoding::kAuto) encoding = Encoding::kUtf8;
-  }
-  if (encoding == Encoding::kAuto) encoding = DetectEncoding(text);
+  Encoding encoding = Encoding::kAuto;
+  zarnel50::Status s = PrepareCsvText(in_path, options.encoding, &text, &utf16_text, &encoding);
+  if (!s.ok()) return s;
   result->encoding = encoding;
   result->delimiter = DetectDelimiter(text);
 
@@ -122,6 +113,9 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
       if (!TrimBlanks(f.text).empty()) blank = false;
     }
     if (blank) continue;
+    if ((result->rows + 1) % kProgressEvery == 0 && options.Cancelled()) {
+      return CancelledStatus(in_path);
+    }
     if (options.progress && (result->rows + 1) % kProgressEvery == 0) {
       ImportProgress p;
       p.records = result->rows + 1;
@@ -213,6 +207,7 @@ zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_
     if (!s.ok()) return s;
     ++result->imported;
   }
+  if (options.Cancelled()) return CancelledStatus(in_path);
   s = writer->Commit();
   if (!s.ok()) return s;
   result->records_cut = writer->stats().records_cut;

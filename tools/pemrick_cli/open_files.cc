@@ -1,6 +1,8 @@
 #include "tools/pemrick_cli/open_files.h"
 
 #include "logaccess/zn_ops.h"
+#include "tools/import/import_service.h"
+#include "tools/pemrick_cli/commands.h"
 
 OpenFiles::OpenFiles() : users_(new UserListBlock()), log_(new LogBlock()) {}
 
@@ -9,8 +11,33 @@ OpenFiles::~OpenFiles() {
   if (users_open_) Zn().User_close(users_.get());
 }
 
-bool OpenFiles::Open(const std::string& users_path, const std::string& log_path,
+namespace {
+
+// The library file for an export (the export itself when it is one).
+bool LibraryFileOf(const std::string& path, importer::ExportKind kind, std::string* file,
+                   std::string* error) {
+  importer::ImportRequest request;
+  request.export_path = path;
+  request.kind = kind;
+  importer::ImportOutcome o = importer::ImportExport(request);
+  if (!o.ok()) {
+    *error = o.state == importer::ImportState::kCancelled ? path + ": import cancelled" : o.error;
+    return false;
+  }
+  if (o.state == importer::ImportState::kImported && !o.counts.Clean()) PrintError(o.summary);
+  *file = o.library_path;
+  return true;
+}
+
+}  // namespace
+
+bool OpenFiles::Open(const std::string& users_export, const std::string& log_export,
                      std::string* error) {
+  std::string users_path, log_path;
+  if (!LibraryFileOf(users_export, importer::ExportKind::kUserList, &users_path, error) ||
+      !LibraryFileOf(log_export, importer::ExportKind::kLog, &log_path, error)) {
+    return false;
+  }
   const ZnOps& zn = Zn();
   users_->UserCount = -1;
   users_->AccessValue = ZN_ACCESS_VALUE;

@@ -15,8 +15,13 @@ class OpenFiles {
   OpenFiles(const OpenFiles&) = delete;
   OpenFiles& operator=(const OpenFiles&) = delete;
 
-  // Opens the user list, then the log.  Returns false with a message when
-  // either does not open or the user list's index cannot be used.
+  // Opens the user list, then the log.  Either may be an export (a roster;
+  // an ADIF file or the log's CSV), taken through the import service as the
+  // program takes it: imported into the data folder when it is new or has
+  // changed, else its copy from before.  An import that skipped or changed
+  // anything says so on stderr, in znlog's words.  Returns false with a
+  // message when either does not open or the user list's index cannot be
+  // used.
   bool Open(const std::string& users_path, const std::string& log_path, std::string* error);
 
   UserListBlock* users() { return users_.get(); }

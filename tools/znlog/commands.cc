@@ -6,6 +6,8 @@
 
 #include "tools/import/adif_import.h"
 #include "tools/import/demo_data.h"
+#include "tools/import/folders.h"
+#include "tools/import/log_csv_import.h"
 #include "tools/import/user_import.h"
 #include "tools/znlog/progress.h"
 
@@ -40,6 +42,7 @@ importer::ImportOptions ImportOptionsOf(const Options& options, ProgressLine* pr
   importer::ImportOptions o;
   o.encoding = options.encoding;
   o.replace_existing = options.force;
+  o.strict = options.strict;
   o.warn = [progress](const std::string& text) {
     progress->Clear();
     Warn(text);
@@ -48,40 +51,64 @@ importer::ImportOptions ImportOptionsOf(const Options& options, ProgressLine* pr
   return o;
 }
 
+// Makes the output's folder when it is missing, and says so.  On a failed
+// import the folders made are taken away again (RemoveMadeFolders).
+bool MakeOutputFolder(const std::string& out, std::vector<std::string>* made) {
+  zarnel50::Status s = importer::MakeFolders(importer::FolderOfPath(out), made);
+  if (!s.ok()) {
+    Complain(s.message());
+    Complain("nothing written to " + out);
+    return false;
+  }
+  if (!made->empty()) Complain("made the folder " + made->back());
+  return true;
+}
+
+// One import: the output's folder, the progress line, the summary.
+template <typename Result, typename Run>
+int RunImport(const Options& options, Run run) {
+  const std::string& in = options.operands[0];
+  const std::string& out = options.operands[1];
+  std::vector<std::string> made;
+  if (!MakeOutputFolder(out, &made)) return 1;
+  Result result;
+  ProgressLine progress(STDERR_FILENO, ProgressLine::WantedOn(STDERR_FILENO), in, out);
+  zarnel50::Status s = run(in, out, ImportOptionsOf(options, &progress), &result);
+  progress.Clear();
+  if (!s.ok()) {
+    importer::RemoveMadeFolders(made);
+    return Fail(s, out);
+  }
+  Complain(result.Summary(in));
+  return 0;
+}
+
 }  // namespace
 
 void Complain(const std::string& message) { std::fprintf(stderr, "znlog: %s\n", message.c_str()); }
 
 int ImportAdif(const Options& options) {
-  const std::string& in = options.operands[0];
-  const std::string& out = options.operands[1];
-  if (!HasExtension(out, ".mst")) {
-    Complain(out + ": a log's name ends in \".mst\"");
+  if (!HasExtension(options.operands[1], ".mst")) {
+    Complain(options.operands[1] + ": a log's name ends in \".mst\"");
     return 2;
   }
-  importer::AdifImportResult result;
-  ProgressLine progress(STDERR_FILENO, ProgressLine::WantedOn(STDERR_FILENO), in, out);
-  zarnel50::Status s = importer::ImportAdif(in, out, ImportOptionsOf(options, &progress), &result);
-  progress.Clear();
-  if (!s.ok()) return Fail(s, out);
-  Complain(result.Summary(in));
-  return 0;
+  return RunImport<importer::AdifImportResult>(options, importer::ImportAdif);
+}
+
+int ImportCsv(const Options& options) {
+  if (!HasExtension(options.operands[1], ".mst")) {
+    Complain(options.operands[1] + ": a log's name ends in \".mst\"");
+    return 2;
+  }
+  return RunImport<importer::LogCsvImportResult>(options, importer::ImportLogCsv);
 }
 
 int ImportUsers(const Options& options) {
-  const std::string& in = options.operands[0];
-  const std::string& out = options.operands[1];
-  if (!HasExtension(out, ".usr")) {
-    Complain(out + ": a user list's name ends in \".usr\"");
+  if (!HasExtension(options.operands[1], ".usr")) {
+    Complain(options.operands[1] + ": a user list's name ends in \".usr\"");
     return 2;
   }
-  importer::UserImportResult result;
-  ProgressLine progress(STDERR_FILENO, ProgressLine::WantedOn(STDERR_FILENO), in, out);
-  zarnel50::Status s = importer::ImportUsers(in, out, ImportOptionsOf(options, &progress), &result);
-  progress.Clear();
-  if (!s.ok()) return Fail(s, out);
-  Complain(result.Summary(in));
-  return 0;
+  return RunImport<importer::UserImportResult>(options, importer::ImportUsers);
 }
 
 int Demo(const Options& options) {

@@ -13,11 +13,13 @@ namespace znlog {
 struct Options {
   importer::Encoding encoding = importer::Encoding::kAuto;
   bool force = false;
+  bool strict = false;
   std::vector<std::string> operands;
 };
 
 int ImportAdif(const Options& options);
 int ImportUsers(const Options& options);
+int ImportCsv(const Options& options);
 int Demo(const Options& options);
 int Info(const Options& options);
 int Dump(const Options& options);

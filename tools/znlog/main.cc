@@ -11,8 +11,11 @@ namespace {
 constexpr char kUsage[] =
     "usage: znlog COMMAND [OPTIONS] ARGS\n"
     "\n"
-    "  import-adif [--encoding utf-8|cp932] [--force] IN.adi|IN.adx OUT.mst\n"
-    "      write a log from an ADIF file\n"
+    "  import-adif [--encoding utf-8|cp932] [--force] [--strict] IN.adi|IN.adx OUT.mst\n"
+    "      write a log from an ADIF file (damaged records are skipped, or\n"
+    "      with --strict refuse the file)\n"
+    "  import-csv [--encoding utf-8|cp932] [--force] IN.csv|IN.tsv OUT.mst\n"
+    "      write a log from its own CSV or TSV (the columns of dump)\n"
     "  import-users [--encoding utf-8|cp932] [--force] IN.csv|IN.tsv OUT.usr\n"
     "      write a user list from a CSV or TSV roster (call sign, name)\n"
     "  info FILE      print \"records: N\" for a log, \"users: N\" for a user list\n"
@@ -24,6 +27,7 @@ constexpr char kUsage[] =
     "  --encoding  the input's encoding (default: UTF-8 if the file is valid\n"
     "              UTF-8, else CP932)\n"
     "  --force     replace existing output files\n"
+    "  --strict    stop at the first damaged record of an ADIF file\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
@@ -37,16 +41,17 @@ struct Command {
   const char* name;
   int (*run)(const znlog::Options&);
   size_t operands;
-  bool encoding, force;
+  bool encoding, force, strict;
 };
 
 constexpr Command kCommands[] = {
-    {"import-adif", znlog::ImportAdif, 2, true, true},
-    {"import-users", znlog::ImportUsers, 2, true, true},
-    {"info", znlog::Info, 1, false, false},
-    {"dump", znlog::Dump, 1, false, false},
-    {"reindex", znlog::Reindex, 1, false, false},
-    {"demo", znlog::Demo, 1, false, true},
+    {"import-adif", znlog::ImportAdif, 2, true, true, true},
+    {"import-users", znlog::ImportUsers, 2, true, true, false},
+    {"import-csv", znlog::ImportCsv, 2, true, true, false},
+    {"info", znlog::Info, 1, false, false, false},
+    {"dump", znlog::Dump, 1, false, false, false},
+    {"reindex", znlog::Reindex, 1, false, false, false},
+    {"demo", znlog::Demo, 1, false, true, false},
 };
 
 }  // namespace
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
       options_done = true;
     } else if (command->force && arg == "--force") {
       options.force = true;
+    } else if (command->strict && arg == "--strict") {
+      options.strict = true;
     } else if (command->encoding && (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0)) {
       std::string value;
       if (arg == "--encoding") {
