@@ -1,9 +1,9 @@
 #include "app/program.h"
 
-#include "app/pemrick.h"
-#include "app/texts.h"
-#include "certificate/certificate_window.h"
-#include "contactlist/list_window.h"
+#include "windows/certificate_window.h"
+#include "windows/contact_list_window.h"
+#include "windows/main_window.h"
+#include "windows/main_window_texts.h"
 
 Program::Program(std::string exe_name) : app_(std::move(exe_name)) {}
 

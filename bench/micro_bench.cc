@@ -15,9 +15,9 @@
 
 #include "bench/dataset.h"
 #include "bench/sides.h"
-#include "certificate/conditions.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
+#include "query/conditions.h"
 
 namespace {
 

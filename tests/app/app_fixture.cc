@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/port/profile.h"
+#include "port/profile.h"
 #include "tests/support/log_files.h"
 
 LibraryCalls& Calls() {

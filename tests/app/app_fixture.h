@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/pemrick.h"
 #include "app/program.h"
 #include "logaccess/zn_ops.h"
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+#include "windows/main_window.h"
 
 using testsupport::TempDir;
 

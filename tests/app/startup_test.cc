@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/texts.h"
-#include "certificate/certificate_window.h"
-#include "contactlist/list_window.h"
-#include "platform/port/files.h"
+#include "port/files.h"
 #include "tests/app/app_fixture.h"
+#include "windows/certificate_window.h"
+#include "windows/contact_list_window.h"
+#include "windows/main_window_texts.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <map>
 
-#include "certificate/certificate_window.h"
-#include "contactlist/list_window.h"
-#include "platform/port/files.h"
-#include "platform/port/profile.h"
 #include "platform/testing/screenshot.h"
+#include "port/files.h"
+#include "port/profile.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
+#include "windows/certificate_window.h"
+#include "windows/contact_list_window.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "app/pemrick.h"
 #include "app/program.h"
-#include "platform/port/profile.h"
 #include "platform/testing/scripted_seam.h"
+#include "port/profile.h"
 #include "tests/support/log_files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+#include "windows/main_window.h"
 
 using testsupport::TempDir;
 

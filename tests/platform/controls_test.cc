@@ -16,12 +16,12 @@
 #include "platform/dialog_seam.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
-#include "platform/port/files.h"
 #include "platform/screen.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripted_seam.h"
 #include "platform/testing/wait.h"
 #include "platform/text.h"
+#include "port/files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "tools/import/adif_import.h"
-#include "tools/import/demo_data.h"
-#include "tools/import/user_import.h"
+#include "import/adif_import.h"
+#include "import/demo_data.h"
+#include "import/user_import.h"
 #include "tools/znlog/progress.h"
 
 namespace znlog {
