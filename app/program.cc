@@ -19,10 +19,10 @@ Program::~Program() {
 void Program::Start() {
   app_.Initialize();
   app_.SetTitle(Texts().title);
-  Pemrick1 = new TPemrick1();
+  Pemrick1 = new MainWindow();
   app_.SetMainForm(Pemrick1);
-  Form2 = new TForm2();
-  Form3 = new TForm3();
+  Form2 = new CertificateWindow();
+  Form3 = new ContactListWindow();
 }
 
 void Program::Run() { app_.Run(); }

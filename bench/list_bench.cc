@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
     const double build_ms = Ms(t);
     if (!QTest::qWaitForWindowExposed(Form3)) return 1;
     std::printf("BuildList (scan, %d rows, show): %.0f ms, own memory +%ld kB\n",
-                Form3->DrawGrid1->RowCount() - 1, build_ms, AnonKb() - anon_before);
+                Form3->grid->RowCount() - 1, build_ms, AnonKb() - anon_before);
 
-    vcl::DrawGrid& grid = *Form3->DrawGrid1;
+    vcl::DrawGrid& grid = *Form3->grid;
     QWidget* cells = grid.viewport();
     QScrollBar* bar = grid.verticalScrollBar();
     auto paint = [&] {

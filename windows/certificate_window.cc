@@ -17,7 +17,7 @@
 #include "windows/main_window.h"
 #include "windows/progress_bar_sink.h"
 
-TForm2* Form2 = nullptr;
+CertificateWindow* Form2 = nullptr;
 
 namespace {
 
@@ -100,7 +100,7 @@ std::string FieldText(const char (&field)[N]) {
 
 }  // namespace
 
-TForm2::TForm2() : vcl::Form("Form2") {
+CertificateWindow::CertificateWindow() : vcl::Form("certificateWindow") {
   const WindowTexts& t = Texts();
   SetCaption(t.caption);
   SetBorderStyle(vcl::BorderStyle::kDialog);
@@ -114,58 +114,59 @@ TForm2::TForm2() : vcl::Form("Form2") {
   font.color = Qt::black;
   SetFormFont(font);
 
-  Label1 = new vcl::Label(this, "Label1");
-  Label1->SetPosition(27, 27);
-  Label1->SetFont(FontOf(port::kFacePMincho, 63));
+  holderLine = new vcl::Label(this, "holderLine");
+  holderLine->SetPosition(27, 27);
+  holderLine->SetFont(FontOf(port::kFacePMincho, 63));
 
-  Image1 = new vcl::Image(this, "Image1");
-  Image1->SetBounds(0, 377, 325, 118);
-  Image1->SetStretch(true);
-  Image1->SetPicture(SmallLogo());
+  smallLogo = new vcl::Image(this, "smallLogo");
+  smallLogo->SetBounds(0, 377, 325, 118);
+  smallLogo->SetStretch(true);
+  smallLogo->SetPicture(SmallLogo());
 
-  Label2 = new PitchedLabel(this, "Label2");
-  Label2->SetPosition(387, 423);
-  Label2->SetFont(FontOf(port::kFacePGothic, 31, /*bold=*/true, /*underline=*/true, Qt::red));
+  signatureLine = new PitchedLabel(this, "signatureLine");
+  signatureLine->SetPosition(387, 423);
+  signatureLine->SetFont(
+      FontOf(port::kFacePGothic, 31, /*bold=*/true, /*underline=*/true, Qt::red));
 
-  Label4 = new vcl::Label(this, "Label4");
-  Label4->SetPosition(333, 360);
-  Label4->SetFont(FontOf(port::kFacePMincho, 27, /*bold=*/true));
+  dateLine = new vcl::Label(this, "dateLine");
+  dateLine->SetPosition(333, 360);
+  dateLine->SetFont(FontOf(port::kFacePMincho, 27, /*bold=*/true));
 
-  Label5 = new PitchedLabel(this, "Label5");
-  Label5->SetPosition(27, 99);
-  Label5->SetFont(FontOf(port::kFacePMincho, 63));
+  sentence = new PitchedLabel(this, "sentence");
+  sentence->SetPosition(27, 99);
+  sentence->SetFont(FontOf(port::kFacePMincho, 63));
 
-  Image2 = new vcl::Image(this, "Image2");
-  Image2->SetBounds(549, 441, 118, 46);
-  Image2->SetPicture(LargeLogo());
-  Image2->SetVisible(false);
+  largeLogo = new vcl::Image(this, "largeLogo");
+  largeLogo->SetBounds(549, 441, 118, 46);
+  largeLogo->SetPicture(LargeLogo());
+  largeLogo->SetVisible(false);
 
-  Label6 = new vcl::Label(this, "Label6");
-  Label6->SetPosition(351, 252);
-  Label6->SetFont(FontOf(port::kFacePMincho, 27));
+  conditionLine = new vcl::Label(this, "conditionLine");
+  conditionLine->SetPosition(351, 252);
+  conditionLine->SetFont(FontOf(port::kFacePMincho, 27));
 
-  Speed1 = new vcl::SpeedButton(this, "Speed1");
-  Speed1->SetBounds(540, 385, 73, 28);
-  Speed1->SetFont(vcl::Font{});
-  Speed1->SetCaption(t.print);
-  Speed1->OnClick = [this](vcl::Control& sender) { Speed1Click(sender); };
+  printButton = new vcl::SpeedButton(this, "printButton");
+  printButton->SetBounds(540, 385, 73, 28);
+  printButton->SetFont(vcl::Font{});
+  printButton->SetCaption(t.print);
+  printButton->OnClick = [this](vcl::Control& sender) { OnPrint(sender); };
 
-  Button2 = new vcl::Button(this, "Button2");
-  Button2->SetBounds(621, 385, 73, 28);
-  Button2->SetFont(vcl::Font{});
-  Button2->SetCaption(t.close);
-  Button2->OnClick = [this](vcl::Control& sender) { Button2Click(sender); };
-  SetActiveControl(Button2);
+  closeButton = new vcl::Button(this, "closeButton");
+  closeButton->SetBounds(621, 385, 73, 28);
+  closeButton->SetFont(vcl::Font{});
+  closeButton->SetCaption(t.close);
+  closeButton->OnClick = [this](vcl::Control& sender) { OnClose(sender); };
+  SetActiveControl(closeButton);
 
   OnShow = [this] {
     CenterOnScreen();
-    FormShow();
+    OnShown();
   };
 }
 
-TForm2::~TForm2() = default;
+CertificateWindow::~CertificateWindow() = default;
 
-void TForm2::CenterOnScreen() {
+void CertificateWindow::CenterOnScreen() {
   QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   if (s == nullptr) return;
   QRect area = s->geometry();
@@ -174,9 +175,9 @@ void TForm2::CenterOnScreen() {
        area.y() + (area.height() - outer.height()) / 2);
 }
 
-void TForm2::FormShow() {
+void CertificateWindow::OnShown() {
   const WindowTexts& t = Texts();
-  TPemrick1& main = *Pemrick1;
+  MainWindow& main = *Pemrick1;
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   AwardKind kind = AwardKindForTag(Tag);
 
@@ -185,11 +186,11 @@ void TForm2::FormShow() {
   NameText = ::NameText(HolderListed ? FieldText(main.UserListBlock.UserName) : std::string());
   HolderLine = HolderLineStart(HolderLine);
 
-  std::string freq_text = main.Edit1->Text();
-  Conditions conditions = DeriveConditions(freq_text.c_str(), main.Edit2->Text().c_str());
+  std::string freq_text = main.frequencyBox->Text();
+  Conditions conditions = DeriveConditions(freq_text.c_str(), main.modeBox->Text().c_str());
   FilterMask = conditions.FilterMask;
 
-  ProgressBarSink progress(main.ProgBar1);
+  ProgressBarSink progress(main.progressBar);
   int32_t count = CountAward(&main.UserListBlock, &main.LogBlock, kind, conditions, &progress);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
 
@@ -208,33 +209,33 @@ void TForm2::FormShow() {
       ClientWidth() - kHolderMargin);
   vcl::Font holder_font = FontOf(port::kFacePMincho, 0);
   holder_font.size = points;
-  Label1->SetFont(holder_font);
-  Label1->SetCaption(HolderLine);
+  holderLine->SetFont(holder_font);
+  holderLine->SetCaption(HolderLine);
 
-  Label5->SetCaption(SentenceText(kind, count));
-  Label2->SetCaption(WindowSignatureText());
+  sentence->SetCaption(SentenceText(kind, count));
+  signatureLine->SetCaption(WindowSignatureText());
   AwardCount = count;
   DateText = TodayDateText();
-  Label4->SetCaption(DateText);
-  Label6->SetCaption(ConditionText(FilterMask, freq_text, conditions.ModeKey));
+  dateLine->SetCaption(DateText);
+  conditionLine->SetCaption(ConditionText(FilterMask, freq_text, conditions.ModeKey));
 
   if (count < kEncourageBelow) {
     vcl::MessageBox(t.do_better, t.product, vcl::MsgIcon::kExclamation);
   }
 }
 
-CertificatePage TForm2::Page() const {
+CertificatePage CertificateWindow::Page() const {
   CertificatePage page;
   page.HolderLine = HolderLine;
   page.AwardCount = AwardCount;
   page.FilterMask = FilterMask;
   page.DateText = DateText;
-  page.ConditionText = Label6->Caption();
-  page.Logo = Image2->Picture();
+  page.ConditionText = conditionLine->Caption();
+  page.Logo = largeLogo->Picture();
   return page;
 }
 
-void TForm2::Speed1Click(vcl::Control&) {
+void CertificateWindow::OnPrint(vcl::Control&) {
   const WindowTexts& t = Texts();
   if (AwardCount < kEncourageBelow) {
     vcl::MessageBox(t.too_few_to_print, t.product, vcl::MsgIcon::kExclamation);
@@ -252,4 +253,4 @@ void TForm2::Speed1Click(vcl::Control&) {
   if (!printed) vcl::MessageBox(t.print_failed, t.product, vcl::MsgIcon::kExclamation);
 }
 
-void TForm2::Button2Click(vcl::Control&) { Close(); }
+void CertificateWindow::OnClose(vcl::Control&) { Close(); }

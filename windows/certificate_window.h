@@ -1,9 +1,9 @@
-// certificate_window.h - the certificate window " 交 信 証 明" (TForm2).
+// certificate_window.h - the certificate window " 交 信 証 明" (CertificateWindow).
 //
 // Made at program start after the main window and kept for the whole run;
 // the main window's award buttons put the upper-cased call sign into
 // HolderLine, whether it is listed into HolderListed and the award kind into
-// Tag, then show it modally.  Every showing counts afresh (FormShow) and
+// Tag, then show it modally.  Every showing counts afresh (OnShown) and
 // rebuilds every text before the window becomes visible.
 #ifndef PEMRICK_CERTIFICATE_CERTIFICATE_WINDOW_H_
 #define PEMRICK_CERTIFICATE_CERTIFICATE_WINDOW_H_
@@ -15,21 +15,21 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 
-class TForm2 : public vcl::Form {
+class CertificateWindow : public vcl::Form {
  public:
-  TForm2();
-  ~TForm2() override;
+  CertificateWindow();
+  ~CertificateWindow() override;
 
   // Controls, in the layout's creation order.
-  vcl::Label* Label1;        // holder line
-  vcl::Image* Image1;        // small product logo, stretched
-  vcl::Label* Label2;        // signature
-  vcl::Label* Label4;        // date
-  vcl::Label* Label5;        // the four-line sentence with the count
-  vcl::Image* Image2;        // large product logo; not shown, only printed
-  vcl::Label* Label6;        // condition
-  vcl::SpeedButton* Speed1;  // "印刷"
-  vcl::Button* Button2;      // "閉じる"
+  vcl::Label* holderLine;         // holder line
+  vcl::Image* smallLogo;          // small product logo, stretched
+  vcl::Label* signatureLine;      // signature
+  vcl::Label* dateLine;           // date
+  vcl::Label* sentence;           // the four-line sentence with the count
+  vcl::Image* largeLogo;          // large product logo; not shown, only printed
+  vcl::Label* conditionLine;      // condition
+  vcl::SpeedButton* printButton;  // "印刷"
+  vcl::Button* closeButton;       // "閉じる"
 
   // The count and the condition of the last showing.
   int32_t AwardCount = 0;
@@ -45,9 +45,9 @@ class TForm2 : public vcl::Form {
   // name rather than that of whichever user happened to be current.
   bool HolderListed = false;
 
-  void FormShow();
-  void Speed1Click(vcl::Control& sender);
-  void Button2Click(vcl::Control& sender);
+  void OnShown();
+  void OnPrint(vcl::Control& sender);
+  void OnClose(vcl::Control& sender);
 
   // What the printed page shows, as this window holds it.
   CertificatePage Page() const;
@@ -57,6 +57,6 @@ class TForm2 : public vcl::Form {
 };
 
 // The certificate window of the running program, or null.
-extern TForm2* Form2;
+extern CertificateWindow* Form2;
 
 #endif  // PEMRICK_CERTIFICATE_CERTIFICATE_WINDOW_H_

@@ -25,7 +25,7 @@
 #include "windows/number_scan.h"
 #include "windows/progress_bar_sink.h"
 
-TForm3* Form3 = nullptr;
+ContactListWindow* Form3 = nullptr;
 bool PointerOverGrid = false;
 
 namespace {
@@ -50,7 +50,7 @@ constexpr char kEsc = 27;
 // The window's fixed texts, written here in UTF-8 and held as CP932 (the
 // forms' texts are CP932), converted once at first use.
 struct ListTexts {
-  std::string titles[TForm3::kColumns];
+  std::string titles[ContactListWindow::kColumns];
   std::string nothing_found;
   std::string message_caption;
   std::string caption_before, caption_after;
@@ -79,30 +79,26 @@ bool SettingsNamed() { return Pemrick1 != nullptr && !Pemrick1->IniFileName.empt
 
 }  // namespace
 
-TForm3::TForm3() : vcl::Form("Form3") {
+ContactListWindow::ContactListWindow() : vcl::Form("contactListWindow") {
   SetBorderStyle(vcl::BorderStyle::kSizeable);
   SetFormFont(vcl::Font{});  // FixedSys, 12 pixels, window-text colour
 
-  DrawGrid1 = new vcl::DrawGrid(this, "DrawGrid1", kColumns);
-  DrawGrid1->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect,
-                                 uint32_t state) {
-    DrawGrid1DrawCell(sender, col, row, rect, state);
-  };
-  DrawGrid1->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) {
-    DrawGrid1KeyPress(sender, key);
-  };
-  DrawGrid1->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { WMMouseWheel(wparam); };
-  DrawGrid1->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
-  DrawGrid1->installEventFilter(this);
+  grid = new vcl::DrawGrid(this, "grid", kColumns);
+  grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect,
+                            uint32_t state) { OnDrawCell(sender, col, row, rect, state); };
+  grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
+  grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { OnWheel(wparam); };
+  grid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
+  grid->installEventFilter(this);
 
   SetOuterBounds(325, 547, 435, 163);
-  SetActiveControl(DrawGrid1);
-  FormCreate();
+  SetActiveControl(grid);
+  LoadGeometry();
 }
 
-TForm3::~TForm3() { FormDestroy(); }
+ContactListWindow::~ContactListWindow() { SaveGeometry(); }
 
-void TForm3::FormCreate() {
+void ContactListWindow::LoadGeometry() {
   // Without a settings file (the start-up has refused the library) nothing
   // is read, and the layout's geometry stays.
   std::string value;
@@ -119,7 +115,7 @@ void TForm3::FormCreate() {
     const int32_t width = NextNumber(cursor);
     const int32_t height = NextNumber(cursor);
     SetOuterBounds(left, top, width, height);
-    for (int32_t col = 1; col < kColumns; ++col) DrawGrid1->SetColWidth(col, NextWidth(cursor));
+    for (int32_t col = 1; col < kColumns; ++col) grid->SetColWidth(col, NextWidth(cursor));
   }
 
   const int32_t records = Pemrick1 != nullptr ? Pemrick1->LogBlock.RecordCount : 0;
@@ -133,25 +129,25 @@ void TForm3::FormCreate() {
   }
 }
 
-void TForm3::FormDestroy() {
+void ContactListWindow::SaveGeometry() {
   char value[kWorkingCopySize];
   int length =
       snprintf(value, sizeof value, "%d,%d,%d,%d,", Left(), Top(), OuterWidth(), OuterHeight());
   for (int32_t col = 1; col < kColumns; ++col) {
     length += snprintf(value + length, sizeof value - static_cast<size_t>(length), "%d,",
-                       DrawGrid1->ColWidth(col));
+                       grid->ColWidth(col));
   }
   if (SettingsNamed()) Pemrick1->WriteSetting(kConfig, kIchiran, value);
   ::RecordTable().swap(RecordTable);
 }
 
-int32_t TForm3::RecordAt(int32_t row) const {
+int32_t ContactListWindow::RecordAt(int32_t row) const {
   if (row < 1 || static_cast<size_t>(row) > RecordTable.size()) return 0;
   return RecordTable[static_cast<size_t>(row) - 1];
 }
 
-void TForm3::DrawGrid1DrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, const QRect& Rect,
-                               uint32_t) {
+void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row,
+                                   const QRect& Rect, uint32_t) {
   QRect rect = Rect;
   std::string text;
   uint32_t format = kCentred;
@@ -180,7 +176,7 @@ void TForm3::DrawGrid1DrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, 
   vcl::DrawTextA(sender.Canvas(), text.c_str(), -1, &rect, format);
 }
 
-void TForm3::DrawGrid1KeyPress(vcl::DrawGrid&, char& Key) {
+void ContactListWindow::OnGridKey(vcl::DrawGrid&, char& Key) {
   if (Key == kEsc) Close();
 }
 
@@ -192,36 +188,36 @@ void WheelScroll(vcl::DrawGrid* grid, uint32_t wparam) {
   grid->SetRow(next);
 }
 
-void TForm3::WMMouseWheel(uint32_t wparam) { WheelScroll(DrawGrid1, wparam); }
+void ContactListWindow::OnWheel(uint32_t wparam) { WheelScroll(grid, wparam); }
 
-void TForm3::wheelEvent(QWheelEvent* event) {
+void ContactListWindow::wheelEvent(QWheelEvent* event) {
   event->accept();
   const int amount = event->angleDelta().y();
   if (amount == 0) return;
-  WMMouseWheel(static_cast<uint32_t>(
-                   static_cast<uint16_t>(static_cast<int16_t>(std::clamp(amount, -32768, 32767))))
-               << 16);
+  OnWheel(static_cast<uint32_t>(
+              static_cast<uint16_t>(static_cast<int16_t>(std::clamp(amount, -32768, 32767))))
+          << 16);
 }
 
-bool TForm3::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == DrawGrid1) {
+bool ContactListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid) {
     if (event->type() == QEvent::Enter) PointerOverGrid = true;
     if (event->type() == QEvent::Leave) PointerOverGrid = false;
   }
   return vcl::Form::eventFilter(watched, event);
 }
 
-void TForm3::LogChanged() {
+void ContactListWindow::LogChanged() {
   CachedRow = -1;
-  if (Visible()) DrawGrid1->Invalidate();
+  if (Visible()) grid->Invalidate();
 }
 
-void TForm3::BuildList() {
+void ContactListWindow::BuildList() {
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   const Conditions conditions =
-      DeriveConditions(Pemrick1->Edit1->Text().c_str(), Pemrick1->Edit2->Text().c_str());
+      DeriveConditions(Pemrick1->frequencyBox->Text().c_str(), Pemrick1->modeBox->Text().c_str());
   for (int32_t col = 0; col < kColumns; ++col) ColumnTitles[col] = Texts().titles[col];
-  ProgressBarSink progress(Pemrick1->ProgBar1);
+  ProgressBarSink progress(Pemrick1->progressBar);
   const int32_t matches =
       ScanLog(&Pemrick1->LogBlock, &Pemrick1->UserListBlock, conditions, &progress, &RecordTable);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
@@ -234,20 +230,20 @@ void TForm3::BuildList() {
     return;
   }
 
-  DrawGrid1->SetRowCount(matches + 1);
+  grid->SetRowCount(matches + 1);
   const QString widest = QString::number(Pemrick1->LogBlock.RecordCount);
-  DrawGrid1->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
+  grid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
   SetCaption(Texts().caption_before + CountText(matches) + Texts().caption_after);
   CachedRow = -1;
-  if (Visible()) DrawGrid1->Invalidate();
+  if (Visible()) grid->Invalidate();
   Show();
-  DrawGrid1->SetRow(matches);
+  grid->SetRow(matches);
 }
 
-void TForm3::CopySelection() {
-  vcl::GridRect r = DrawGrid1->Selection();
+void ContactListWindow::CopySelection() {
+  vcl::GridRect r = grid->Selection();
   r.Top = std::max(r.Top, 1);
-  r.Bottom = std::min(r.Bottom, DrawGrid1->RowCount() - 1);
+  r.Bottom = std::min(r.Bottom, grid->RowCount() - 1);
   r.Left = std::max(r.Left, 1);
   r.Right = std::min(r.Right, kColumns - 1);
   if (r.Top > r.Bottom || Pemrick1 == nullptr) return;
@@ -270,11 +266,11 @@ void TForm3::CopySelection() {
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
 }
 
-int TForm3::OuterWidth() const { return frameGeometry().width(); }
+int ContactListWindow::OuterWidth() const { return frameGeometry().width(); }
 
-int TForm3::OuterHeight() const { return frameGeometry().height(); }
+int ContactListWindow::OuterHeight() const { return frameGeometry().height(); }
 
-void TForm3::SetOuterBounds(int left, int top, int width, int height) {
+void ContactListWindow::SetOuterBounds(int left, int top, int width, int height) {
   // Qt holds a window's edges as int and no window beyond QWIDGETSIZE_MAX:
   // a hand-edited value past that is brought within it, as the edges would
   // overflow otherwise.  Every other value is applied as it is.
@@ -285,28 +281,28 @@ void TForm3::SetOuterBounds(int left, int top, int width, int height) {
   FitToOuterSize();
 }
 
-void TForm3::FitToOuterSize() {
+void ContactListWindow::FitToOuterSize() {
   const QSize frame = frameGeometry().size() - size();
   resize(std::max(outer_size_.width() - frame.width(), 0),
          std::max(outer_size_.height() - frame.height(), 0));
-  if (DrawGrid1 != nullptr) DrawGrid1->setGeometry(rect());
+  if (grid != nullptr) grid->setGeometry(rect());
   // Before the window is on the screen its frame is unknown (it reads as
   // none); the size is fitted again when the frame turns up.
   if (!frame.isNull()) outer_pending_ = false;
 }
 
-void TForm3::resizeEvent(QResizeEvent* event) {
+void ContactListWindow::resizeEvent(QResizeEvent* event) {
   vcl::Form::resizeEvent(event);
-  if (DrawGrid1 != nullptr) DrawGrid1->setGeometry(rect());  // the grid fills the client area
+  if (grid != nullptr) grid->setGeometry(rect());  // the grid fills the client area
   if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
 }
 
-void TForm3::moveEvent(QMoveEvent* event) {
+void ContactListWindow::moveEvent(QMoveEvent* event) {
   vcl::Form::moveEvent(event);
   if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
 }
 
-void TForm3::showEvent(QShowEvent* event) {
+void ContactListWindow::showEvent(QShowEvent* event) {
   vcl::Form::showEvent(event);
   if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
 }

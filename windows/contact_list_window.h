@@ -1,4 +1,4 @@
-// list_window.h - the contact list window (TForm3).
+// list_window.h - the contact list window (ContactListWindow).
 //
 // Made at program start after the certificate window, hidden until a list
 // is built, and destroyed first at the end of the run, while the main window
@@ -16,14 +16,14 @@
 #include "windows/draw_grid.h"
 #include "zarnel50.h"
 
-class TForm3 : public vcl::Form {
+class ContactListWindow : public vcl::Form {
  public:
   static constexpr int32_t kColumns = 16;
 
-  TForm3();            // runs FormCreate
-  ~TForm3() override;  // runs FormDestroy
+  ContactListWindow();            // runs LoadGeometry
+  ~ContactListWindow() override;  // runs SaveGeometry
 
-  vcl::DrawGrid* DrawGrid1 = nullptr;
+  vcl::DrawGrid* grid = nullptr;
 
   // Entry n of the list (counted from 1, element n - 1) is the log record
   // number shown in grid row n.
@@ -35,11 +35,11 @@ class TForm3 : public vcl::Form {
   // The one contact read for drawing.
   ::QsoView QsoView{};
 
-  void FormCreate();
-  void FormDestroy();
-  void DrawGrid1DrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, const QRect& Rect,
-                         uint32_t State);
-  void DrawGrid1KeyPress(vcl::DrawGrid& sender, char& Key);
+  void LoadGeometry();
+  void SaveGeometry();
+  void OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, const QRect& Rect,
+                  uint32_t State);
+  void OnGridKey(vcl::DrawGrid& sender, char& Key);
 
   // Builds the list of the contacts with listed users and shows the window.
   void BuildList();
@@ -69,7 +69,7 @@ class TForm3 : public vcl::Form {
 
  private:
   // The wheel message, handed on by the grid.
-  void WMMouseWheel(uint32_t wparam);
+  void OnWheel(uint32_t wparam);
   // The record number of grid row `row`; 0 beyond the list.
   int32_t RecordAt(int32_t row) const;
   // Until the window system has told the frame's size, the size asked for
@@ -89,6 +89,6 @@ void WheelScroll(vcl::DrawGrid* grid, uint32_t wparam);
 extern bool PointerOverGrid;
 
 // The contact list window of the running program, or null.
-extern TForm3* Form3;
+extern ContactListWindow* Form3;
 
 #endif  // PEMRICK_CONTACTLIST_LIST_WINDOW_H_

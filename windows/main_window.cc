@@ -16,7 +16,7 @@
 #include "windows/settings_file.h"
 #include "zarnel50_writer.h"
 
-TPemrick1* Pemrick1 = nullptr;
+MainWindow* Pemrick1 = nullptr;
 bool DocumentOpening = false;
 
 namespace {
@@ -37,26 +37,26 @@ vcl::Application& App() { return *vcl::Application::Current(); }
 
 }  // namespace
 
-TPemrick1::TPemrick1() : vcl::Form("Pemrick1") {
+MainWindow::MainWindow() : vcl::Form("mainWindow") {
   const MainTexts& t = Texts();
   SetCaption(t.caption);
   SetBorderStyle(vcl::BorderStyle::kDialog);
   SetClientSize(504, 233);
   SetFormFont(vcl::Font{});  // FixedSys, 12 pixels, window-text colour
 
-  Label2 = new vcl::Label(this, "Label2");
-  Label2->SetPosition(8, 16);
-  Label3 = new vcl::Label(this, "Label3");
-  Label3->SetPosition(8, 40);
-  Label4 = new vcl::Label(this, "Label4");
-  Label4->SetPosition(8, 116);
-  Label4->SetCaption(t.frequency);
-  Label5 = new vcl::Label(this, "Label5");
-  Label5->SetPosition(216, 116);
-  Label5->SetCaption(t.mode);
-  Label6 = new vcl::Label(this, "Label6");
-  Label6->SetPosition(8, 80);
-  Label6->SetCaption(t.call_sign);
+  userListStatusLine = new vcl::Label(this, "userListStatusLine");
+  userListStatusLine->SetPosition(8, 16);
+  logStatusLine = new vcl::Label(this, "logStatusLine");
+  logStatusLine->SetPosition(8, 40);
+  frequencyLabel = new vcl::Label(this, "frequencyLabel");
+  frequencyLabel->SetPosition(8, 116);
+  frequencyLabel->SetCaption(t.frequency);
+  modeLabel = new vcl::Label(this, "modeLabel");
+  modeLabel->SetPosition(216, 116);
+  modeLabel->SetCaption(t.mode);
+  callSignLabel = new vcl::Label(this, "callSignLabel");
+  callSignLabel->SetPosition(8, 80);
+  callSignLabel->SetCaption(t.call_sign);
 
   auto speed = [this](const char* name, int l, int top, int w, int h, const std::string& caption,
                       int tag) {
@@ -66,79 +66,79 @@ TPemrick1::TPemrick1() : vcl::Form("Pemrick1") {
     b->Tag = tag;
     return b;
   };
-  Speed1 = speed("Speed1", 8, 152, 137, 29, t.open_log, 0);
-  Speed2 = speed("Speed2", 8, 192, 137, 29, t.user_list, 0);
-  Speed3 = speed("Speed3", 164, 152, 81, 29, t.printer_setup, 0);
-  Speed4 = speed("Speed4", 368, 182, 121, 41, t.list_view, 5);
-  Speed5 = speed("Speed5", 260, 152, 81, 29, t.help, 0);
-  Speed6 = speed("Speed6", 368, 128, 121, 41, t.award2, 2);
-  Button1 = new vcl::Button(this, "Button1");
-  Button1->SetBounds(368, 72, 121, 41);
-  Button1->SetCaption(t.award1);
-  Button1->Tag = 0;
+  openLogButton = speed("openLogButton", 8, 152, 137, 29, t.open_log, 0);
+  openUserListButton = speed("openUserListButton", 8, 192, 137, 29, t.user_list, 0);
+  printerSetupButton = speed("printerSetupButton", 164, 152, 81, 29, t.printer_setup, 0);
+  contactListButton = speed("contactListButton", 368, 182, 121, 41, t.list_view, 5);
+  helpButton = speed("helpButton", 260, 152, 81, 29, t.help, 0);
+  contactAwardButton = speed("contactAwardButton", 368, 128, 121, 41, t.award2, 2);
+  stationAwardButton = new vcl::Button(this, "stationAwardButton");
+  stationAwardButton->SetBounds(368, 72, 121, 41);
+  stationAwardButton->SetCaption(t.award1);
+  stationAwardButton->Tag = 0;
 
-  ProgBar1 = new vcl::ProgressBar(this, "ProgBar1");
-  ProgBar1->SetBounds(8, 8, 489, 24);
-  ProgBar1->SetMin(0);
-  ProgBar1->SetMax(100);
-  ProgBar1->SetVisible(false);
+  progressBar = new vcl::ProgressBar(this, "progressBar");
+  progressBar->SetBounds(8, 8, 489, 24);
+  progressBar->SetMin(0);
+  progressBar->SetMax(100);
+  progressBar->SetVisible(false);
 
-  Edit1 = new vcl::Edit(this, "Edit1");
-  Edit1->SetBounds(88, 112, 73, 26);
-  Edit1->SetInputMethodOff(true);
-  Edit2 = new vcl::Edit(this, "Edit2");
-  Edit2->SetBounds(296, 112, 49, 26);
-  Edit2->SetUpperCase(true);
-  Edit2->SetInputMethodOff(true);
-  Edit3 = new vcl::Edit(this, "Edit3");
-  Edit3->SetBounds(144, 76, 81, 26);
-  Edit3->SetUpperCase(true);
-  Edit3->SetInputMethodOff(true);
-  Label4->SetFocusControl(Edit1);
-  Label5->SetFocusControl(Edit2);
-  Label6->SetFocusControl(Edit3);
+  frequencyBox = new vcl::Edit(this, "frequencyBox");
+  frequencyBox->SetBounds(88, 112, 73, 26);
+  frequencyBox->SetInputMethodOff(true);
+  modeBox = new vcl::Edit(this, "modeBox");
+  modeBox->SetBounds(296, 112, 49, 26);
+  modeBox->SetUpperCase(true);
+  modeBox->SetInputMethodOff(true);
+  callSignBox = new vcl::Edit(this, "callSignBox");
+  callSignBox->SetBounds(144, 76, 81, 26);
+  callSignBox->SetUpperCase(true);
+  callSignBox->SetInputMethodOff(true);
+  frequencyLabel->SetFocusControl(frequencyBox);
+  modeLabel->SetFocusControl(modeBox);
+  callSignLabel->SetFocusControl(callSignBox);
 
-  BitBtn1 = new vcl::CloseBitBtn(this, "BitBtn1");
-  BitBtn1->SetBounds(228, 192, 113, 29);
-  BitBtn1->SetCaption(t.quit);
+  closeButton = new vcl::CloseBitBtn(this, "closeButton");
+  closeButton->SetBounds(228, 192, 113, 29);
+  closeButton->SetCaption(t.quit);
 
-  setTabOrder(Button1, Edit3);
-  setTabOrder(Edit3, Edit1);
-  setTabOrder(Edit1, Edit2);
-  setTabOrder(Edit2, BitBtn1);
-  SetActiveControl(Button1);
+  setTabOrder(stationAwardButton, callSignBox);
+  setTabOrder(callSignBox, frequencyBox);
+  setTabOrder(frequencyBox, modeBox);
+  setTabOrder(modeBox, closeButton);
+  SetActiveControl(stationAwardButton);
 
-  OpenDlg1.Title = t.user_list_title;
-  OpenDlg1.Filter = t.user_list_filter;
-  OpenDlg1.DefaultExt = "USR";
-  OpenDlg1.FileName = "UserList.usr";
-  OpenDlg2.Title = t.log_title;
-  OpenDlg2.Filter = t.log_filter;
-  OpenDlg2.DefaultExt = "MST";
-  OpenDlg2.FileName = "*.MST";
-  for (vcl::OpenDialog* d : {&OpenDlg1, &OpenDlg2}) {
+  userListDialog.Title = t.user_list_title;
+  userListDialog.Filter = t.user_list_filter;
+  userListDialog.DefaultExt = "USR";
+  userListDialog.FileName = "UserList.usr";
+  logDialog.Title = t.log_title;
+  logDialog.Filter = t.log_filter;
+  logDialog.DefaultExt = "MST";
+  logDialog.FileName = "*.MST";
+  for (vcl::OpenDialog* d : {&userListDialog, &logDialog}) {
     d->ShowHelp = true;
     d->FileMustExist = true;
     d->ShareAware = true;
   }
 
-  Speed1->OnClick = [this](vcl::Control& s) { Speed1Click(s); };
-  Speed2->OnClick = [this](vcl::Control& s) { Speed2Click(s); };
-  Speed3->OnClick = [this](vcl::Control& s) { Speed3Click(s); };
-  Button1->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
-  Speed6->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
-  Speed4->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
-  Speed5->OnClick = [this](vcl::Control& s) { Speed5Click(s); };
-  OnShow = [this] { FormShow(); };
-  OnCloseQuery = [this](bool& can_close) { FormCloseQuery(can_close); };
+  openLogButton->OnClick = [this](vcl::Control& s) { OnOpenLog(s); };
+  openUserListButton->OnClick = [this](vcl::Control& s) { OnOpenUserList(s); };
+  printerSetupButton->OnClick = [this](vcl::Control& s) { OnPrinterSetup(s); };
+  stationAwardButton->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
+  contactAwardButton->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
+  contactListButton->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
+  helpButton->OnClick = [this](vcl::Control& s) { OnHelp(s); };
+  OnShow = [this] { OnShown(); };
+  OnCloseQuery = [this](bool& can_close) { OnClosing(can_close); };
 
-  FormCreate();
+  StartUp();
 }
 
-TPemrick1::~TPemrick1() = default;
+MainWindow::~MainWindow() = default;
 
-std::string TPemrick1::ReadSetting(const std::string& section, const std::string& key,
-                                   const std::string& default_value) {
+std::string MainWindow::ReadSetting(const std::string& section, const std::string& key,
+                                    const std::string& default_value) {
   if (IniFileName.empty()) return default_value;
   char buffer[1024];
   port::GetPrivateProfileStringA(section.c_str(), key.c_str(), default_value.c_str(), buffer,
@@ -146,14 +146,14 @@ std::string TPemrick1::ReadSetting(const std::string& section, const std::string
   return buffer;
 }
 
-void TPemrick1::WriteSetting(const std::string& section, const std::string& key,
-                             const std::string& value) {
+void MainWindow::WriteSetting(const std::string& section, const std::string& key,
+                              const std::string& value) {
   if (IniFileName.empty()) return;
   port::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
                                    IniFileName.c_str());
 }
 
-void TPemrick1::FormCreate() {
+void MainWindow::StartUp() {
   const MainTexts& t = Texts();
   // 1. The library must be recent enough.
   if (Zn().GetZndllVersion() < kLeastLibraryVersion) {
@@ -173,12 +173,12 @@ void TPemrick1::FormCreate() {
     UserListBlock.UserCount = -1;
     UserListBlock.AccessValue = ZN_ACCESS_VALUE;
     if (Zn().User_open(0, 0, &UserListBlock, path.c_str()) == 0) break;
-    OpenDlg1.InitialDir = port::DirectoryPart(path);
-    if (!OpenDlg1.Execute()) {
+    userListDialog.InitialDir = port::DirectoryPart(path);
+    if (!userListDialog.Execute()) {
       App().Terminate();
       return;
     }
-    path = OpenDlg1.FileName;
+    path = userListDialog.FileName;
     WriteSetting(kConfig, "LogUser_U", path);
   }
   // 5. A list whose index may not be used: its index file goes, and the
@@ -196,41 +196,41 @@ void TPemrick1::FormCreate() {
   path = ReadSetting(kConfig, "DataPath", "");
   for (;;) {
     if (!path.empty() && Zn().ZarnelOpen(0, &LogBlock, path.c_str(), 0) == 0) return;
-    if (!OpenDlg2.Execute()) {
+    if (!logDialog.Execute()) {
       Zn().User_close(&UserListBlock);
       App().Terminate();
       return;
     }
-    path = OpenDlg2.FileName;
+    path = logDialog.FileName;
     WriteSetting(kConfig, "DataPath", path);
   }
 }
 
-void TPemrick1::BuildUserListLine() {
+void MainWindow::ShowUserListStatus() {
   const MainTexts& t = Texts();
-  Label2->SetCaption(FieldText(UserListBlock.UserListPath) + t.dots +
-                     CountText(UserListBlock.UserCount) + t.stations);
+  userListStatusLine->SetCaption(FieldText(UserListBlock.UserListPath) + t.dots +
+                                 CountText(UserListBlock.UserCount) + t.stations);
 }
 
-void TPemrick1::FormShow() {
+void MainWindow::OnShown() {
   const MainTexts& t = Texts();
-  Edit3->SetText(ReadSetting(kConfig, "Call", ""));
-  Edit2->SetText(ReadSetting(kConfig, "Mode", ""));
-  Edit1->SetText(ReadSetting(kConfig, "Freq", ""));
-  BuildUserListLine();
+  callSignBox->SetText(ReadSetting(kConfig, "Call", ""));
+  modeBox->SetText(ReadSetting(kConfig, "Mode", ""));
+  frequencyBox->SetText(ReadSetting(kConfig, "Freq", ""));
+  ShowUserListStatus();
   std::string display = FieldText(LogBlock.DisplayPath);
-  Label3->SetCaption(display + t.dots + CountText(LogBlock.RecordCount) + t.stations);
-  Speed1->SetHint(port::DirectoryPart(display));
-  Speed2->SetHint(port::DirectoryPart(FieldText(UserListBlock.UserListPath)));
+  logStatusLine->SetCaption(display + t.dots + CountText(LogBlock.RecordCount) + t.stations);
+  openLogButton->SetHint(port::DirectoryPart(display));
+  openUserListButton->SetHint(port::DirectoryPart(FieldText(UserListBlock.UserListPath)));
 }
 
-void TPemrick1::Speed1Click(vcl::Control&) {
+void MainWindow::OnOpenLog(vcl::Control&) {
   std::string reopen = FieldText(LogBlock.ReopenPath);
-  OpenDlg2.InitialDir = port::DirectoryPart(reopen);
-  OpenDlg2.FileName = reopen;
-  if (OpenDlg2.Execute()) {
+  logDialog.InitialDir = port::DirectoryPart(reopen);
+  logDialog.FileName = reopen;
+  if (logDialog.Execute()) {
     Zn().ZarnelClose(&LogBlock, 0);
-    std::string path = OpenDlg2.FileName;
+    std::string path = logDialog.FileName;
     if (Zn().ZarnelOpen(0, &LogBlock, path.c_str(), 0) == 0) {
       WriteSetting(kConfig, "DataPath", path);
     }
@@ -238,17 +238,17 @@ void TPemrick1::Speed1Click(vcl::Control&) {
     // log now open, the cached one too.
     if (Form3 != nullptr) Form3->LogChanged();
   }
-  FormShow();
+  OnShown();
 }
 
-void TPemrick1::Speed2Click(vcl::Control&) {
+void MainWindow::OnOpenUserList(vcl::Control&) {
   std::string former = FieldText(UserListBlock.UserListPath);
-  OpenDlg1.InitialDir = port::DirectoryPart(former);
-  OpenDlg1.FileName = former;
-  if (!OpenDlg1.Execute()) return;
+  userListDialog.InitialDir = port::DirectoryPart(former);
+  userListDialog.FileName = former;
+  if (!userListDialog.Execute()) return;
   Zn().User_close(&UserListBlock);
   UserListBlock.AccessValue = ZN_ACCESS_VALUE;
-  std::string path = OpenDlg1.FileName;
+  std::string path = userListDialog.FileName;
   if (!port::FileExists(zarnel50::UserIndexPath(path))) {
     const MainTexts& t = Texts();
     vcl::MessageBox(t.open_in_zarnel, t.title, vcl::MsgIcon::kInformation);
@@ -257,16 +257,16 @@ void TPemrick1::Speed2Click(vcl::Control&) {
   if (Zn().User_open(0, 0, &UserListBlock, path.c_str()) == 0) {
     WriteSetting(kConfig, "LogUser_U", path);
   }
-  Speed2->SetHint(port::DirectoryPart(path));
+  openUserListButton->SetHint(port::DirectoryPart(path));
   // The status line follows the list now open (or the fields the library
   // left after a failed open), so it never names a list that was replaced.
-  BuildUserListLine();
+  ShowUserListStatus();
 }
 
-void TPemrick1::Speed3Click(vcl::Control&) { PrinterSetup1.Execute(); }
+void MainWindow::OnPrinterSetup(vcl::Control&) { printerSetupDialog.Execute(); }
 
-void TPemrick1::Speed4Click(vcl::Control& sender) {
-  Form2->HolderLine = Edit3->Text();
+void MainWindow::Speed4Click(vcl::Control& sender) {
+  Form2->HolderLine = callSignBox->Text();
   if (!Form2->HolderLine.empty()) {
     // Single-byte a to z only: the second byte of a double-byte character
     // may lie in that range too, and changing it would make another character.
@@ -280,22 +280,22 @@ void TPemrick1::Speed4Click(vcl::Control& sender) {
       Form2->ShowModal();
     }
   }
-  ProgBar1->SetVisible(false);
+  progressBar->SetVisible(false);
 }
 
-void TPemrick1::Speed5Click(vcl::Control&) {
+void MainWindow::OnHelp(vcl::Control&) {
   OpenDocument(port::ChangeFileExt(App().ExeName(), ".html"));
 }
 
-void TPemrick1::FormCloseQuery(bool& can_close) {
+void MainWindow::OnClosing(bool& can_close) {
   if (DocumentOpening) {
     can_close = false;
     return;
   }
   can_close = true;
-  WriteSetting(kConfig, "Call", Edit3->Text());
-  WriteSetting(kConfig, "Mode", Edit2->Text());
-  WriteSetting(kConfig, "Freq", Edit1->Text());
+  WriteSetting(kConfig, "Call", callSignBox->Text());
+  WriteSetting(kConfig, "Mode", modeBox->Text());
+  WriteSetting(kConfig, "Freq", frequencyBox->Text());
   WriteSetting(kConfig, "Left", std::to_string(Left()));
   WriteSetting(kConfig, "Top", std::to_string(Top()));
   Zn().ZarnelClose(&LogBlock, 0);

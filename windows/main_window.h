@@ -1,4 +1,4 @@
-// pemrick.h - the main window (TPemrick1): start-up, settings, the two open
+// pemrick.h - the main window (MainWindow): start-up, settings, the two open
 // files, help, printer set-up and the dispatch of the three action buttons.
 #ifndef PEMRICK_APP_PEMRICK_H_
 #define PEMRICK_APP_PEMRICK_H_
@@ -10,34 +10,34 @@
 #include "platform/form.h"
 #include "zarnel50.h"
 
-class TPemrick1 : public vcl::Form {
+class MainWindow : public vcl::Form {
  public:
-  // Builds the window and runs the start-up (FormCreate).  Needs the running
+  // Builds the window and runs the start-up (StartUp).  Needs the running
   // vcl::Application for the executable's name and termination requests.
-  TPemrick1();
-  ~TPemrick1() override;
+  MainWindow();
+  ~MainWindow() override;
 
   // Controls, in the layout's creation order.
-  vcl::Label* Label2;  // status line of the user list
-  vcl::Label* Label3;  // status line of the log
-  vcl::Label* Label4;
-  vcl::Label* Label5;
-  vcl::Label* Label6;
-  vcl::SpeedButton* Speed1;  // open another log
-  vcl::SpeedButton* Speed2;  // open another user list
-  vcl::SpeedButton* Speed3;  // printer set-up
-  vcl::SpeedButton* Speed4;  // contact list, Tag 5
-  vcl::SpeedButton* Speed5;  // help
-  vcl::SpeedButton* Speed6;  // contact award, Tag 2
-  vcl::Button* Button1;      // station award, Tag 0
-  vcl::ProgressBar* ProgBar1;
-  vcl::Edit* Edit1;  // frequency in MHz
-  vcl::Edit* Edit2;  // mode
-  vcl::Edit* Edit3;  // call sign of the certificate's holder
-  vcl::CloseBitBtn* BitBtn1;
-  vcl::OpenDialog OpenDlg1{"OpenDlg1"};  // the user list
-  vcl::OpenDialog OpenDlg2{"OpenDlg2"};  // the log
-  vcl::PrinterSetupDialog PrinterSetup1{"PrinterSetup1"};
+  vcl::Label* userListStatusLine;  // status line of the user list
+  vcl::Label* logStatusLine;       // status line of the log
+  vcl::Label* frequencyLabel;
+  vcl::Label* modeLabel;
+  vcl::Label* callSignLabel;
+  vcl::SpeedButton* openLogButton;       // open another log
+  vcl::SpeedButton* openUserListButton;  // open another user list
+  vcl::SpeedButton* printerSetupButton;  // printer set-up
+  vcl::SpeedButton* contactListButton;   // contact list, Tag 5
+  vcl::SpeedButton* helpButton;          // help
+  vcl::SpeedButton* contactAwardButton;  // contact award, Tag 2
+  vcl::Button* stationAwardButton;       // station award, Tag 0
+  vcl::ProgressBar* progressBar;
+  vcl::Edit* frequencyBox;  // frequency in MHz
+  vcl::Edit* modeBox;       // mode
+  vcl::Edit* callSignBox;   // call sign of the certificate's holder
+  vcl::CloseBitBtn* closeButton;
+  vcl::OpenDialog userListDialog{"userListDialog"};  // the user list
+  vcl::OpenDialog logDialog{"logDialog"};            // the log
+  vcl::PrinterSetupDialog printerSetupDialog{"printerSetupDialog"};
 
   // Full name of the settings file (CP932); empty until the version check
   // has passed.
@@ -45,14 +45,14 @@ class TPemrick1 : public vcl::Form {
   ::UserListBlock UserListBlock{};
   ::LogBlock LogBlock{};
 
-  void FormCreate();
-  void FormShow();
-  void FormCloseQuery(bool& can_close);
-  void Speed1Click(vcl::Control& sender);
-  void Speed2Click(vcl::Control& sender);
-  void Speed3Click(vcl::Control& sender);
+  void StartUp();
+  void OnShown();
+  void OnClosing(bool& can_close);
+  void OnOpenLog(vcl::Control& sender);
+  void OnOpenUserList(vcl::Control& sender);
+  void OnPrinterSetup(vcl::Control& sender);
   void Speed4Click(vcl::Control& sender);
-  void Speed5Click(vcl::Control& sender);
+  void OnHelp(vcl::Control& sender);
 
   // One value of the settings file; the default when the file or the key is
   // absent (or no settings file is named).  CP932, at most 1023 bytes.
@@ -63,11 +63,11 @@ class TPemrick1 : public vcl::Form {
   void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
 
  private:
-  void BuildUserListLine();
+  void ShowUserListStatus();
 };
 
 // The main window of the running program, or null.
-extern TPemrick1* Pemrick1;
+extern MainWindow* Pemrick1;
 
 // True only while OpenDocument hands a document to the desktop.
 extern bool DocumentOpening;

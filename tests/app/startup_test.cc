@@ -29,14 +29,14 @@ TEST_F(AppTest, NoSettingsFileAsksForUserListThenLogAtOnce) {
   EXPECT_EQ(Calls().zarnel_open, (std::vector<std::string>{log}));
   ASSERT_EQ(seam.shown.size(), 2u);
   const auto& d1 = seam.shown[0];
-  EXPECT_EQ(d1.name, "OpenDlg1");
+  EXPECT_EQ(d1.name, "userListDialog");
   EXPECT_EQ(d1.title, S("ザーネル・ユーザーリストを開く"));
   EXPECT_EQ(d1.filter, S("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr"));
   EXPECT_EQ(d1.default_ext, "USR");
   EXPECT_EQ(d1.file_name, "UserList.usr");
   EXPECT_EQ(d1.initial_dir, "");
   const auto& d2 = seam.shown[1];
-  EXPECT_EQ(d2.name, "OpenDlg2");
+  EXPECT_EQ(d2.name, "logDialog");
   EXPECT_EQ(d2.title, S("QSOデータのオープン"));
   EXPECT_EQ(d2.filter, S("データを開く|*.mst"));
   EXPECT_EQ(d2.default_ext, "MST");
@@ -179,7 +179,7 @@ TEST_P(VersionTest, OlderThan52402IsRefused) {
     EXPECT_TRUE(Pemrick1->IniFileName.empty());
     EXPECT_TRUE(Calls().user_open.empty());
     program->Run();
-    EXPECT_EQ(Pemrick1->Edit3->Text(), "");                   // no settings file is read
+    EXPECT_EQ(Pemrick1->callSignBox->Text(), "");             // no settings file is read
     Pemrick1->WriteSetting("Config", "Ichiran", "1,2,3,4,");  // nor written
     EXPECT_EQ(files(), files_before);
     program.reset();
@@ -220,7 +220,8 @@ TEST_F(AppTest, WindowsAreMadeInOrderAndDestroyedInReverse) {
   EXPECT_EQ(program->application().MainForm(), Pemrick1);
   EXPECT_EQ(program->application().Title(), S("ペムリック"));
   program.reset();
-  EXPECT_EQ(destroyed, (std::vector<std::string>{"Form3", "Form2", "Pemrick1"}));
+  EXPECT_EQ(destroyed,
+            (std::vector<std::string>{"contactListWindow", "certificateWindow", "mainWindow"}));
   EXPECT_EQ(Pemrick1, nullptr);
 }
 

@@ -68,7 +68,7 @@ class AppFaultsTest : public AppTest {
 
   // Both awards, the list (drawn), each with and without conditions.
   void UseEverything() {
-    TPemrick1& w = *Pemrick1;
+    MainWindow& w = *Pemrick1;
     w.Show();
     int certificates = 0;
     seam.on_modal = [&](vcl::Form& f) {
@@ -76,12 +76,12 @@ class AppFaultsTest : public AppTest {
       vcl::SaveScreenshot(f, "faults_certificate");
     };
     for (const char* freq : {"", "7"}) {
-      w.Edit3->SetText("JA1AAA");
-      w.Edit1->SetText(freq);
-      w.Edit2->SetText(*freq ? "CW" : "");
-      w.Button1->click();
-      w.Speed6->click();
-      w.Speed4->click();
+      w.callSignBox->SetText("JA1AAA");
+      w.frequencyBox->SetText(freq);
+      w.modeBox->SetText(*freq ? "CW" : "");
+      w.stationAwardButton->click();
+      w.contactAwardButton->click();
+      w.contactListButton->click();
       if (Form3->Visible()) vcl::SaveScreenshot(*Form3, "faults_list");
     }
     EXPECT_EQ(certificates, 4);
@@ -177,7 +177,7 @@ TEST_F(AppFaultsTest, AProgramFolderThatCannotBeWrittenKeepsSettingsInTheConfigF
   ASSERT_FALSE(program->application().Terminated());
   std::string ini = dir.File("config/pemrick/pemrick.ini");
   EXPECT_EQ(Pemrick1->IniFileName, ini);
-  Pemrick1->Edit3->SetText("JA1AAA");
+  Pemrick1->callSignBox->SetText("JA1AAA");
   CloseProgram();
   char buffer[64];
   port::GetPrivateProfileStringA("Config", "Call", "", buffer, sizeof buffer, ini.c_str());
@@ -192,7 +192,7 @@ TEST_F(AppFaultsTest, AReadOnlySettingsFileIsReadAndLeftAsItIs) {
   Start();
   ASSERT_FALSE(program->application().Terminated());
   EXPECT_EQ(Pemrick1->Left(), 50);
-  Pemrick1->Edit3->SetText("JR2XYZ");
+  Pemrick1->callSignBox->SetText("JR2XYZ");
   UseEverything();
   CloseProgram();
   auto after = Snapshot(dir.path());
@@ -206,8 +206,8 @@ TEST_F(AppFaultsTest, FilesCutShortWhileTheProgramRunsCrashNothing) {
   Start();
   ASSERT_FALSE(program->application().Terminated());
   Pemrick1->Show();
-  Pemrick1->Edit3->SetText("JA1AAA");
-  Pemrick1->Speed4->click();  // the list of the whole files, shown
+  Pemrick1->callSignBox->SetText("JA1AAA");
+  Pemrick1->contactListButton->click();  // the list of the whole files, shown
   ASSERT_TRUE(Form3->Visible());
   int32_t listed = static_cast<int32_t>(Form3->RecordTable.size());
   ASSERT_GT(listed, 0);
@@ -216,13 +216,13 @@ TEST_F(AppFaultsTest, FilesCutShortWhileTheProgramRunsCrashNothing) {
   ASSERT_EQ(truncate(users_.c_str(), 64), 0);
   // The rows are drawn again (each read fails now), then everything is
   // asked once more.
-  Form3->DrawGrid1->viewport()->update();
+  Form3->grid->viewport()->update();
   vcl::SaveScreenshot(*Form3, "faults_list_cut_files");
   seam.on_modal = [](vcl::Form& f) { vcl::SaveScreenshot(f, "faults_certificate_cut_files"); };
-  Pemrick1->Button1->click();
+  Pemrick1->stationAwardButton->click();
   EXPECT_EQ(Form2->AwardCount, 0);
-  Pemrick1->Speed6->click();
-  Pemrick1->Speed4->click();
+  Pemrick1->contactAwardButton->click();
+  Pemrick1->contactListButton->click();
   // The list that nothing matched leaves the previous one in place.
   EXPECT_EQ(static_cast<int32_t>(Form3->RecordTable.size()), listed);
   CloseProgram();
@@ -241,12 +241,12 @@ TEST_F(AppFaultsTest, AHandEditedGeometryWithExtremeNumbersIsSurvived) {
   EXPECT_EQ(Form3->x(), -QWIDGETSIZE_MAX);
   EXPECT_EQ(Form3->y(), QWIDGETSIZE_MAX);
   for (int32_t col = 1; col <= 15; ++col) {
-    EXPECT_GE(Form3->DrawGrid1->ColWidth(col), 2);
-    EXPECT_LE(Form3->DrawGrid1->ColWidth(col), QWIDGETSIZE_MAX);
+    EXPECT_GE(Form3->grid->ColWidth(col), 2);
+    EXPECT_LE(Form3->grid->ColWidth(col), QWIDGETSIZE_MAX);
   }
-  EXPECT_EQ(Form3->DrawGrid1->ColWidth(3), 64);  // a negative width counts as none
+  EXPECT_EQ(Form3->grid->ColWidth(3), 64);  // a negative width counts as none
   Pemrick1->Show();
-  Pemrick1->Speed4->click();
+  Pemrick1->contactListButton->click();
   // (Too large to render: the screenshot is not saved.)
   vcl::SaveScreenshot(*Form3, "faults_list_extreme_geometry");
   CloseProgram();
@@ -277,10 +277,10 @@ TEST_F(AppFaultsTest, TextsThatAreNotCp932AreShownAndCounted) {
     holder = Form2->HolderLine;
     vcl::SaveScreenshot(f, "faults_certificate_not_cp932");
   };
-  Pemrick1->Button1->click();
+  Pemrick1->stationAwardButton->click();
   EXPECT_EQ(Form2->AwardCount, 2);  // both users worked
   EXPECT_EQ(holder.rfind("   JA1AAA", 0), 0u);
-  Pemrick1->Speed4->click();
+  Pemrick1->contactListButton->click();
   EXPECT_EQ(Form3->RecordTable.size(), 2u);
   vcl::SaveScreenshot(*Form3, "faults_list_not_cp932");
   CloseProgram();

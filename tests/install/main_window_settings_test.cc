@@ -55,7 +55,7 @@ TEST(MainWindowSettings, KeptInTheConfigurationFolderWhereTheProgramFolderIsUnwr
     EXPECT_EQ(Pemrick1->IniFileName, ini);
     EXPECT_EQ(Pemrick1->Left(), 150);
     QTimer::singleShot(0, [] {
-      Pemrick1->Edit3->SetText("JR1XYZ");  // once shown (showing fills the boxes)
+      Pemrick1->callSignBox->SetText("JR1XYZ");  // once shown (showing fills the boxes)
       Pemrick1->Close();
     });
     program.Run();

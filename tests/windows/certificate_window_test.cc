@@ -42,7 +42,7 @@ class Operator : public vcl::ScriptedSeam {
   MsgResult ShowMessage(const vcl::MessageRequest& request) override {
     QWindow* w = Form2 != nullptr ? Form2->windowHandle() : nullptr;
     window_on_screen.push_back(w != nullptr && w->isVisible());
-    sentence.push_back(Form2 != nullptr ? Form2->Label5->Caption() : std::string());
+    sentence.push_back(Form2 != nullptr ? Form2->sentence->Caption() : std::string());
     return ScriptedSeam::ShowMessage(request);
   }
   std::vector<bool> window_on_screen;
@@ -96,7 +96,7 @@ class CertificateWindowTest : public testing::Test {
   void Stop() {
     if (!program_) return;
     bool can_close = false;
-    Pemrick1->FormCloseQuery(can_close);
+    Pemrick1->OnClosing(can_close);
     program_.reset();
   }
 
@@ -104,13 +104,13 @@ class CertificateWindowTest : public testing::Test {
   // (contact); returns when the window has been closed again.
   void Award(bool contacts, const std::string& call, const std::string& freq = "",
              const std::string& mode = "") {
-    Pemrick1->Edit3->SetText(call);
-    Pemrick1->Edit1->SetText(freq);
-    Pemrick1->Edit2->SetText(mode);
+    Pemrick1->callSignBox->SetText(call);
+    Pemrick1->frequencyBox->SetText(freq);
+    Pemrick1->modeBox->SetText(mode);
     if (contacts) {
-      Pemrick1->Speed6->click();
+      Pemrick1->contactAwardButton->click();
     } else {
-      Pemrick1->Button1->click();
+      Pemrick1->stationAwardButton->click();
     }
   }
 
@@ -138,14 +138,14 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
   Start(users, Contacts("JA1AAA", 150));
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
-    TForm2& w = *Form2;
+    CertificateWindow& w = *Form2;
     EXPECT_EQ(w.Caption(), S(" 交 信 証 明"));
     EXPECT_EQ(w.ClientWidth(), 730);
     EXPECT_EQ(w.ClientHeight(), 511);
     EXPECT_EQ(w.minimumSize(), w.maximumSize());  // fixed dialog border
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(w.font().family(), "IPAPMincho");
-    EXPECT_EQ(w.focusWidget(), w.Button2);
+    EXPECT_EQ(w.focusWidget(), w.closeButton);
     // Centred on the screen.
     QRect screen = w.screen()->geometry();
     EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), 2);
@@ -156,8 +156,9 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
     for (QObject* o : w.children()) {
       if (o->isWidgetType()) order.push_back(o);
     }
-    EXPECT_EQ(order, (std::vector<QObject*>{w.Label1, w.Image1, w.Label2, w.Label4, w.Label5,
-                                            w.Image2, w.Label6, w.Speed1, w.Button2}));
+    EXPECT_EQ(order, (std::vector<QObject*>{w.holderLine, w.smallLogo, w.signatureLine, w.dateLine,
+                                            w.sentence, w.largeLogo, w.conditionLine, w.printButton,
+                                            w.closeButton}));
     struct {
       vcl::Label* label;
       QPoint at;
@@ -166,11 +167,11 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
       bool bold, underline;
       QColor color;
     } labels[] = {
-        {w.Label1, {27, 27}, "IPAPMincho", 0, false, false, Qt::black},
-        {w.Label2, {387, 423}, "IPAPGothic", 31, true, true, Qt::red},
-        {w.Label4, {333, 360}, "IPAPMincho", 27, true, false, Qt::black},
-        {w.Label5, {27, 99}, "IPAPMincho", 63, false, false, Qt::black},
-        {w.Label6, {351, 252}, "IPAPMincho", 27, false, false, Qt::black},
+        {w.holderLine, {27, 27}, "IPAPMincho", 0, false, false, Qt::black},
+        {w.signatureLine, {387, 423}, "IPAPGothic", 31, true, true, Qt::red},
+        {w.dateLine, {333, 360}, "IPAPMincho", 27, true, false, Qt::black},
+        {w.sentence, {27, 99}, "IPAPMincho", 63, false, false, Qt::black},
+        {w.conditionLine, {351, 252}, "IPAPMincho", 27, false, false, Qt::black},
     };
     for (const auto& c : labels) {
       SCOPED_TRACE(c.label->Name());
@@ -186,54 +187,55 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
       EXPECT_GE(c.label->width(), c.label->sizeHint().width());
       EXPECT_GE(c.label->height(), c.label->sizeHint().height());
     }
-    EXPECT_EQ(w.Image1->geometry(), QRect(0, 377, 325, 118));
-    EXPECT_EQ(w.Image1->Picture().size(), QSize(245, 90));
-    EXPECT_TRUE(w.Image1->hasScaledContents());
-    EXPECT_TRUE(w.Image1->isVisible());
-    EXPECT_EQ(w.Image2->geometry(), QRect(549, 441, 118, 46));
-    EXPECT_EQ(w.Image2->Picture().size(), QSize(615, 341));
-    EXPECT_FALSE(w.Image2->isVisible());
-    EXPECT_EQ(w.Speed1->geometry(), QRect(540, 385, 73, 28));
-    EXPECT_EQ(w.Button2->geometry(), QRect(621, 385, 73, 28));
-    EXPECT_EQ(w.Speed1->text(), QString::fromUtf8("印刷"));
-    EXPECT_EQ(w.Button2->text(), QString::fromUtf8("閉じる"));
-    for (QWidget* b : {static_cast<QWidget*>(w.Speed1), static_cast<QWidget*>(w.Button2)}) {
+    EXPECT_EQ(w.smallLogo->geometry(), QRect(0, 377, 325, 118));
+    EXPECT_EQ(w.smallLogo->Picture().size(), QSize(245, 90));
+    EXPECT_TRUE(w.smallLogo->hasScaledContents());
+    EXPECT_TRUE(w.smallLogo->isVisible());
+    EXPECT_EQ(w.largeLogo->geometry(), QRect(549, 441, 118, 46));
+    EXPECT_EQ(w.largeLogo->Picture().size(), QSize(615, 341));
+    EXPECT_FALSE(w.largeLogo->isVisible());
+    EXPECT_EQ(w.printButton->geometry(), QRect(540, 385, 73, 28));
+    EXPECT_EQ(w.closeButton->geometry(), QRect(621, 385, 73, 28));
+    EXPECT_EQ(w.printButton->text(), QString::fromUtf8("印刷"));
+    EXPECT_EQ(w.closeButton->text(), QString::fromUtf8("閉じる"));
+    for (QWidget* b :
+         {static_cast<QWidget*>(w.printButton), static_cast<QWidget*>(w.closeButton)}) {
       EXPECT_EQ(b->font().family(), "IPAGothic");  // FixedSys
     }
 
     // The texts of a contact award of 150 on 7 MHz in CW.
-    EXPECT_EQ(w.Label1->Caption(), "   JA1AAA " + S("山田太郎 様"));
-    EXPECT_EQ(w.Label5->Caption(), S("貴局は Zarnel\rユーザーと   150回交信\rしました。\r"
-                                     "ここに証明いたします。"));
-    EXPECT_EQ(w.Label5->text().count('\n'), 3);  // shown on four lines
-    EXPECT_EQ(w.Label2->Caption(), S("Zarnel作者\r並びにスタッフ一同"));
-    EXPECT_EQ(w.Label4->Caption(), TodayDateText());
-    EXPECT_EQ(w.DateText, w.Label4->Caption());
-    EXPECT_EQ(w.Label6->Caption(), S("（但し、7MHz CWにて）"));
+    EXPECT_EQ(w.holderLine->Caption(), "   JA1AAA " + S("山田太郎 様"));
+    EXPECT_EQ(w.sentence->Caption(), S("貴局は Zarnel\rユーザーと   150回交信\rしました。\r"
+                                       "ここに証明いたします。"));
+    EXPECT_EQ(w.sentence->text().count('\n'), 3);  // shown on four lines
+    EXPECT_EQ(w.signatureLine->Caption(), S("Zarnel作者\r並びにスタッフ一同"));
+    EXPECT_EQ(w.dateLine->Caption(), TodayDateText());
+    EXPECT_EQ(w.DateText, w.dateLine->Caption());
+    EXPECT_EQ(w.conditionLine->Caption(), S("（但し、7MHz CWにて）"));
     EXPECT_EQ(w.AwardCount, 150);
     EXPECT_EQ(w.FilterMask, 3);
-    EXPECT_EQ(w.HolderLine, w.Label1->Caption());
+    EXPECT_EQ(w.HolderLine, w.holderLine->Caption());
     EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 
     // Nothing overlaps: the sentence ends above the date, the date's line
     // and the condition stay clear of the buttons and the signature.
-    EXPECT_LE(w.Label1->geometry().bottom(), w.Label5->y());
-    EXPECT_LE(w.Label5->geometry().bottom(), w.Label4->y());
-    EXPECT_LE(w.Label4->geometry().bottom(), w.Label2->y());
-    EXPECT_LE(w.Label2->geometry().right(), w.ClientWidth());
-    EXPECT_LE(w.Label2->geometry().bottom(), w.ClientHeight());
-    EXPECT_FALSE(w.Label2->geometry().intersects(w.Button2->geometry()));
-    EXPECT_LE(w.Label1->geometry().right(), w.ClientWidth());
+    EXPECT_LE(w.holderLine->geometry().bottom(), w.sentence->y());
+    EXPECT_LE(w.sentence->geometry().bottom(), w.dateLine->y());
+    EXPECT_LE(w.dateLine->geometry().bottom(), w.signatureLine->y());
+    EXPECT_LE(w.signatureLine->geometry().right(), w.ClientWidth());
+    EXPECT_LE(w.signatureLine->geometry().bottom(), w.ClientHeight());
+    EXPECT_FALSE(w.signatureLine->geometry().intersects(w.closeButton->geometry()));
+    EXPECT_LE(w.holderLine->geometry().right(), w.ClientWidth());
 
     EXPECT_FALSE(vcl::SaveScreenshot(w, "certificate").empty());
-    w.Button2->click();
+    w.closeButton->click();
     EXPECT_FALSE(w.Visible());
     checked = true;
   };
   Award(/*contacts=*/true, "ja1aaa", "7", "CW");
   EXPECT_TRUE(checked);
   EXPECT_TRUE(seam.Messages().empty());  // 150: no notice
-  EXPECT_FALSE(Pemrick1->ProgBar1->Visible());
+  EXPECT_FALSE(Pemrick1->progressBar->Visible());
 }
 
 TEST_F(CertificateWindowTest, SentenceByKindAndNoticeBelow100) {
@@ -265,7 +267,7 @@ TEST_F(CertificateWindowTest, SentenceByKindAndNoticeBelow100) {
     Award(c.contacts, "JA1AAA");
     std::string sentence =
         S("貴局は Zarnel\r") + S(c.line2) + S("\rしました。\rここに証明いたします。");
-    EXPECT_EQ(Form2->Label5->Caption(), sentence);
+    EXPECT_EQ(Form2->sentence->Caption(), sentence);
     std::vector<vcl::MessageRequest> messages = seam.Messages();
     ASSERT_EQ(messages.size(), c.notice ? 1u : 0u);
     if (c.notice) {
@@ -298,7 +300,7 @@ TEST_F(CertificateWindowTest, ConditionLine) {
     SCOPED_TRACE(c.line);
     Award(false, "JA1AAA", c.freq, c.mode);
     EXPECT_EQ(Form2->FilterMask, c.mask);
-    EXPECT_EQ(Form2->Label6->Caption(), S(c.line));
+    EXPECT_EQ(Form2->conditionLine->Caption(), S(c.line));
   }
 }
 
@@ -322,7 +324,7 @@ TEST_F(CertificateWindowTest, HolderLineNamesOnlyAListedHolder) {
     SCOPED_TRACE(c.call);
     Award(false, c.call);
     EXPECT_EQ(Form2->HolderLine, S(c.line));
-    EXPECT_EQ(Form2->Label1->Caption(), S(c.line));
+    EXPECT_EQ(Form2->holderLine->Caption(), S(c.line));
   }
 }
 
@@ -336,19 +338,19 @@ TEST_F(CertificateWindowTest, HolderLineFitsTheWindow) {
   };
   Award(false, "JA1AAA");
   ASSERT_LT(width_at(42), 650);
-  EXPECT_EQ(Form2->Label1->font().pointSize(), 41);
-  EXPECT_EQ(Form2->Label1->font().family(), "IPAPMincho");
-  EXPECT_FALSE(Form2->Label1->font().bold());
+  EXPECT_EQ(Form2->holderLine->font().pointSize(), 41);
+  EXPECT_EQ(Form2->holderLine->font().family(), "IPAPMincho");
+  EXPECT_FALSE(Form2->holderLine->font().bold());
 
   Award(false, "JA1ABC/QRP/MM/7J1ABC");
-  int points = Form2->Label1->font().pointSize();
+  int points = Form2->holderLine->font().pointSize();
   EXPECT_LT(points, 40);
   EXPECT_LT(width_at(points + 1), 650);  // fits one point up,
   EXPECT_GE(width_at(points + 2), 650);  // not two points up
-  EXPECT_LE(Form2->Label1->geometry().right(), 730 - 27);
+  EXPECT_LE(Form2->holderLine->geometry().right(), 730 - 27);
 
   Award(false, std::string(3000, 'W'));  // fits at no size
-  EXPECT_EQ(Form2->Label1->font().pointSize(), 1);
+  EXPECT_EQ(Form2->holderLine->font().pointSize(), 1);
 }
 
 // The cursor at every user the count reads.
@@ -365,7 +367,7 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
     CursorAtRead().push_back(vcl::ScreenCursor());
     return RealZnOps().User_Read(mode, n, block);
   };
-  vcl::ProgressBar* bar = Pemrick1->ProgBar1;
+  vcl::ProgressBar* bar = Pemrick1->progressBar;
   std::vector<int> positions;
   QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { positions.push_back(v); });
   bool checked = false;
@@ -392,7 +394,7 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
 // gives an empty bar instead while the window shows.
 TEST_F(CertificateWindowTest, EmptyUserListShowsAnEmptyBarNotABusyOne) {
   Start(Users(0), Contacts("JA1AAA", 1));
-  vcl::ProgressBar* bar = Pemrick1->ProgBar1;
+  vcl::ProgressBar* bar = Pemrick1->progressBar;
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
     EXPECT_TRUE(bar->Visible());
@@ -443,7 +445,7 @@ TEST_F(CertificateWindowTest, PrintRemarksThenQuestionAndNoPrintsNothing) {
     Form2->AwardCount = c.count;
     if (c.remark) seam.AnswerMessage(MsgResult::kOk);
     seam.AnswerMessage(MsgResult::kNo);
-    Form2->Speed1->click();
+    Form2->printButton->click();
     std::vector<vcl::MessageRequest> m = seam.Messages();
     ASSERT_EQ(m.size(), c.remark ? 2u : 1u);
     if (c.remark) {
@@ -481,7 +483,7 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   PdfOnCurrentPrinter pdf(path);
   seam.on_modal = [&](vcl::Form&) {
     seam.AnswerMessage(MsgResult::kYes);
-    Form2->Speed1->click();
+    Form2->printButton->click();
     EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   };
   Award(true, "JA1AAA", "7", "CW");
@@ -502,7 +504,7 @@ TEST_F(CertificateWindowTest, APrintJobThatCannotStartIsReported) {
   PdfOnCurrentPrinter pdf("/nonexistent-folder/page.pdf");
   Form2->AwardCount = 1000;
   seam.AnswerMessage(MsgResult::kYes);
-  Form2->Speed1->click();
+  Form2->printButton->click();
   std::vector<vcl::MessageRequest> m = seam.Messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[1].text, S("印刷できませんでした。"));

@@ -76,8 +76,8 @@ class ListWindowTest : public AppTest {
     ASSERT_TRUE(seam.shown.empty());
   }
 
-  TForm3& W() { return *Form3; }
-  vcl::DrawGrid& G() { return *Form3->DrawGrid1; }
+  ContactListWindow& W() { return *Form3; }
+  vcl::DrawGrid& G() { return *Form3->grid; }
 
   // Every text a painting of the whole grid drew.
   std::vector<vcl::DrawnText> Paint() {
@@ -267,18 +267,18 @@ TEST_F(ListWindowTest, BuildOf120RecordsWith7Listed) {
   StartWith(Log(120, {3, 17, 50, 51, 99, 100, 120}));
   std::vector<int> positions;
   bool busy_and_shown = true;
-  QObject::connect(Pemrick1->ProgBar1, &QProgressBar::valueChanged, [&](int value) {
+  QObject::connect(Pemrick1->progressBar, &QProgressBar::valueChanged, [&](int value) {
     if (value <= 0) return;
     positions.push_back(value);
-    busy_and_shown = busy_and_shown && Pemrick1->ProgBar1->Visible() &&
+    busy_and_shown = busy_and_shown && Pemrick1->progressBar->Visible() &&
                      vcl::ScreenCursor() == vcl::Cursor::kHourGlass;
   });
   W().BuildList();
   EXPECT_EQ(positions, (std::vector<int>{50, 100}));  // not moved to its end
   EXPECT_TRUE(busy_and_shown);
-  EXPECT_EQ(Pemrick1->ProgBar1->Min(), 1);
-  EXPECT_EQ(Pemrick1->ProgBar1->Max(), 120);
-  EXPECT_FALSE(Pemrick1->ProgBar1->Visible());
+  EXPECT_EQ(Pemrick1->progressBar->Min(), 1);
+  EXPECT_EQ(Pemrick1->progressBar->Max(), 120);
+  EXPECT_FALSE(Pemrick1->progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 
   EXPECT_TRUE(W().Visible());
@@ -298,13 +298,13 @@ TEST_F(ListWindowTest, ListButtonBuildsWithTheBoxesConditions) {
   qsos[2].mode = "SSB";
   qsos[3].mode = "CWR";  // agrees with CW over 2 characters only
   StartWith(qsos);
-  Pemrick1->Edit3->SetText("JA1AAA");
-  Pemrick1->Edit1->SetText("7");
-  Pemrick1->Edit2->SetText("cw");  // taken as capitals
-  Pemrick1->Speed4->click();
+  Pemrick1->callSignBox->SetText("JA1AAA");
+  Pemrick1->frequencyBox->SetText("7");
+  Pemrick1->modeBox->SetText("cw");  // taken as capitals
+  Pemrick1->contactListButton->click();
   EXPECT_EQ(W().RecordTable, (RecordTable{1, 5}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計2件）"));
-  EXPECT_FALSE(Pemrick1->ProgBar1->Visible());
+  EXPECT_FALSE(Pemrick1->progressBar->Visible());
   EXPECT_TRUE(W().Visible());
 }
 
@@ -315,7 +315,7 @@ TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   Paint();
   const int32_t cached = W().CachedRow;
   EXPECT_NE(cached, -1);
-  Pemrick1->Edit1->SetText("1200");  // no contact on that band
+  Pemrick1->frequencyBox->SetText("1200");  // no contact on that band
   W().BuildList();
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -328,11 +328,11 @@ TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   EXPECT_EQ(W().RecordTable, (RecordTable{2, 4, 6}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計3件）"));
   EXPECT_EQ(W().CachedRow, cached);
-  EXPECT_FALSE(Pemrick1->ProgBar1->Visible());
+  EXPECT_FALSE(Pemrick1->progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   // The next build with matches shows it again, with its new list.
-  Pemrick1->Edit1->SetText("");
-  Pemrick1->Edit2->SetText("CW");
+  Pemrick1->frequencyBox->SetText("");
+  Pemrick1->modeBox->SetText("CW");
   W().BuildList();
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().Row(), 3);
@@ -345,7 +345,7 @@ TEST_F(ListWindowTest, BuildWhileShowingReplacesTheListInPlace) {
   W().BuildList();
   G().SetRow(2);
   Paint();
-  Pemrick1->Edit2->SetText("SSB");
+  Pemrick1->modeBox->SetText("SSB");
   W().BuildList();
   EXPECT_EQ(G().RowCount(), 4);
   EXPECT_EQ(G().Row(), 3);
@@ -369,7 +369,7 @@ TEST_F(ListWindowTest, LargerLogOpenedLaterIsListedWhole) {
   std::vector<int> listed;
   for (int n = 1; n <= 300; n += 2) listed.push_back(n);
   seam.ChooseFile(WriteQsos(Log(300, listed), "big.mst"));
-  Pemrick1->Speed1->click();
+  Pemrick1->openLogButton->click();
   ASSERT_EQ(int32_t{Pemrick1->LogBlock.RecordCount}, 300);  // a copy: the field is not aligned
   W().BuildList();
   EXPECT_EQ(W().RecordTable.size(), 150u);
@@ -488,7 +488,7 @@ TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
   std::vector<Qso> other = Log(6, {2, 4, 6});
   for (Qso& q : other) q.date = "99/12/31";
   seam.ChooseFile(WriteQsos(other, "other.mst"));
-  Pemrick1->Speed1->click();
+  Pemrick1->openLogButton->click();
 
   std::vector<vcl::DrawnText> trace;
   G().SetTextTrace(&trace);
@@ -607,8 +607,8 @@ TEST_F(ListWindowTest, EscHidesTheWindowAndTheListButtonBringsItBack) {
   QTest::keyClick(&G(), Qt::Key_Down);
   QTest::keyClick(&G(), Qt::Key_Escape);
   EXPECT_FALSE(W().Visible());
-  Pemrick1->Edit3->SetText("JA1AAA");
-  Pemrick1->Speed4->click();
+  Pemrick1->callSignBox->SetText("JA1AAA");
+  Pemrick1->contactListButton->click();
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().Row(), 3);
 }

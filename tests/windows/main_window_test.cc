@@ -28,7 +28,7 @@ void ShowMain() {
 TEST_F(AppTest, LayoutCaptionsAndFocus) {
   StartOpen();
   ShowMain();
-  TPemrick1& w = *Pemrick1;
+  MainWindow& w = *Pemrick1;
   EXPECT_EQ(w.Caption(), S(" Zarnel ペムリック  Ver1.6"));
   EXPECT_EQ(w.ClientWidth(), 504);
   EXPECT_EQ(w.ClientHeight(), 233);
@@ -37,34 +37,36 @@ TEST_F(AppTest, LayoutCaptionsAndFocus) {
   EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(w.font().family(), "IPAGothic");
   EXPECT_EQ(w.font().pixelSize(), 12);
-  EXPECT_EQ(w.Button1->text(), QString::fromUtf8("アワード １"));
-  EXPECT_EQ(w.Speed6->text(), QString::fromUtf8("アワード ２"));
-  EXPECT_EQ(w.Speed4->Tag, 5);
-  EXPECT_EQ(w.Speed6->Tag, 2);
-  EXPECT_EQ(w.Button1->Tag, 0);
-  EXPECT_EQ(w.Speed4->geometry(), QRect(368, 182, 121, 41));
-  EXPECT_EQ(w.Edit3->geometry(), QRect(144, 76, 81, 26));
-  EXPECT_EQ(w.ProgBar1->geometry(), QRect(8, 8, 489, 24));
-  EXPECT_FALSE(w.ProgBar1->Visible());
-  EXPECT_TRUE(w.Button1->hasFocus());
+  EXPECT_EQ(w.stationAwardButton->text(), QString::fromUtf8("アワード １"));
+  EXPECT_EQ(w.contactAwardButton->text(), QString::fromUtf8("アワード ２"));
+  EXPECT_EQ(w.contactListButton->Tag, 5);
+  EXPECT_EQ(w.contactAwardButton->Tag, 2);
+  EXPECT_EQ(w.stationAwardButton->Tag, 0);
+  EXPECT_EQ(w.contactListButton->geometry(), QRect(368, 182, 121, 41));
+  EXPECT_EQ(w.callSignBox->geometry(), QRect(144, 76, 81, 26));
+  EXPECT_EQ(w.progressBar->geometry(), QRect(8, 8, 489, 24));
+  EXPECT_FALSE(w.progressBar->Visible());
+  EXPECT_TRUE(w.stationAwardButton->hasFocus());
   // Tab order: Button1, Edit3, Edit1, Edit2, BitBtn1, and round again.
   std::vector<QWidget*> order;
   for (int i = 0; i < 5; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order.push_back(QApplication::focusWidget());
   }
-  EXPECT_EQ(order, (std::vector<QWidget*>{w.Edit3, w.Edit1, w.Edit2, w.BitBtn1, w.Button1}));
+  EXPECT_EQ(order, (std::vector<QWidget*>{w.callSignBox, w.frequencyBox, w.modeBox, w.closeButton,
+                                          w.stationAwardButton}));
   // Access keys of the labels.
   QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
-  EXPECT_TRUE(w.Edit2->hasFocus());
+  EXPECT_TRUE(w.modeBox->hasFocus());
   QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-  EXPECT_TRUE(w.Edit1->hasFocus());
+  EXPECT_TRUE(w.frequencyBox->hasFocus());
   QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
-  EXPECT_TRUE(w.Edit3->hasFocus());
-  for (auto* b : {w.Speed1, w.Speed2, w.Speed3, w.Speed4, w.Speed5, w.Speed6}) {
+  EXPECT_TRUE(w.callSignBox->hasFocus());
+  for (auto* b : {w.openLogButton, w.openUserListButton, w.printerSetupButton, w.contactListButton,
+                  w.helpButton, w.contactAwardButton}) {
     EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
   }
-  EXPECT_TRUE(w.Edit1->Widget()->testAttribute(Qt::WA_InputMethodEnabled) == false);
+  EXPECT_TRUE(w.frequencyBox->Widget()->testAttribute(Qt::WA_InputMethodEnabled) == false);
 }
 
 TEST_F(AppTest, StatusLinesShowPathsCountsAndHints) {
@@ -73,60 +75,60 @@ TEST_F(AppTest, StatusLinesShowPathsCountsAndHints) {
   Settings(users, log, "Call=ja1abc\nMode=cw\nFreq=7\n");
   Start();
   ShowMain();
-  TPemrick1& w = *Pemrick1;
-  EXPECT_EQ(w.Label2->Caption(), users + S("･･･") + "1,234" + S("局"));
-  EXPECT_EQ(w.Label3->Caption(), log + S("･･･") + "987" + S("局"));
-  EXPECT_EQ(w.Speed2->Hint(), dir.File("club"));
-  EXPECT_EQ(w.Speed1->Hint(), dir.path());
-  EXPECT_EQ(w.Edit3->Text(), "JA1ABC");  // the box shows capitals
-  EXPECT_EQ(w.Edit2->Text(), "CW");
-  EXPECT_EQ(w.Edit1->Text(), "7");
+  MainWindow& w = *Pemrick1;
+  EXPECT_EQ(w.userListStatusLine->Caption(), users + S("･･･") + "1,234" + S("局"));
+  EXPECT_EQ(w.logStatusLine->Caption(), log + S("･･･") + "987" + S("局"));
+  EXPECT_EQ(w.openUserListButton->Hint(), dir.File("club"));
+  EXPECT_EQ(w.openLogButton->Hint(), dir.path());
+  EXPECT_EQ(w.callSignBox->Text(), "JA1ABC");  // the box shows capitals
+  EXPECT_EQ(w.modeBox->Text(), "CW");
+  EXPECT_EQ(w.frequencyBox->Text(), "7");
   vcl::SaveScreenshot(w, "main_window");
-  w.ProgBar1->SetVisible(true);
-  w.ProgBar1->SetPosition(40);
+  w.progressBar->SetVisible(true);
+  w.progressBar->SetPosition(40);
   vcl::SaveScreenshot(w, "main_window_progress");
 }
 
-TEST_F(AppTest, Speed1CancelledRefillsBoxesAndClosesNothing) {
+TEST_F(AppTest, OpenLogCancelledRefillsBoxesAndClosesNothing) {
   StartOpen();
   Settings(Setting("LogUser_U"), Setting("DataPath"), "Call=JA1OLD\n");
-  Pemrick1->Edit3->SetText("JA1NEW");
+  Pemrick1->callSignBox->SetText("JA1NEW");
   seam.CancelDialog();
-  Pemrick1->Speed1->click();
+  Pemrick1->openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 0);
-  EXPECT_EQ(Pemrick1->Edit3->Text(), "JA1OLD");
+  EXPECT_EQ(Pemrick1->callSignBox->Text(), "JA1OLD");
   ASSERT_EQ(seam.OpenDialogCount(), 1);
   EXPECT_EQ(seam.shown[0].file_name, Setting("DataPath"));  // starts at the open log
   EXPECT_EQ(seam.shown[0].initial_dir, dir.path());
 }
 
-TEST_F(AppTest, Speed1OpensAnotherLogOrLeavesNoneOpen) {
+TEST_F(AppTest, OpenLogOpensAnotherLogOrLeavesNoneOpen) {
   StartOpen(3, 5);
   std::string former = Setting("DataPath");
   std::string other = MakeLog(42, "other.mst");
   seam.ChooseFile(other);
-  Pemrick1->Speed1->click();
+  Pemrick1->openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 1);
   EXPECT_EQ(Setting("DataPath"), other);
-  EXPECT_EQ(Pemrick1->Label3->Caption(), other + S("･･･") + "42" + S("局"));
+  EXPECT_EQ(Pemrick1->logStatusLine->Caption(), other + S("･･･") + "42" + S("局"));
 
   std::string broken = dir.File("broken.mst");
   TempDir::Write(broken, "not a log");
   seam.ChooseFile(broken);
-  Pemrick1->Speed1->click();
+  Pemrick1->openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 2);  // the former log is closed all the same
   EXPECT_EQ(Setting("DataPath"), other);
   EXPECT_TRUE(seam.Messages().empty());
   (void)former;
 }
 
-TEST_F(AppTest, Speed2WithoutIndexReopensFormerList) {
+TEST_F(AppTest, OpenUserListWithoutIndexReopensFormerList) {
   StartOpen(4, 2);
   std::string former = Setting("LogUser_U");
   std::string other = MakeUserList(7, "other");
   port::DeleteFile(port::ChangeFileExt(other, ".udx"));
   seam.ChooseFile(other);
-  Pemrick1->Speed2->click();
+  Pemrick1->openUserListButton->click();
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, S("一度、Zarnel/Winでユーザーリストを開いてください"));
@@ -135,59 +137,60 @@ TEST_F(AppTest, Speed2WithoutIndexReopensFormerList) {
   EXPECT_EQ(Calls().user_open.back(), former);
   EXPECT_EQ(Setting("LogUser_U"), former);
   EXPECT_EQ(Pemrick1->UserListBlock.UserCount, 4);
-  EXPECT_EQ(Pemrick1->Speed2->Hint(), dir.path());
+  EXPECT_EQ(Pemrick1->openUserListButton->Hint(), dir.path());
   ASSERT_EQ(seam.OpenDialogCount(), 1);
   EXPECT_EQ(seam.shown[0].file_name, former);
   EXPECT_EQ(seam.shown[0].initial_dir, dir.path());
 }
 
-TEST_F(AppTest, Speed2OpensAnotherListAndCancelDoesNothing) {
+TEST_F(AppTest, OpenUserListOpensAnotherListAndCancelDoesNothing) {
   StartOpen(4, 2);
   seam.CancelDialog();
-  Pemrick1->Speed2->click();
+  Pemrick1->openUserListButton->click();
   EXPECT_EQ(Calls().user_close, 0);
   std::string other = MakeUserList(7, "other");
   seam.ChooseFile(other);
-  Pemrick1->Speed2->click();
+  Pemrick1->openUserListButton->click();
   EXPECT_TRUE(seam.Messages().empty());
   EXPECT_EQ(Setting("LogUser_U"), other);
-  EXPECT_EQ(Pemrick1->Speed2->Hint(), dir.File("other"));
-  EXPECT_EQ(Pemrick1->Label2->Caption(), other + S("･･･") + "7" + S("局"));
+  EXPECT_EQ(Pemrick1->openUserListButton->Hint(), dir.File("other"));
+  EXPECT_EQ(Pemrick1->userListStatusLine->Caption(), other + S("･･･") + "7" + S("局"));
 }
 
-TEST_F(AppTest, Speed3RunsPrinterSetup) {
+TEST_F(AppTest, PrinterSetupRunsPrinterSetup) {
   StartOpen();
   seam.AnswerPrinterSetup(true);
-  Pemrick1->Speed3->click();
+  Pemrick1->printerSetupButton->click();
   ASSERT_EQ(seam.shown.size(), 1u);
   EXPECT_EQ(seam.shown[0].kind, Kind::kPrinterSetup);
 }
 
 TEST_F(AppTest, Speed4DispatchesByTag) {
   StartOpen(12, 2);
-  TPemrick1& w = *Pemrick1;
+  MainWindow& w = *Pemrick1;
   // ツ (0x83 0x63) has a second byte in the range of "a" to "z": it stays.
-  w.Edit3->SetText("ja1aaa" + S("ツ"));
+  w.callSignBox->SetText("ja1aaa" + S("ツ"));
   std::vector<std::pair<std::string, int>> modal;
   seam.on_modal = [&](vcl::Form& f) { modal.emplace_back(f.Name(), f.Tag); };
-  w.ProgBar1->SetVisible(true);
-  w.Button1->click();
+  w.progressBar->SetVisible(true);
+  w.stationAwardButton->click();
   // The showing makes the whole holder line of the upper-cased call sign.
   EXPECT_EQ(Form2->HolderLine, "   JA1AAA" + S("ツ 山田 様"));
-  EXPECT_FALSE(w.ProgBar1->Visible());
-  w.Speed6->click();
+  EXPECT_FALSE(w.progressBar->Visible());
+  w.contactAwardButton->click();
   Form2->HolderLine.clear();
-  w.Speed4->click();  // the list: built, not shown modally
+  w.contactListButton->click();  // the list: built, not shown modally
   EXPECT_EQ(Form2->HolderLine, "JA1AAA" + S("ツ"));
   EXPECT_EQ(Form2->Tag, 5);
-  EXPECT_EQ(modal, (std::vector<std::pair<std::string, int>>{{"Form2", 0}, {"Form2", 2}}));
+  EXPECT_EQ(modal, (std::vector<std::pair<std::string, int>>{{"certificateWindow", 0},
+                                                             {"certificateWindow", 2}}));
   // One look-up of the holder per click; the list then looks up each of the
   // log's two records itself.
   ASSERT_EQ(Calls().user_seek.size(), 5u);
   EXPECT_EQ(Calls().user_seek[2], "JA1AAA" + S("ツ"));
   // The holder is looked up (the count's walk then moves on through the list).
-  w.Edit3->SetText("JA1AAA");
-  w.Button1->click();
+  w.callSignBox->SetText("JA1AAA");
+  w.stationAwardButton->click();
   EXPECT_EQ(Calls().user_seek.back(), "JA1AAA");
   EXPECT_TRUE(Form2->HolderListed);
 }
@@ -195,10 +198,10 @@ TEST_F(AppTest, Speed4DispatchesByTag) {
 TEST_F(AppTest, Speed4WithEmptyCallOnlyHidesProgressBar) {
   StartOpen();
   ShowMain();
-  Pemrick1->Edit3->SetText("");
-  Pemrick1->ProgBar1->SetVisible(true);
+  Pemrick1->callSignBox->SetText("");
+  Pemrick1->progressBar->SetVisible(true);
   QTest::keyClick(Pemrick1, Qt::Key_I, Qt::AltModifier);  // Speed4's access key
-  EXPECT_TRUE(vcl::WaitUntil([] { return !Pemrick1->ProgBar1->Visible(); }));
+  EXPECT_TRUE(vcl::WaitUntil([] { return !Pemrick1->progressBar->Visible(); }));
   EXPECT_TRUE(seam.shown.empty());
   EXPECT_TRUE(Calls().user_seek.empty());
 }
@@ -217,7 +220,7 @@ class HelpTest : public AppTest {
 TEST_F(HelpTest, MissingPageIsReportedWithItsPath) {
   StartOpen();
   Handler("exit 0");
-  Pemrick1->Speed5->click();
+  Pemrick1->helpButton->click();
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, S("起動できません。"));
@@ -237,7 +240,7 @@ TEST_F(HelpTest, CloseIsRefusedWhileThePageIsHandedOver) {
     Pemrick1->Close();
     refused = Pemrick1->Visible();
   });
-  Pemrick1->Speed5->click();
+  Pemrick1->helpButton->click();
   EXPECT_TRUE(refused);
   EXPECT_TRUE(seam.Messages().empty());
   EXPECT_EQ(TempDir::Read(dir.File("opened")), dir.File("pemrick.html") + "\n");
@@ -250,10 +253,10 @@ TEST_F(AppTest, CloseWithAltXSavesFiveKeysAndClosesLogThenList) {
   Settings(MakeUserList(3), MakeLog(3), "Left=-20\nTop=30\n");
   Start();
   ShowMain();
-  TPemrick1& w = *Pemrick1;
-  w.Edit3->SetText("JR1XYZ");
-  w.Edit2->SetText("");
-  w.Edit1->SetText("14.0");
+  MainWindow& w = *Pemrick1;
+  w.callSignBox->SetText("JR1XYZ");
+  w.modeBox->SetText("");
+  w.frequencyBox->SetText("14.0");
   Zn().ZarnelClose = [](LogBlock* b, int32_t z) {
     ++Calls().zarnel_close;
     EXPECT_EQ(Calls().user_close, 0);  // the log first
