@@ -8,21 +8,19 @@
 Program::Program(std::string exe_name) : app_(std::move(exe_name)) {}
 
 Program::~Program() {
-  delete Form3;
-  Form3 = nullptr;
-  delete Form2;
-  Form2 = nullptr;
-  delete Pemrick1;
-  Pemrick1 = nullptr;
+  contact_list_window_.reset();
+  certificate_window_.reset();
+  main_window_.reset();
 }
 
 void Program::Start() {
   app_.Initialize();
   app_.SetTitle(Texts().title);
-  Pemrick1 = new MainWindow();
-  app_.SetMainForm(Pemrick1);
-  Form2 = new CertificateWindow();
-  Form3 = new ContactListWindow();
+  main_window_ = std::make_unique<MainWindow>(session_);
+  app_.SetMainForm(main_window_.get());
+  certificate_window_ = std::make_unique<CertificateWindow>(session_);
+  contact_list_window_ = std::make_unique<ContactListWindow>(session_);
+  main_window_->Attach(certificate_window_.get(), contact_list_window_.get());
 }
 
 void Program::Run() { app_.Run(); }

@@ -12,13 +12,9 @@
 #include "zarnel50.h"
 
 enum class AwardKind {
-  kStation,  // the window's Tag 0
-  kContact,  // any other Tag
+  kStation,  // listed users worked
+  kContact,  // contacts with listed users in all
 };
-
-inline AwardKind AwardKindForTag(int32_t tag) {
-  return tag == 0 ? AwardKind::kStation : AwardKind::kContact;
-}
 
 // Walks the user list from user 1 to its UserCount (read again before every
 // user) and counts each user for itself.  Without a condition the log's

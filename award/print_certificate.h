@@ -18,7 +18,7 @@ struct CertificatePage {
   int32_t AwardCount = 0;
   int32_t FilterMask = 0;
   std::string DateText;
-  std::string ConditionText;  // the window's condition line (Label6)
+  std::string ConditionText;  // the certificate window's condition line
   QImage Logo;                // the large product logo, stretched into its place
 };
 

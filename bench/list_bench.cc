@@ -23,7 +23,6 @@
 #include "logaccess/zn_ops.h"
 #include "platform/testing/scripted_seam.h"
 #include "windows/contact_list_window.h"
-#include "windows/main_window.h"
 #include "zarnel50_writer.h"
 
 namespace {
@@ -108,15 +107,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "list_bench: the program did not start\n");
       return 1;
     }
+    ContactListWindow& list = *program.contact_list_window();
     const long anon_before = AnonKb();
     t = Clock::now();
-    Form3->BuildList();
+    list.BuildList();
     const double build_ms = Ms(t);
-    if (!QTest::qWaitForWindowExposed(Form3)) return 1;
+    if (!QTest::qWaitForWindowExposed(&list)) return 1;
     std::printf("BuildList (scan, %d rows, show): %.0f ms, own memory +%ld kB\n",
-                Form3->grid->RowCount() - 1, build_ms, AnonKb() - anon_before);
+                list.grid->RowCount() - 1, build_ms, AnonKb() - anon_before);
 
-    vcl::DrawGrid& grid = *Form3->grid;
+    vcl::DrawGrid& grid = *list.grid;
     QWidget* cells = grid.viewport();
     QScrollBar* bar = grid.verticalScrollBar();
     auto paint = [&] {
@@ -142,7 +142,6 @@ int main(int argc, char** argv) {
         grid.rowAt(cells->height() - 1) - grid.rowAt(0) + 1);
 
     // The wheel over the grid, 500 turns backwards from the last row.
-    PointerOverGrid = true;
     steps.clear();
     for (int i = 0; i < 500; ++i) {
       auto s = Clock::now();
@@ -156,7 +155,7 @@ int main(int argc, char** argv) {
 
     // A build while showing (the list replaced in place).
     t = Clock::now();
-    Form3->BuildList();
+    list.BuildList();
     std::printf("second BuildList while showing: %.0f ms\n", Ms(t));
   }
   std::filesystem::remove_all(folder);

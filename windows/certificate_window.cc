@@ -7,17 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "award/award_count.h"
 #include "award/certificate_text.h"
 #include "platform/dialog_seam.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "port/fonts.h"
 #include "query/conditions.h"
-#include "windows/main_window.h"
-#include "windows/progress_bar_sink.h"
-
-CertificateWindow* Form2 = nullptr;
 
 namespace {
 
@@ -47,7 +42,6 @@ constexpr int32_t kRemarkBelow = 1000;
 // The holder line must measure narrower than the client width less this.
 constexpr int kHolderMargin = 80;
 
-// The main window's progress bar, as the count moves it.
 // A label of several lines that stand one character height apart.  The
 // window was laid out for faces whose line is exactly their character
 // height; the installed stand-ins have a taller line, which would push the
@@ -100,7 +94,8 @@ std::string FieldText(const char (&field)[N]) {
 
 }  // namespace
 
-CertificateWindow::CertificateWindow() : vcl::Form("certificateWindow") {
+CertificateWindow::CertificateWindow(Session& session)
+    : vcl::Form("certificateWindow"), session_(session) {
   const WindowTexts& t = Texts();
   SetCaption(t.caption);
   SetBorderStyle(vcl::BorderStyle::kDialog);
@@ -149,13 +144,13 @@ CertificateWindow::CertificateWindow() : vcl::Form("certificateWindow") {
   printButton->SetBounds(540, 385, 73, 28);
   printButton->SetFont(vcl::Font{});
   printButton->SetCaption(t.print);
-  printButton->OnClick = [this](vcl::Control& sender) { OnPrint(sender); };
+  printButton->OnClick = [this](vcl::Control&) { OnPrint(); };
 
   closeButton = new vcl::Button(this, "closeButton");
   closeButton->SetBounds(621, 385, 73, 28);
   closeButton->SetFont(vcl::Font{});
   closeButton->SetCaption(t.close);
-  closeButton->OnClick = [this](vcl::Control& sender) { OnClose(sender); };
+  closeButton->OnClick = [this](vcl::Control&) { OnClose(); };
   SetActiveControl(closeButton);
 
   OnShow = [this] {
@@ -165,6 +160,13 @@ CertificateWindow::CertificateWindow() : vcl::Form("certificateWindow") {
 }
 
 CertificateWindow::~CertificateWindow() = default;
+
+void CertificateWindow::ShowAward(AwardKind kind) {
+  Kind = kind;
+  HolderLine = session_.Request.CallSign;
+  HolderListed = session_.Request.CallSignListed;
+  ShowModal();
+}
 
 void CertificateWindow::CenterOnScreen() {
   QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
@@ -177,21 +179,19 @@ void CertificateWindow::CenterOnScreen() {
 
 void CertificateWindow::OnShown() {
   const WindowTexts& t = Texts();
-  MainWindow& main = *Pemrick1;
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
-  AwardKind kind = AwardKindForTag(Tag);
 
   // The holder's texts, from the record the main window made current,
   // before the walk below replaces it.
-  NameText = ::NameText(HolderListed ? FieldText(main.UserListBlock.UserName) : std::string());
+  NameText = ::NameText(HolderListed ? FieldText(session_.UserListBlock.UserName) : std::string());
   HolderLine = HolderLineStart(HolderLine);
 
-  std::string freq_text = main.frequencyBox->Text();
-  Conditions conditions = DeriveConditions(freq_text.c_str(), main.modeBox->Text().c_str());
+  const std::string& freq_text = session_.Request.FrequencyText;
+  Conditions conditions = session_.Request.Derived();
   FilterMask = conditions.FilterMask;
 
-  ProgressBarSink progress(main.progressBar);
-  int32_t count = CountAward(&main.UserListBlock, &main.LogBlock, kind, conditions, &progress);
+  int32_t count =
+      CountAward(&session_.UserListBlock, &session_.LogBlock, Kind, conditions, session_.Progress);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
 
   HolderLine = HolderLineWithName(HolderLine, NameText);
@@ -212,7 +212,7 @@ void CertificateWindow::OnShown() {
   holderLine->SetFont(holder_font);
   holderLine->SetCaption(HolderLine);
 
-  sentence->SetCaption(SentenceText(kind, count));
+  sentence->SetCaption(SentenceText(Kind, count));
   signatureLine->SetCaption(WindowSignatureText());
   AwardCount = count;
   DateText = TodayDateText();
@@ -235,7 +235,7 @@ CertificatePage CertificateWindow::Page() const {
   return page;
 }
 
-void CertificateWindow::OnPrint(vcl::Control&) {
+void CertificateWindow::OnPrint() {
   const WindowTexts& t = Texts();
   if (AwardCount < kEncourageBelow) {
     vcl::MessageBox(t.too_few_to_print, t.product, vcl::MsgIcon::kExclamation);
@@ -253,4 +253,4 @@ void CertificateWindow::OnPrint(vcl::Control&) {
   if (!printed) vcl::MessageBox(t.print_failed, t.product, vcl::MsgIcon::kExclamation);
 }
 
-void CertificateWindow::OnClose(vcl::Control&) { Close(); }
+void CertificateWindow::OnClose() { Close(); }

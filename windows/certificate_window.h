@@ -1,24 +1,30 @@
-// certificate_window.h - the certificate window " 交 信 証 明" (CertificateWindow).
+// certificate_window.h - the certificate window " 交 信 証 明".
 //
 // Made at program start after the main window and kept for the whole run;
-// the main window's award buttons put the upper-cased call sign into
-// HolderLine, whether it is listed into HolderListed and the award kind into
-// Tag, then show it modally.  Every showing counts afresh (OnShown) and
-// rebuilds every text before the window becomes visible.
-#ifndef PEMRICK_CERTIFICATE_CERTIFICATE_WINDOW_H_
-#define PEMRICK_CERTIFICATE_CERTIFICATE_WINDOW_H_
+// the main window's award buttons put their request into the session and
+// call ShowAward, which shows it modally.  Every showing counts afresh
+// (OnShown) and rebuilds every text before the window becomes visible.
+#ifndef PEMRICK_WINDOWS_CERTIFICATE_WINDOW_H_
+#define PEMRICK_WINDOWS_CERTIFICATE_WINDOW_H_
 
 #include <cstdint>
 #include <string>
 
+#include "award/award_count.h"
 #include "award/print_certificate.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "windows/session.h"
 
 class CertificateWindow : public vcl::Form {
  public:
-  CertificateWindow();
+  // `session` outlives the window.
+  explicit CertificateWindow(Session& session);
   ~CertificateWindow() override;
+
+  // Shows the window modally with the award of `kind` for the session's
+  // request; returns when it has been closed again.
+  void ShowAward(AwardKind kind);
 
   // Controls, in the layout's creation order.
   vcl::Label* holderLine;         // holder line
@@ -37,6 +43,8 @@ class CertificateWindow : public vcl::Form {
   // The date line, and the holder's name with the honorific (CP932).
   std::string DateText;
   std::string NameText;
+  // The award of the showing.
+  AwardKind Kind = AwardKind::kStation;
   // Before a showing: the upper-cased call sign (CP932); after it: the
   // whole holder line.
   std::string HolderLine;
@@ -45,18 +53,18 @@ class CertificateWindow : public vcl::Form {
   // name rather than that of whichever user happened to be current.
   bool HolderListed = false;
 
+  // Counts and builds every text (run when the window is shown).
   void OnShown();
-  void OnPrint(vcl::Control& sender);
-  void OnClose(vcl::Control& sender);
+  void OnPrint();
+  void OnClose();
 
   // What the printed page shows, as this window holds it.
   CertificatePage Page() const;
 
  private:
   void CenterOnScreen();
+
+  Session& session_;
 };
 
-// The certificate window of the running program, or null.
-extern CertificateWindow* Form2;
-
-#endif  // PEMRICK_CERTIFICATE_CERTIFICATE_WINDOW_H_
+#endif  // PEMRICK_WINDOWS_CERTIFICATE_WINDOW_H_

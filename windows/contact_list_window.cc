@@ -20,13 +20,7 @@
 #include "platform/dialog_seam.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "query/conditions.h"
-#include "windows/main_window.h"
 #include "windows/number_scan.h"
-#include "windows/progress_bar_sink.h"
-
-ContactListWindow* Form3 = nullptr;
-bool PointerOverGrid = false;
 
 namespace {
 
@@ -75,11 +69,10 @@ void AppendField(std::string& out, const std::string& text) {
   for (char c : text) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
 }
 
-bool SettingsNamed() { return Pemrick1 != nullptr && !Pemrick1->IniFileName.empty(); }
-
 }  // namespace
 
-ContactListWindow::ContactListWindow() : vcl::Form("contactListWindow") {
+ContactListWindow::ContactListWindow(Session& session)
+    : vcl::Form("contactListWindow"), session_(session) {
   SetBorderStyle(vcl::BorderStyle::kSizeable);
   SetFormFont(vcl::Font{});  // FixedSys, 12 pixels, window-text colour
 
@@ -102,7 +95,7 @@ void ContactListWindow::LoadGeometry() {
   // Without a settings file (the start-up has refused the library) nothing
   // is read, and the layout's geometry stays.
   std::string value;
-  if (SettingsNamed()) value = Pemrick1->ReadSetting(kConfig, kIchiran, kDefaultIchiran);
+  if (session_.HasSettings()) value = session_.ReadSetting(kConfig, kIchiran, kDefaultIchiran);
   char copy[kWorkingCopySize];
   const size_t length = std::min(value.size(), kWorkingCopySize - 1);
   memcpy(copy, value.data(), length);
@@ -118,7 +111,7 @@ void ContactListWindow::LoadGeometry() {
     for (int32_t col = 1; col < kColumns; ++col) grid->SetColWidth(col, NextWidth(cursor));
   }
 
-  const int32_t records = Pemrick1 != nullptr ? Pemrick1->LogBlock.RecordCount : 0;
+  const int32_t records = session_.LogBlock.RecordCount;
   if (records > 0) {
     // Room for every record; should that much memory not be there, the
     // table grows as a build needs.
@@ -137,7 +130,7 @@ void ContactListWindow::SaveGeometry() {
     length += snprintf(value + length, sizeof value - static_cast<size_t>(length), "%d,",
                        grid->ColWidth(col));
   }
-  if (SettingsNamed()) Pemrick1->WriteSetting(kConfig, kIchiran, value);
+  session_.WriteSetting(kConfig, kIchiran, value);
   ::RecordTable().swap(RecordTable);
 }
 
@@ -163,8 +156,7 @@ void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t R
     if (Row != CachedRow) {
       // A record that cannot be read shows empty fields rather than those
       // of the row read before it.
-      if (Pemrick1 == nullptr ||
-          Zn().ZNW_readv(&Pemrick1->LogBlock, RecordAt(Row), &QsoView) != 0) {
+      if (Zn().ZNW_readv(&session_.LogBlock, RecordAt(Row), &QsoView) != 0) {
         QsoView = ::QsoView{};
       }
       CachedRow = Row;
@@ -181,14 +173,15 @@ void ContactListWindow::OnGridKey(vcl::DrawGrid&, char& Key) {
 }
 
 void WheelScroll(vcl::DrawGrid* grid, uint32_t wparam) {
-  if (!PointerOverGrid) return;
   const auto amount = static_cast<int16_t>(wparam >> 16);
   const int32_t row = grid->Row();
   const int32_t next = amount > 0 ? std::max(row - 1, 1) : std::min(row + 1, grid->RowCount() - 1);
   grid->SetRow(next);
 }
 
-void ContactListWindow::OnWheel(uint32_t wparam) { WheelScroll(grid, wparam); }
+void ContactListWindow::OnWheel(uint32_t wparam) {
+  if (pointer_over_grid_) WheelScroll(grid, wparam);
+}
 
 void ContactListWindow::wheelEvent(QWheelEvent* event) {
   event->accept();
@@ -201,8 +194,8 @@ void ContactListWindow::wheelEvent(QWheelEvent* event) {
 
 bool ContactListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid) {
-    if (event->type() == QEvent::Enter) PointerOverGrid = true;
-    if (event->type() == QEvent::Leave) PointerOverGrid = false;
+    if (event->type() == QEvent::Enter) pointer_over_grid_ = true;
+    if (event->type() == QEvent::Leave) pointer_over_grid_ = false;
   }
   return vcl::Form::eventFilter(watched, event);
 }
@@ -214,14 +207,13 @@ void ContactListWindow::LogChanged() {
 
 void ContactListWindow::BuildList() {
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
-  const Conditions conditions =
-      DeriveConditions(Pemrick1->frequencyBox->Text().c_str(), Pemrick1->modeBox->Text().c_str());
+  const Conditions conditions = session_.Request.Derived();
   for (int32_t col = 0; col < kColumns; ++col) ColumnTitles[col] = Texts().titles[col];
-  ProgressBarSink progress(Pemrick1->progressBar);
+  ProgressSink* progress = session_.Progress;
   const int32_t matches =
-      ScanLog(&Pemrick1->LogBlock, &Pemrick1->UserListBlock, conditions, &progress, &RecordTable);
+      ScanLog(&session_.LogBlock, &session_.UserListBlock, conditions, progress, &RecordTable);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
-  progress.Hide();
+  if (progress != nullptr) progress->Hide();
 
   if (matches == 0) {
     vcl::MessageBox(Texts().nothing_found, Texts().message_caption, vcl::MsgIcon::kExclamation,
@@ -231,7 +223,7 @@ void ContactListWindow::BuildList() {
   }
 
   grid->SetRowCount(matches + 1);
-  const QString widest = QString::number(Pemrick1->LogBlock.RecordCount);
+  const QString widest = QString::number(session_.LogBlock.RecordCount);
   grid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
   SetCaption(Texts().caption_before + CountText(matches) + Texts().caption_after);
   CachedRow = -1;
@@ -246,7 +238,7 @@ void ContactListWindow::CopySelection() {
   r.Bottom = std::min(r.Bottom, grid->RowCount() - 1);
   r.Left = std::max(r.Left, 1);
   r.Right = std::min(r.Right, kColumns - 1);
-  if (r.Top > r.Bottom || Pemrick1 == nullptr) return;
+  if (r.Top > r.Bottom) return;
 
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   // A view of its own, so the grid's one-row cache stays as it is.
@@ -256,7 +248,7 @@ void ContactListWindow::CopySelection() {
     if (row > r.Top) lines += '\n';
     const int32_t record = RecordAt(row);
     lines += std::to_string(record);
-    const bool read = Zn().ZNW_readv(&Pemrick1->LogBlock, record, view.get()) == 0;
+    const bool read = Zn().ZNW_readv(&session_.LogBlock, record, view.get()) == 0;
     for (int32_t col = r.Left; col <= r.Right; ++col) {
       lines += '\t';
       if (read) AppendField(lines, QsoFieldText(*view, col));

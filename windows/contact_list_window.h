@@ -1,11 +1,12 @@
-// list_window.h - the contact list window (ContactListWindow).
+// contact_list_window.h - the contact list window.
 //
 // Made at program start after the certificate window, hidden until a list
-// is built, and destroyed first at the end of the run, while the main window
-// (and its settings file) still exists.  One grid fills it: the title row,
+// is built, and destroyed first at the end of the run; its geometry is read
+// from the session's settings file when it is made and written there when it
+// is destroyed.  One grid fills it: the title row,
 // then one row per listed contact, read from the log only when it is drawn.
-#ifndef PEMRICK_CONTACTLIST_LIST_WINDOW_H_
-#define PEMRICK_CONTACTLIST_LIST_WINDOW_H_
+#ifndef PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
+#define PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
 
 #include <QSize>
 #include <cstdint>
@@ -14,13 +15,15 @@
 #include "listing/list_scan.h"
 #include "platform/form.h"
 #include "windows/draw_grid.h"
+#include "windows/session.h"
 #include "zarnel50.h"
 
 class ContactListWindow : public vcl::Form {
  public:
   static constexpr int32_t kColumns = 16;
 
-  ContactListWindow();            // runs LoadGeometry
+  // Runs LoadGeometry; `session` outlives the window.
+  explicit ContactListWindow(Session& session);
   ~ContactListWindow() override;  // runs SaveGeometry
 
   vcl::DrawGrid* grid = nullptr;
@@ -41,7 +44,8 @@ class ContactListWindow : public vcl::Form {
                   uint32_t State);
   void OnGridKey(vcl::DrawGrid& sender, char& Key);
 
-  // Builds the list of the contacts with listed users and shows the window.
+  // Builds the list of the contacts with listed users under the session's
+  // request and shows the window.
   void BuildList();
 
   // The main window closed the log and opened one (perhaps another): the
@@ -59,6 +63,9 @@ class ContactListWindow : public vcl::Form {
   // Places the window's outer edge and gives it that size, frame included.
   void SetOuterBounds(int left, int top, int width, int height);
 
+  // True while the mouse pointer is over the grid.
+  bool PointerOverGrid() const { return pointer_over_grid_; }
+
  protected:
   // The grid's mouse enter and leave notifications.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,7 +75,8 @@ class ContactListWindow : public vcl::Form {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // The wheel message, handed on by the grid.
+  // The wheel message, handed on by the grid: one row while the pointer is
+  // over the grid, nothing otherwise.
   void OnWheel(uint32_t wparam);
   // The record number of grid row `row`; 0 beyond the list.
   int32_t RecordAt(int32_t row) const;
@@ -76,19 +84,15 @@ class ContactListWindow : public vcl::Form {
   // is kept, and the client area is fitted to it once the frame is known.
   void FitToOuterSize();
 
+  Session& session_;
   QSize outer_size_;
   bool outer_pending_ = false;
+  bool pointer_over_grid_ = false;
 };
 
 // Moves the grid's current row one row up (the wheel turned away from the
-// user) or down, for the first parameter of a wheel message; nothing while
-// the pointer is not over the grid.  The title row is never reached.
+// user) or down, for the first parameter of a wheel message.  The title row
+// is never reached.
 void WheelScroll(vcl::DrawGrid* grid, uint32_t wparam);
 
-// True while the mouse pointer is over the contact list's grid.
-extern bool PointerOverGrid;
-
-// The contact list window of the running program, or null.
-extern ContactListWindow* Form3;
-
-#endif  // PEMRICK_CONTACTLIST_LIST_WINDOW_H_
+#endif  // PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_

@@ -9,15 +9,12 @@
 #include "platform/document.h"
 #include "port/cp932.h"
 #include "port/files.h"
-#include "port/profile.h"
 #include "windows/certificate_window.h"
 #include "windows/contact_list_window.h"
 #include "windows/main_window_texts.h"
+#include "windows/progress_bar_sink.h"
 #include "windows/settings_file.h"
 #include "zarnel50_writer.h"
-
-MainWindow* Pemrick1 = nullptr;
-bool DocumentOpening = false;
 
 namespace {
 
@@ -37,7 +34,7 @@ vcl::Application& App() { return *vcl::Application::Current(); }
 
 }  // namespace
 
-MainWindow::MainWindow() : vcl::Form("mainWindow") {
+MainWindow::MainWindow(Session& session) : vcl::Form("mainWindow"), session_(session) {
   const MainTexts& t = Texts();
   SetCaption(t.caption);
   SetBorderStyle(vcl::BorderStyle::kDialog);
@@ -58,30 +55,29 @@ MainWindow::MainWindow() : vcl::Form("mainWindow") {
   callSignLabel->SetPosition(8, 80);
   callSignLabel->SetCaption(t.call_sign);
 
-  auto speed = [this](const char* name, int l, int top, int w, int h, const std::string& caption,
-                      int tag) {
+  auto speed = [this](const char* name, int l, int top, int w, int h, const std::string& caption) {
     auto* b = new vcl::SpeedButton(this, name);
     b->SetBounds(l, top, w, h);
     b->SetCaption(caption);
-    b->Tag = tag;
     return b;
   };
-  openLogButton = speed("openLogButton", 8, 152, 137, 29, t.open_log, 0);
-  openUserListButton = speed("openUserListButton", 8, 192, 137, 29, t.user_list, 0);
-  printerSetupButton = speed("printerSetupButton", 164, 152, 81, 29, t.printer_setup, 0);
-  contactListButton = speed("contactListButton", 368, 182, 121, 41, t.list_view, 5);
-  helpButton = speed("helpButton", 260, 152, 81, 29, t.help, 0);
-  contactAwardButton = speed("contactAwardButton", 368, 128, 121, 41, t.award2, 2);
+  openLogButton = speed("openLogButton", 8, 152, 137, 29, t.open_log);
+  openUserListButton = speed("openUserListButton", 8, 192, 137, 29, t.user_list);
+  printerSetupButton = speed("printerSetupButton", 164, 152, 81, 29, t.printer_setup);
+  contactListButton = speed("contactListButton", 368, 182, 121, 41, t.list_view);
+  helpButton = speed("helpButton", 260, 152, 81, 29, t.help);
+  contactAwardButton = speed("contactAwardButton", 368, 128, 121, 41, t.award2);
   stationAwardButton = new vcl::Button(this, "stationAwardButton");
   stationAwardButton->SetBounds(368, 72, 121, 41);
   stationAwardButton->SetCaption(t.award1);
-  stationAwardButton->Tag = 0;
 
   progressBar = new vcl::ProgressBar(this, "progressBar");
   progressBar->SetBounds(8, 8, 489, 24);
   progressBar->SetMin(0);
   progressBar->SetMax(100);
   progressBar->SetVisible(false);
+  progress_ = std::make_unique<ProgressBarSink>(progressBar);
+  session_.Progress = progress_.get();
 
   frequencyBox = new vcl::Edit(this, "frequencyBox");
   frequencyBox->SetBounds(88, 112, 73, 26);
@@ -122,35 +118,26 @@ MainWindow::MainWindow() : vcl::Form("mainWindow") {
     d->ShareAware = true;
   }
 
-  openLogButton->OnClick = [this](vcl::Control& s) { OnOpenLog(s); };
-  openUserListButton->OnClick = [this](vcl::Control& s) { OnOpenUserList(s); };
-  printerSetupButton->OnClick = [this](vcl::Control& s) { OnPrinterSetup(s); };
-  stationAwardButton->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
-  contactAwardButton->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
-  contactListButton->OnClick = [this](vcl::Control& s) { Speed4Click(s); };
-  helpButton->OnClick = [this](vcl::Control& s) { OnHelp(s); };
+  openLogButton->OnClick = [this](vcl::Control&) { OnOpenLog(); };
+  openUserListButton->OnClick = [this](vcl::Control&) { OnOpenUserList(); };
+  printerSetupButton->OnClick = [this](vcl::Control&) { OnPrinterSetup(); };
+  stationAwardButton->OnClick = [this](vcl::Control&) { OnStationAward(); };
+  contactAwardButton->OnClick = [this](vcl::Control&) { OnContactAward(); };
+  contactListButton->OnClick = [this](vcl::Control&) { OnContactList(); };
+  helpButton->OnClick = [this](vcl::Control&) { OnHelp(); };
   OnShow = [this] { OnShown(); };
   OnCloseQuery = [this](bool& can_close) { OnClosing(can_close); };
 
   StartUp();
 }
 
-MainWindow::~MainWindow() = default;
-
-std::string MainWindow::ReadSetting(const std::string& section, const std::string& key,
-                                    const std::string& default_value) {
-  if (IniFileName.empty()) return default_value;
-  char buffer[1024];
-  port::GetPrivateProfileStringA(section.c_str(), key.c_str(), default_value.c_str(), buffer,
-                                 sizeof buffer, IniFileName.c_str());
-  return buffer;
+MainWindow::~MainWindow() {
+  if (session_.Progress == progress_.get()) session_.Progress = nullptr;
 }
 
-void MainWindow::WriteSetting(const std::string& section, const std::string& key,
-                              const std::string& value) {
-  if (IniFileName.empty()) return;
-  port::WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
-                                   IniFileName.c_str());
+void MainWindow::Attach(CertificateWindow* certificate, ContactListWindow* contact_list) {
+  certificate_ = certificate;
+  contact_list_ = contact_list;
 }
 
 void MainWindow::StartUp() {
@@ -163,28 +150,28 @@ void MainWindow::StartUp() {
   }
   // 2. The settings file beside the executable (or, where its folder cannot
   // be written, in the operator's configuration folder: windows/settings_file.h).
-  IniFileName = SettingsFileName(App().ExeName());
+  session_.SetSettingsFileName(SettingsFileName(App().ExeName()));
   // 3. The window's position, used as stored.
-  SetLeft(Zn().StrToLong(ReadSetting(kConfig, "Left", "100").c_str()));
-  SetTop(Zn().StrToLong(ReadSetting(kConfig, "Top", "100").c_str()));
+  SetLeft(Zn().StrToLong(session_.ReadSetting(kConfig, "Left", "100").c_str()));
+  SetTop(Zn().StrToLong(session_.ReadSetting(kConfig, "Top", "100").c_str()));
   // 4. The user list, asked for until one opens.
-  std::string path = ReadSetting(kConfig, "LogUser_U", "");
+  std::string path = session_.ReadSetting(kConfig, "LogUser_U", "");
   for (;;) {
-    UserListBlock.UserCount = -1;
-    UserListBlock.AccessValue = ZN_ACCESS_VALUE;
-    if (Zn().User_open(0, 0, &UserListBlock, path.c_str()) == 0) break;
+    session_.UserListBlock.UserCount = -1;
+    session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
+    if (Zn().User_open(0, 0, &session_.UserListBlock, path.c_str()) == 0) break;
     userListDialog.InitialDir = port::DirectoryPart(path);
     if (!userListDialog.Execute()) {
       App().Terminate();
       return;
     }
     path = userListDialog.FileName;
-    WriteSetting(kConfig, "LogUser_U", path);
+    session_.WriteSetting(kConfig, "LogUser_U", path);
   }
   // 5. A list whose index may not be used: its index file goes, and the
   // operator is asked to open the list in the log program first.
-  if (UserListBlock.IndexFlag != 0) {
-    Zn().User_close(&UserListBlock);
+  if (session_.UserListBlock.IndexFlag != 0) {
+    Zn().User_close(&session_.UserListBlock);
     vcl::MessageBox(t.open_in_zarnel, t.title, vcl::MsgIcon::kInformation);
     // The list's index file, by the library's own rule for its name.
     std::string index = zarnel50::UserIndexPath(path);
@@ -193,69 +180,70 @@ void MainWindow::StartUp() {
     return;
   }
   // 6. The log, asked for until one opens; an empty name is not tried.
-  path = ReadSetting(kConfig, "DataPath", "");
+  path = session_.ReadSetting(kConfig, "DataPath", "");
   for (;;) {
-    if (!path.empty() && Zn().ZarnelOpen(0, &LogBlock, path.c_str(), 0) == 0) return;
+    if (!path.empty() && Zn().ZarnelOpen(0, &session_.LogBlock, path.c_str(), 0) == 0) return;
     if (!logDialog.Execute()) {
-      Zn().User_close(&UserListBlock);
+      Zn().User_close(&session_.UserListBlock);
       App().Terminate();
       return;
     }
     path = logDialog.FileName;
-    WriteSetting(kConfig, "DataPath", path);
+    session_.WriteSetting(kConfig, "DataPath", path);
   }
 }
 
 void MainWindow::ShowUserListStatus() {
   const MainTexts& t = Texts();
-  userListStatusLine->SetCaption(FieldText(UserListBlock.UserListPath) + t.dots +
-                                 CountText(UserListBlock.UserCount) + t.stations);
+  userListStatusLine->SetCaption(FieldText(session_.UserListBlock.UserListPath) + t.dots +
+                                 CountText(session_.UserListBlock.UserCount) + t.stations);
 }
 
 void MainWindow::OnShown() {
   const MainTexts& t = Texts();
-  callSignBox->SetText(ReadSetting(kConfig, "Call", ""));
-  modeBox->SetText(ReadSetting(kConfig, "Mode", ""));
-  frequencyBox->SetText(ReadSetting(kConfig, "Freq", ""));
+  callSignBox->SetText(session_.ReadSetting(kConfig, "Call", ""));
+  modeBox->SetText(session_.ReadSetting(kConfig, "Mode", ""));
+  frequencyBox->SetText(session_.ReadSetting(kConfig, "Freq", ""));
   ShowUserListStatus();
-  std::string display = FieldText(LogBlock.DisplayPath);
-  logStatusLine->SetCaption(display + t.dots + CountText(LogBlock.RecordCount) + t.stations);
+  std::string display = FieldText(session_.LogBlock.DisplayPath);
+  logStatusLine->SetCaption(display + t.dots + CountText(session_.LogBlock.RecordCount) +
+                            t.stations);
   openLogButton->SetHint(port::DirectoryPart(display));
-  openUserListButton->SetHint(port::DirectoryPart(FieldText(UserListBlock.UserListPath)));
+  openUserListButton->SetHint(port::DirectoryPart(FieldText(session_.UserListBlock.UserListPath)));
 }
 
-void MainWindow::OnOpenLog(vcl::Control&) {
-  std::string reopen = FieldText(LogBlock.ReopenPath);
+void MainWindow::OnOpenLog() {
+  std::string reopen = FieldText(session_.LogBlock.ReopenPath);
   logDialog.InitialDir = port::DirectoryPart(reopen);
   logDialog.FileName = reopen;
   if (logDialog.Execute()) {
-    Zn().ZarnelClose(&LogBlock, 0);
+    Zn().ZarnelClose(&session_.LogBlock, 0);
     std::string path = logDialog.FileName;
-    if (Zn().ZarnelOpen(0, &LogBlock, path.c_str(), 0) == 0) {
-      WriteSetting(kConfig, "DataPath", path);
+    if (Zn().ZarnelOpen(0, &session_.LogBlock, path.c_str(), 0) == 0) {
+      session_.WriteSetting(kConfig, "DataPath", path);
     }
     // A list showing keeps its record numbers; its rows are read from the
     // log now open, the cached one too.
-    if (Form3 != nullptr) Form3->LogChanged();
+    if (contact_list_ != nullptr) contact_list_->LogChanged();
   }
   OnShown();
 }
 
-void MainWindow::OnOpenUserList(vcl::Control&) {
-  std::string former = FieldText(UserListBlock.UserListPath);
+void MainWindow::OnOpenUserList() {
+  std::string former = FieldText(session_.UserListBlock.UserListPath);
   userListDialog.InitialDir = port::DirectoryPart(former);
   userListDialog.FileName = former;
   if (!userListDialog.Execute()) return;
-  Zn().User_close(&UserListBlock);
-  UserListBlock.AccessValue = ZN_ACCESS_VALUE;
+  Zn().User_close(&session_.UserListBlock);
+  session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
   std::string path = userListDialog.FileName;
   if (!port::FileExists(zarnel50::UserIndexPath(path))) {
     const MainTexts& t = Texts();
     vcl::MessageBox(t.open_in_zarnel, t.title, vcl::MsgIcon::kInformation);
     path = former;
   }
-  if (Zn().User_open(0, 0, &UserListBlock, path.c_str()) == 0) {
-    WriteSetting(kConfig, "LogUser_U", path);
+  if (Zn().User_open(0, 0, &session_.UserListBlock, path.c_str()) == 0) {
+    session_.WriteSetting(kConfig, "LogUser_U", path);
   }
   openUserListButton->SetHint(port::DirectoryPart(path));
   // The status line follows the list now open (or the fields the library
@@ -263,49 +251,59 @@ void MainWindow::OnOpenUserList(vcl::Control&) {
   ShowUserListStatus();
 }
 
-void MainWindow::OnPrinterSetup(vcl::Control&) { printerSetupDialog.Execute(); }
+void MainWindow::OnPrinterSetup() { printerSetupDialog.Execute(); }
 
-void MainWindow::Speed4Click(vcl::Control& sender) {
-  Form2->HolderLine = callSignBox->Text();
-  if (!Form2->HolderLine.empty()) {
-    // Single-byte a to z only: the second byte of a double-byte character
-    // may lie in that range too, and changing it would make another character.
-    port::UpperCaseAscii(&Form2->HolderLine);
-    // The certificate names the holder only when the call sign is listed.
-    Form2->HolderListed = Zn().User_Seek(&UserListBlock, Form2->HolderLine.c_str()) > 0;
-    Form2->Tag = sender.Tag;
-    if (sender.Tag > 3) {
-      Form3->BuildList();
-    } else {
-      Form2->ShowModal();
-    }
-  }
+bool MainWindow::TakeRequest() {
+  Request& request = session_.Request;
+  request.CallSign = callSignBox->Text();
+  request.CallSignListed = false;
+  request.FrequencyText = frequencyBox->Text();
+  request.ModeText = modeBox->Text();
+  if (request.CallSign.empty()) return false;
+  // Single-byte a to z only: the second byte of a double-byte character
+  // may lie in that range too, and changing it would make another character.
+  port::UpperCaseAscii(&request.CallSign);
+  // The certificate names the holder only when the call sign is listed.
+  request.CallSignListed = Zn().User_Seek(&session_.UserListBlock, request.CallSign.c_str()) > 0;
+  return true;
+}
+
+void MainWindow::OnStationAward() {
+  if (TakeRequest() && certificate_ != nullptr) certificate_->ShowAward(AwardKind::kStation);
   progressBar->SetVisible(false);
 }
 
-void MainWindow::OnHelp(vcl::Control&) {
-  OpenDocument(port::ChangeFileExt(App().ExeName(), ".html"));
+void MainWindow::OnContactAward() {
+  if (TakeRequest() && certificate_ != nullptr) certificate_->ShowAward(AwardKind::kContact);
+  progressBar->SetVisible(false);
 }
 
+void MainWindow::OnContactList() {
+  if (TakeRequest() && contact_list_ != nullptr) contact_list_->BuildList();
+  progressBar->SetVisible(false);
+}
+
+void MainWindow::OnHelp() { OpenDocument(port::ChangeFileExt(App().ExeName(), ".html")); }
+
 void MainWindow::OnClosing(bool& can_close) {
-  if (DocumentOpening) {
+  if (document_opening_) {
     can_close = false;
     return;
   }
   can_close = true;
-  WriteSetting(kConfig, "Call", callSignBox->Text());
-  WriteSetting(kConfig, "Mode", modeBox->Text());
-  WriteSetting(kConfig, "Freq", frequencyBox->Text());
-  WriteSetting(kConfig, "Left", std::to_string(Left()));
-  WriteSetting(kConfig, "Top", std::to_string(Top()));
-  Zn().ZarnelClose(&LogBlock, 0);
-  Zn().User_close(&UserListBlock);
+  session_.WriteSetting(kConfig, "Call", callSignBox->Text());
+  session_.WriteSetting(kConfig, "Mode", modeBox->Text());
+  session_.WriteSetting(kConfig, "Freq", frequencyBox->Text());
+  session_.WriteSetting(kConfig, "Left", std::to_string(Left()));
+  session_.WriteSetting(kConfig, "Top", std::to_string(Top()));
+  Zn().ZarnelClose(&session_.LogBlock, 0);
+  Zn().User_close(&session_.UserListBlock);
 }
 
-void OpenDocument(const std::string& path) {
-  DocumentOpening = true;
+void MainWindow::OpenDocument(const std::string& path) {
+  document_opening_ = true;
   if (!vcl::OpenDocumentWithHandler(path)) {
     vcl::MessageBox(Texts().cannot_start, path, vcl::MsgIcon::kStop);
   }
-  DocumentOpening = false;
+  document_opening_ = false;
 }

@@ -52,6 +52,7 @@ AppTest::AppTest() {
 
 AppTest::~AppTest() {
   program.reset();
+  RunningProgram() = nullptr;
   scoped_ops.reset();
 }
 
@@ -93,6 +94,7 @@ void AppTest::Settings(const std::string& users, const std::string& log, const s
 
 void AppTest::Start() {
   program = std::make_unique<Program>(Exe());
+  RunningProgram() = program.get();
   program->Start();
 }
 

@@ -15,9 +15,9 @@
 #include "logaccess/zn_ops.h"
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
+#include "tests/app/running_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
-#include "windows/main_window.h"
 
 using testsupport::TempDir;
 

@@ -71,12 +71,6 @@ TEST_F(AwardCountTest, BothAwardsUnderEachCondition) {
   }
 }
 
-TEST_F(AwardCountTest, TagZeroIsTheStationAwardAnyOtherTheContactAward) {
-  EXPECT_EQ(AwardKindForTag(0), AwardKind::kStation);
-  EXPECT_EQ(AwardKindForTag(2), AwardKind::kContact);
-  EXPECT_EQ(AwardKindForTag(-1), AwardKind::kContact);
-}
-
 TEST_F(AwardCountTest, CutsTheCallSignInTheBlockAndProgressEndsAtTheUserCount) {
   zntest::RecordingProgress progress;
   Count(AwardKind::kStation, "", "", &progress);

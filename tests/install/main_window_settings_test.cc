@@ -52,11 +52,12 @@ TEST(MainWindowSettings, KeptInTheConfigurationFolderWhereTheProgramFolderIsUnwr
     program.Start();
     ASSERT_FALSE(program.application().Terminated());
     EXPECT_TRUE(seam.shown.empty()) << "a dialog came: the settings were not read";
-    EXPECT_EQ(Pemrick1->IniFileName, ini);
-    EXPECT_EQ(Pemrick1->Left(), 150);
-    QTimer::singleShot(0, [] {
-      Pemrick1->callSignBox->SetText("JR1XYZ");  // once shown (showing fills the boxes)
-      Pemrick1->Close();
+    EXPECT_EQ(program.session().SettingsFileName(), ini);
+    MainWindow& main = *program.main_window();
+    EXPECT_EQ(main.Left(), 150);
+    QTimer::singleShot(0, [&main] {
+      main.callSignBox->SetText("JR1XYZ");  // once shown (showing fills the boxes)
+      main.Close();
     });
     program.Run();
   }

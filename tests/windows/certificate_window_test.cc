@@ -23,9 +23,9 @@
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
 #include "port/fonts.h"
+#include "tests/app/running_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/zn_test_support.h"
-#include "windows/main_window.h"
 
 namespace {
 
@@ -40,9 +40,11 @@ std::string S(const char* utf8) { return vcl::Sjis(utf8); }
 class Operator : public vcl::ScriptedSeam {
  public:
   MsgResult ShowMessage(const vcl::MessageRequest& request) override {
-    QWindow* w = Form2 != nullptr ? Form2->windowHandle() : nullptr;
+    CertificateWindow* window =
+        RunningProgram() != nullptr ? RunningProgram()->certificate_window() : nullptr;
+    QWindow* w = window != nullptr ? window->windowHandle() : nullptr;
     window_on_screen.push_back(w != nullptr && w->isVisible());
-    sentence.push_back(Form2 != nullptr ? Form2->sentence->Caption() : std::string());
+    sentence.push_back(window != nullptr ? window->sentence->Caption() : std::string());
     return ScriptedSeam::ShowMessage(request);
   }
   std::vector<bool> window_on_screen;
@@ -87,6 +89,7 @@ class CertificateWindowTest : public testing::Test {
     fprintf(ini, "[Config]\nLogUser_U=%s\nDataPath=%s\n", usr.c_str(), mst.c_str());
     fclose(ini);
     program_ = std::make_unique<Program>(folder + "/pemrick");
+    RunningProgram() = program_.get();
     program_->Start();
     ASSERT_FALSE(program_->application().Terminated());
     ASSERT_TRUE(seam.shown.empty());
@@ -96,21 +99,22 @@ class CertificateWindowTest : public testing::Test {
   void Stop() {
     if (!program_) return;
     bool can_close = false;
-    Pemrick1->OnClosing(can_close);
+    Main().OnClosing(can_close);
     program_.reset();
+    RunningProgram() = nullptr;
   }
 
   // Types the boxes and presses "アワード １" (station) or "アワード ２"
   // (contact); returns when the window has been closed again.
   void Award(bool contacts, const std::string& call, const std::string& freq = "",
              const std::string& mode = "") {
-    Pemrick1->callSignBox->SetText(call);
-    Pemrick1->frequencyBox->SetText(freq);
-    Pemrick1->modeBox->SetText(mode);
+    Main().callSignBox->SetText(call);
+    Main().frequencyBox->SetText(freq);
+    Main().modeBox->SetText(mode);
     if (contacts) {
-      Pemrick1->contactAwardButton->click();
+      Main().contactAwardButton->click();
     } else {
-      Pemrick1->stationAwardButton->click();
+      Main().stationAwardButton->click();
     }
   }
 
@@ -138,7 +142,7 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
   Start(users, Contacts("JA1AAA", 150));
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
-    CertificateWindow& w = *Form2;
+    CertificateWindow& w = Certificate();
     EXPECT_EQ(w.Caption(), S(" 交 信 証 明"));
     EXPECT_EQ(w.ClientWidth(), 730);
     EXPECT_EQ(w.ClientHeight(), 511);
@@ -235,7 +239,7 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
   Award(/*contacts=*/true, "ja1aaa", "7", "CW");
   EXPECT_TRUE(checked);
   EXPECT_TRUE(seam.Messages().empty());  // 150: no notice
-  EXPECT_FALSE(Pemrick1->progressBar->Visible());
+  EXPECT_FALSE(Main().progressBar->Visible());
 }
 
 TEST_F(CertificateWindowTest, SentenceByKindAndNoticeBelow100) {
@@ -267,7 +271,7 @@ TEST_F(CertificateWindowTest, SentenceByKindAndNoticeBelow100) {
     Award(c.contacts, "JA1AAA");
     std::string sentence =
         S("貴局は Zarnel\r") + S(c.line2) + S("\rしました。\rここに証明いたします。");
-    EXPECT_EQ(Form2->sentence->Caption(), sentence);
+    EXPECT_EQ(Certificate().sentence->Caption(), sentence);
     std::vector<vcl::MessageRequest> messages = seam.Messages();
     ASSERT_EQ(messages.size(), c.notice ? 1u : 0u);
     if (c.notice) {
@@ -299,8 +303,8 @@ TEST_F(CertificateWindowTest, ConditionLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     Award(false, "JA1AAA", c.freq, c.mode);
-    EXPECT_EQ(Form2->FilterMask, c.mask);
-    EXPECT_EQ(Form2->conditionLine->Caption(), S(c.line));
+    EXPECT_EQ(Certificate().FilterMask, c.mask);
+    EXPECT_EQ(Certificate().conditionLine->Caption(), S(c.line));
   }
 }
 
@@ -323,8 +327,8 @@ TEST_F(CertificateWindowTest, HolderLineNamesOnlyAListedHolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
     Award(false, c.call);
-    EXPECT_EQ(Form2->HolderLine, S(c.line));
-    EXPECT_EQ(Form2->holderLine->Caption(), S(c.line));
+    EXPECT_EQ(Certificate().HolderLine, S(c.line));
+    EXPECT_EQ(Certificate().holderLine->Caption(), S(c.line));
   }
 }
 
@@ -334,23 +338,23 @@ TEST_F(CertificateWindowTest, HolderLineFitsTheWindow) {
   auto width_at = [](int points) {
     QFont f(QStringLiteral("IPAPMincho"));
     f.setPointSize(points);
-    return QFontMetrics(f, Form2).horizontalAdvance(vcl::ToQt(Form2->HolderLine));
+    return QFontMetrics(f, &Certificate()).horizontalAdvance(vcl::ToQt(Certificate().HolderLine));
   };
   Award(false, "JA1AAA");
   ASSERT_LT(width_at(42), 650);
-  EXPECT_EQ(Form2->holderLine->font().pointSize(), 41);
-  EXPECT_EQ(Form2->holderLine->font().family(), "IPAPMincho");
-  EXPECT_FALSE(Form2->holderLine->font().bold());
+  EXPECT_EQ(Certificate().holderLine->font().pointSize(), 41);
+  EXPECT_EQ(Certificate().holderLine->font().family(), "IPAPMincho");
+  EXPECT_FALSE(Certificate().holderLine->font().bold());
 
   Award(false, "JA1ABC/QRP/MM/7J1ABC");
-  int points = Form2->holderLine->font().pointSize();
+  int points = Certificate().holderLine->font().pointSize();
   EXPECT_LT(points, 40);
   EXPECT_LT(width_at(points + 1), 650);  // fits one point up,
   EXPECT_GE(width_at(points + 2), 650);  // not two points up
-  EXPECT_LE(Form2->holderLine->geometry().right(), 730 - 27);
+  EXPECT_LE(Certificate().holderLine->geometry().right(), 730 - 27);
 
   Award(false, std::string(3000, 'W'));  // fits at no size
-  EXPECT_EQ(Form2->holderLine->font().pointSize(), 1);
+  EXPECT_EQ(Certificate().holderLine->font().pointSize(), 1);
 }
 
 // The cursor at every user the count reads.
@@ -367,7 +371,7 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
     CursorAtRead().push_back(vcl::ScreenCursor());
     return RealZnOps().User_Read(mode, n, block);
   };
-  vcl::ProgressBar* bar = Pemrick1->progressBar;
+  vcl::ProgressBar* bar = Main().progressBar;
   std::vector<int> positions;
   QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { positions.push_back(v); });
   bool checked = false;
@@ -394,7 +398,7 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
 // gives an empty bar instead while the window shows.
 TEST_F(CertificateWindowTest, EmptyUserListShowsAnEmptyBarNotABusyOne) {
   Start(Users(0), Contacts("JA1AAA", 1));
-  vcl::ProgressBar* bar = Pemrick1->progressBar;
+  vcl::ProgressBar* bar = Main().progressBar;
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
     EXPECT_TRUE(bar->Visible());
@@ -442,10 +446,10 @@ TEST_F(CertificateWindowTest, PrintRemarksThenQuestionAndNoPrintsNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     seam.shown.clear();
-    Form2->AwardCount = c.count;
+    Certificate().AwardCount = c.count;
     if (c.remark) seam.AnswerMessage(MsgResult::kOk);
     seam.AnswerMessage(MsgResult::kNo);
-    Form2->printButton->click();
+    Certificate().printButton->click();
     std::vector<vcl::MessageRequest> m = seam.Messages();
     ASSERT_EQ(m.size(), c.remark ? 2u : 1u);
     if (c.remark) {
@@ -460,7 +464,7 @@ TEST_F(CertificateWindowTest, PrintRemarksThenQuestionAndNoPrintsNothing) {
     EXPECT_EQ(m.back().buttons, MsgButtons::kYesNo);
     EXPECT_EQ(seam.unscripted, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("page.pdf")));
-    EXPECT_EQ(Form2->AwardCount, c.count);
+    EXPECT_EQ(Certificate().AwardCount, c.count);
   }
 }
 
@@ -483,7 +487,7 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   PdfOnCurrentPrinter pdf(path);
   seam.on_modal = [&](vcl::Form&) {
     seam.AnswerMessage(MsgResult::kYes);
-    Form2->printButton->click();
+    Certificate().printButton->click();
     EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   };
   Award(true, "JA1AAA", "7", "CW");
@@ -502,9 +506,9 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
 TEST_F(CertificateWindowTest, APrintJobThatCannotStartIsReported) {
   Start(Users(1), Contacts("JA1AAA", 1));
   PdfOnCurrentPrinter pdf("/nonexistent-folder/page.pdf");
-  Form2->AwardCount = 1000;
+  Certificate().AwardCount = 1000;
   seam.AnswerMessage(MsgResult::kYes);
-  Form2->printButton->click();
+  Certificate().printButton->click();
   std::vector<vcl::MessageRequest> m = seam.Messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[1].text, S("印刷できませんでした。"));

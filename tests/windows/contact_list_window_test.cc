@@ -43,7 +43,6 @@ int readv_calls = 0;
 class ListWindowTest : public AppTest {
  protected:
   ListWindowTest() {
-    PointerOverGrid = false;
     readv_calls = 0;
     Zn().ZNW_readv = [](LogBlock* block, int32_t record, QsoView* view) {
       ++readv_calls;
@@ -76,8 +75,8 @@ class ListWindowTest : public AppTest {
     ASSERT_TRUE(seam.shown.empty());
   }
 
-  ContactListWindow& W() { return *Form3; }
-  vcl::DrawGrid& G() { return *Form3->grid; }
+  ContactListWindow& W() { return ContactList(); }
+  vcl::DrawGrid& G() { return *ContactList().grid; }
 
   // Every text a painting of the whole grid drew.
   std::vector<vcl::DrawnText> Paint() {
@@ -267,18 +266,18 @@ TEST_F(ListWindowTest, BuildOf120RecordsWith7Listed) {
   StartWith(Log(120, {3, 17, 50, 51, 99, 100, 120}));
   std::vector<int> positions;
   bool busy_and_shown = true;
-  QObject::connect(Pemrick1->progressBar, &QProgressBar::valueChanged, [&](int value) {
+  QObject::connect(Main().progressBar, &QProgressBar::valueChanged, [&](int value) {
     if (value <= 0) return;
     positions.push_back(value);
-    busy_and_shown = busy_and_shown && Pemrick1->progressBar->Visible() &&
+    busy_and_shown = busy_and_shown && Main().progressBar->Visible() &&
                      vcl::ScreenCursor() == vcl::Cursor::kHourGlass;
   });
   W().BuildList();
   EXPECT_EQ(positions, (std::vector<int>{50, 100}));  // not moved to its end
   EXPECT_TRUE(busy_and_shown);
-  EXPECT_EQ(Pemrick1->progressBar->Min(), 1);
-  EXPECT_EQ(Pemrick1->progressBar->Max(), 120);
-  EXPECT_FALSE(Pemrick1->progressBar->Visible());
+  EXPECT_EQ(Main().progressBar->Min(), 1);
+  EXPECT_EQ(Main().progressBar->Max(), 120);
+  EXPECT_FALSE(Main().progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 
   EXPECT_TRUE(W().Visible());
@@ -298,13 +297,13 @@ TEST_F(ListWindowTest, ListButtonBuildsWithTheBoxesConditions) {
   qsos[2].mode = "SSB";
   qsos[3].mode = "CWR";  // agrees with CW over 2 characters only
   StartWith(qsos);
-  Pemrick1->callSignBox->SetText("JA1AAA");
-  Pemrick1->frequencyBox->SetText("7");
-  Pemrick1->modeBox->SetText("cw");  // taken as capitals
-  Pemrick1->contactListButton->click();
+  Main().callSignBox->SetText("JA1AAA");
+  Main().frequencyBox->SetText("7");
+  Main().modeBox->SetText("cw");  // taken as capitals
+  Main().contactListButton->click();
   EXPECT_EQ(W().RecordTable, (RecordTable{1, 5}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計2件）"));
-  EXPECT_FALSE(Pemrick1->progressBar->Visible());
+  EXPECT_FALSE(Main().progressBar->Visible());
   EXPECT_TRUE(W().Visible());
 }
 
@@ -315,7 +314,7 @@ TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   Paint();
   const int32_t cached = W().CachedRow;
   EXPECT_NE(cached, -1);
-  Pemrick1->frequencyBox->SetText("1200");  // no contact on that band
+  TheSession().Request.FrequencyText = "1200";  // no contact on that band
   W().BuildList();
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -328,11 +327,11 @@ TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   EXPECT_EQ(W().RecordTable, (RecordTable{2, 4, 6}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計3件）"));
   EXPECT_EQ(W().CachedRow, cached);
-  EXPECT_FALSE(Pemrick1->progressBar->Visible());
+  EXPECT_FALSE(Main().progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   // The next build with matches shows it again, with its new list.
-  Pemrick1->frequencyBox->SetText("");
-  Pemrick1->modeBox->SetText("CW");
+  TheSession().Request.FrequencyText = "";
+  TheSession().Request.ModeText = "CW";
   W().BuildList();
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().Row(), 3);
@@ -345,7 +344,7 @@ TEST_F(ListWindowTest, BuildWhileShowingReplacesTheListInPlace) {
   W().BuildList();
   G().SetRow(2);
   Paint();
-  Pemrick1->modeBox->SetText("SSB");
+  TheSession().Request.ModeText = "SSB";
   W().BuildList();
   EXPECT_EQ(G().RowCount(), 4);
   EXPECT_EQ(G().Row(), 3);
@@ -369,8 +368,8 @@ TEST_F(ListWindowTest, LargerLogOpenedLaterIsListedWhole) {
   std::vector<int> listed;
   for (int n = 1; n <= 300; n += 2) listed.push_back(n);
   seam.ChooseFile(WriteQsos(Log(300, listed), "big.mst"));
-  Pemrick1->openLogButton->click();
-  ASSERT_EQ(int32_t{Pemrick1->LogBlock.RecordCount}, 300);  // a copy: the field is not aligned
+  Main().openLogButton->click();
+  ASSERT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 300);  // a copy: the field is not aligned
   W().BuildList();
   EXPECT_EQ(W().RecordTable.size(), 150u);
   EXPECT_EQ(W().RecordTable.back(), 299);
@@ -488,7 +487,7 @@ TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
   std::vector<Qso> other = Log(6, {2, 4, 6});
   for (Qso& q : other) q.date = "99/12/31";
   seam.ChooseFile(WriteQsos(other, "other.mst"));
-  Pemrick1->openLogButton->click();
+  Main().openLogButton->click();
 
   std::vector<vcl::DrawnText> trace;
   G().SetTextTrace(&trace);
@@ -552,7 +551,7 @@ TEST_F(ListWindowTest, WheelMovesOneRowWhileThePointerIsOverTheGrid) {
   Wheel(-120);  // pointer outside the grid: nothing
   EXPECT_EQ(G().Row(), 5);
   Enter();
-  EXPECT_TRUE(PointerOverGrid);
+  EXPECT_TRUE(W().PointerOverGrid());
   Wheel(-120);  // backward on the last row: it stays
   EXPECT_EQ(G().Row(), 5);
   Wheel(120);
@@ -569,7 +568,7 @@ TEST_F(ListWindowTest, WheelMovesOneRowWhileThePointerIsOverTheGrid) {
   EXPECT_EQ(G().Col(), 7);  // in the present column
   EXPECT_EQ(G().Selection(), (vcl::GridRect{7, 2, 7, 2}));
   Leave();
-  EXPECT_FALSE(PointerOverGrid);
+  EXPECT_FALSE(W().PointerOverGrid());
   Wheel(-120);
   EXPECT_EQ(G().Row(), 2);
   // Over the title row or the scroll bar the wheel is the grid's too.
@@ -607,8 +606,8 @@ TEST_F(ListWindowTest, EscHidesTheWindowAndTheListButtonBringsItBack) {
   QTest::keyClick(&G(), Qt::Key_Down);
   QTest::keyClick(&G(), Qt::Key_Escape);
   EXPECT_FALSE(W().Visible());
-  Pemrick1->callSignBox->SetText("JA1AAA");
-  Pemrick1->contactListButton->click();
+  Main().callSignBox->SetText("JA1AAA");
+  Main().contactListButton->click();
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().Row(), 3);
 }

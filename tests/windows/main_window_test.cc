@@ -20,15 +20,15 @@ using Kind = vcl::ScriptedSeam::Kind;
 
 // Shows the main window as the message loop does, active, with its focus.
 void ShowMain() {
-  Pemrick1->Show();
-  Pemrick1->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(Pemrick1));
+  Main().Show();
+  Main().activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
 }
 
 TEST_F(AppTest, LayoutCaptionsAndFocus) {
   StartOpen();
   ShowMain();
-  MainWindow& w = *Pemrick1;
+  MainWindow& w = Main();
   EXPECT_EQ(w.Caption(), S(" Zarnel ペムリック  Ver1.6"));
   EXPECT_EQ(w.ClientWidth(), 504);
   EXPECT_EQ(w.ClientHeight(), 233);
@@ -39,15 +39,13 @@ TEST_F(AppTest, LayoutCaptionsAndFocus) {
   EXPECT_EQ(w.font().pixelSize(), 12);
   EXPECT_EQ(w.stationAwardButton->text(), QString::fromUtf8("アワード １"));
   EXPECT_EQ(w.contactAwardButton->text(), QString::fromUtf8("アワード ２"));
-  EXPECT_EQ(w.contactListButton->Tag, 5);
-  EXPECT_EQ(w.contactAwardButton->Tag, 2);
-  EXPECT_EQ(w.stationAwardButton->Tag, 0);
   EXPECT_EQ(w.contactListButton->geometry(), QRect(368, 182, 121, 41));
   EXPECT_EQ(w.callSignBox->geometry(), QRect(144, 76, 81, 26));
   EXPECT_EQ(w.progressBar->geometry(), QRect(8, 8, 489, 24));
   EXPECT_FALSE(w.progressBar->Visible());
   EXPECT_TRUE(w.stationAwardButton->hasFocus());
-  // Tab order: Button1, Edit3, Edit1, Edit2, BitBtn1, and round again.
+  // Tab order: the station-award button, the call-sign, frequency and mode
+  // boxes, the close button, and round again.
   std::vector<QWidget*> order;
   for (int i = 0; i < 5; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -75,7 +73,7 @@ TEST_F(AppTest, StatusLinesShowPathsCountsAndHints) {
   Settings(users, log, "Call=ja1abc\nMode=cw\nFreq=7\n");
   Start();
   ShowMain();
-  MainWindow& w = *Pemrick1;
+  MainWindow& w = Main();
   EXPECT_EQ(w.userListStatusLine->Caption(), users + S("･･･") + "1,234" + S("局"));
   EXPECT_EQ(w.logStatusLine->Caption(), log + S("･･･") + "987" + S("局"));
   EXPECT_EQ(w.openUserListButton->Hint(), dir.File("club"));
@@ -92,11 +90,11 @@ TEST_F(AppTest, StatusLinesShowPathsCountsAndHints) {
 TEST_F(AppTest, OpenLogCancelledRefillsBoxesAndClosesNothing) {
   StartOpen();
   Settings(Setting("LogUser_U"), Setting("DataPath"), "Call=JA1OLD\n");
-  Pemrick1->callSignBox->SetText("JA1NEW");
+  Main().callSignBox->SetText("JA1NEW");
   seam.CancelDialog();
-  Pemrick1->openLogButton->click();
+  Main().openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 0);
-  EXPECT_EQ(Pemrick1->callSignBox->Text(), "JA1OLD");
+  EXPECT_EQ(Main().callSignBox->Text(), "JA1OLD");
   ASSERT_EQ(seam.OpenDialogCount(), 1);
   EXPECT_EQ(seam.shown[0].file_name, Setting("DataPath"));  // starts at the open log
   EXPECT_EQ(seam.shown[0].initial_dir, dir.path());
@@ -107,15 +105,15 @@ TEST_F(AppTest, OpenLogOpensAnotherLogOrLeavesNoneOpen) {
   std::string former = Setting("DataPath");
   std::string other = MakeLog(42, "other.mst");
   seam.ChooseFile(other);
-  Pemrick1->openLogButton->click();
+  Main().openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 1);
   EXPECT_EQ(Setting("DataPath"), other);
-  EXPECT_EQ(Pemrick1->logStatusLine->Caption(), other + S("･･･") + "42" + S("局"));
+  EXPECT_EQ(Main().logStatusLine->Caption(), other + S("･･･") + "42" + S("局"));
 
   std::string broken = dir.File("broken.mst");
   TempDir::Write(broken, "not a log");
   seam.ChooseFile(broken);
-  Pemrick1->openLogButton->click();
+  Main().openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 2);  // the former log is closed all the same
   EXPECT_EQ(Setting("DataPath"), other);
   EXPECT_TRUE(seam.Messages().empty());
@@ -128,7 +126,7 @@ TEST_F(AppTest, OpenUserListWithoutIndexReopensFormerList) {
   std::string other = MakeUserList(7, "other");
   port::DeleteFile(port::ChangeFileExt(other, ".udx"));
   seam.ChooseFile(other);
-  Pemrick1->openUserListButton->click();
+  Main().openUserListButton->click();
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, S("一度、Zarnel/Winでユーザーリストを開いてください"));
@@ -136,8 +134,8 @@ TEST_F(AppTest, OpenUserListWithoutIndexReopensFormerList) {
   EXPECT_EQ(Calls().user_close, 1);
   EXPECT_EQ(Calls().user_open.back(), former);
   EXPECT_EQ(Setting("LogUser_U"), former);
-  EXPECT_EQ(Pemrick1->UserListBlock.UserCount, 4);
-  EXPECT_EQ(Pemrick1->openUserListButton->Hint(), dir.path());
+  EXPECT_EQ(TheSession().UserListBlock.UserCount, 4);
+  EXPECT_EQ(Main().openUserListButton->Hint(), dir.path());
   ASSERT_EQ(seam.OpenDialogCount(), 1);
   EXPECT_EQ(seam.shown[0].file_name, former);
   EXPECT_EQ(seam.shown[0].initial_dir, dir.path());
@@ -146,44 +144,50 @@ TEST_F(AppTest, OpenUserListWithoutIndexReopensFormerList) {
 TEST_F(AppTest, OpenUserListOpensAnotherListAndCancelDoesNothing) {
   StartOpen(4, 2);
   seam.CancelDialog();
-  Pemrick1->openUserListButton->click();
+  Main().openUserListButton->click();
   EXPECT_EQ(Calls().user_close, 0);
   std::string other = MakeUserList(7, "other");
   seam.ChooseFile(other);
-  Pemrick1->openUserListButton->click();
+  Main().openUserListButton->click();
   EXPECT_TRUE(seam.Messages().empty());
   EXPECT_EQ(Setting("LogUser_U"), other);
-  EXPECT_EQ(Pemrick1->openUserListButton->Hint(), dir.File("other"));
-  EXPECT_EQ(Pemrick1->userListStatusLine->Caption(), other + S("･･･") + "7" + S("局"));
+  EXPECT_EQ(Main().openUserListButton->Hint(), dir.File("other"));
+  EXPECT_EQ(Main().userListStatusLine->Caption(), other + S("･･･") + "7" + S("局"));
 }
 
 TEST_F(AppTest, PrinterSetupRunsPrinterSetup) {
   StartOpen();
   seam.AnswerPrinterSetup(true);
-  Pemrick1->printerSetupButton->click();
+  Main().printerSetupButton->click();
   ASSERT_EQ(seam.shown.size(), 1u);
   EXPECT_EQ(seam.shown[0].kind, Kind::kPrinterSetup);
 }
 
-TEST_F(AppTest, Speed4DispatchesByTag) {
+TEST_F(AppTest, EachActionButtonTakesTheRequestAndShowsItsWindow) {
   StartOpen(12, 2);
-  MainWindow& w = *Pemrick1;
+  MainWindow& w = Main();
   // ツ (0x83 0x63) has a second byte in the range of "a" to "z": it stays.
   w.callSignBox->SetText("ja1aaa" + S("ツ"));
-  std::vector<std::pair<std::string, int>> modal;
-  seam.on_modal = [&](vcl::Form& f) { modal.emplace_back(f.Name(), f.Tag); };
+  w.frequencyBox->SetText("7");
+  w.modeBox->SetText("CW");
+  std::vector<std::pair<std::string, AwardKind>> modal;
+  seam.on_modal = [&](vcl::Form& f) { modal.emplace_back(f.Name(), Certificate().Kind); };
   w.progressBar->SetVisible(true);
   w.stationAwardButton->click();
   // The showing makes the whole holder line of the upper-cased call sign.
-  EXPECT_EQ(Form2->HolderLine, "   JA1AAA" + S("ツ 山田 様"));
+  EXPECT_EQ(Certificate().HolderLine, "   JA1AAA" + S("ツ 山田 様"));
   EXPECT_FALSE(w.progressBar->Visible());
   w.contactAwardButton->click();
-  Form2->HolderLine.clear();
+  TheSession().Request = Request();
+  Certificate().HolderLine.clear();
   w.contactListButton->click();  // the list: built, not shown modally
-  EXPECT_EQ(Form2->HolderLine, "JA1AAA" + S("ツ"));
-  EXPECT_EQ(Form2->Tag, 5);
-  EXPECT_EQ(modal, (std::vector<std::pair<std::string, int>>{{"certificateWindow", 0},
-                                                             {"certificateWindow", 2}}));
+  EXPECT_EQ(TheSession().Request.CallSign, "JA1AAA" + S("ツ"));
+  EXPECT_EQ(TheSession().Request.FrequencyText, "7");
+  EXPECT_EQ(TheSession().Request.ModeText, "CW");
+  EXPECT_TRUE(Certificate().HolderLine.empty());  // the certificate is not touched
+  EXPECT_EQ(modal, (std::vector<std::pair<std::string, AwardKind>>{
+                       {"certificateWindow", AwardKind::kStation},
+                       {"certificateWindow", AwardKind::kContact}}));
   // One look-up of the holder per click; the list then looks up each of the
   // log's two records itself.
   ASSERT_EQ(Calls().user_seek.size(), 5u);
@@ -192,16 +196,16 @@ TEST_F(AppTest, Speed4DispatchesByTag) {
   w.callSignBox->SetText("JA1AAA");
   w.stationAwardButton->click();
   EXPECT_EQ(Calls().user_seek.back(), "JA1AAA");
-  EXPECT_TRUE(Form2->HolderListed);
+  EXPECT_TRUE(Certificate().HolderListed);
 }
 
-TEST_F(AppTest, Speed4WithEmptyCallOnlyHidesProgressBar) {
+TEST_F(AppTest, ContactListWithEmptyCallOnlyHidesProgressBar) {
   StartOpen();
   ShowMain();
-  Pemrick1->callSignBox->SetText("");
-  Pemrick1->progressBar->SetVisible(true);
-  QTest::keyClick(Pemrick1, Qt::Key_I, Qt::AltModifier);  // Speed4's access key
-  EXPECT_TRUE(vcl::WaitUntil([] { return !Pemrick1->progressBar->Visible(); }));
+  Main().callSignBox->SetText("");
+  Main().progressBar->SetVisible(true);
+  QTest::keyClick(&Main(), Qt::Key_I, Qt::AltModifier);  // the contact list button's access key
+  EXPECT_TRUE(vcl::WaitUntil([] { return !Main().progressBar->Visible(); }));
   EXPECT_TRUE(seam.shown.empty());
   EXPECT_TRUE(Calls().user_seek.empty());
 }
@@ -220,13 +224,13 @@ class HelpTest : public AppTest {
 TEST_F(HelpTest, MissingPageIsReportedWithItsPath) {
   StartOpen();
   Handler("exit 0");
-  Pemrick1->helpButton->click();
+  Main().helpButton->click();
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, S("起動できません。"));
   EXPECT_EQ(messages[0].caption, dir.File("pemrick.html"));
   EXPECT_EQ(messages[0].icon, vcl::MsgIcon::kStop);
-  EXPECT_FALSE(DocumentOpening);
+  EXPECT_FALSE(Main().DocumentOpening());
 }
 
 TEST_F(HelpTest, CloseIsRefusedWhileThePageIsHandedOver) {
@@ -236,11 +240,11 @@ TEST_F(HelpTest, CloseIsRefusedWhileThePageIsHandedOver) {
   Handler("echo \"$1\" > \"" + dir.File("opened") + "\"; sleep 0.3");
   bool refused = false;
   QTimer::singleShot(50, [&] {
-    EXPECT_TRUE(DocumentOpening);
-    Pemrick1->Close();
-    refused = Pemrick1->Visible();
+    EXPECT_TRUE(Main().DocumentOpening());
+    Main().Close();
+    refused = Main().Visible();
   });
-  Pemrick1->helpButton->click();
+  Main().helpButton->click();
   EXPECT_TRUE(refused);
   EXPECT_TRUE(seam.Messages().empty());
   EXPECT_EQ(TempDir::Read(dir.File("opened")), dir.File("pemrick.html") + "\n");
@@ -253,7 +257,7 @@ TEST_F(AppTest, CloseWithAltXSavesFiveKeysAndClosesLogThenList) {
   Settings(MakeUserList(3), MakeLog(3), "Left=-20\nTop=30\n");
   Start();
   ShowMain();
-  MainWindow& w = *Pemrick1;
+  MainWindow& w = Main();
   w.callSignBox->SetText("JR1XYZ");
   w.modeBox->SetText("");
   w.frequencyBox->SetText("14.0");
@@ -276,7 +280,7 @@ TEST_F(AppTest, CloseWithAltXSavesFiveKeysAndClosesLogThenList) {
 
 TEST_F(AppTest, RunEndsWhenMainWindowCloses) {
   StartOpen();
-  QTimer::singleShot(0, [] { Pemrick1->Close(); });
+  QTimer::singleShot(0, [] { Main().Close(); });
   program->Run();
   EXPECT_TRUE(program->application().Terminated());
   EXPECT_EQ(Calls().user_close, 1);
