@@ -77,8 +77,9 @@ ContactListWindow::ContactListWindow(Session& session)
   SetFormFont(vcl::Font{});  // FixedSys, 12 pixels, window-text colour
 
   grid = new vcl::DrawGrid(this, "grid", kColumns);
-  grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect,
-                            uint32_t state) { OnDrawCell(sender, col, row, rect, state); };
+  grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect) {
+    OnDrawCell(sender, col, row, rect);
+  };
   grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
   grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { OnWheel(wparam); };
   grid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
@@ -140,7 +141,7 @@ int32_t ContactListWindow::RecordAt(int32_t row) const {
 }
 
 void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row,
-                                   const QRect& Rect, uint32_t) {
+                                   const QRect& Rect) {
   QRect rect = Rect;
   std::string text;
   uint32_t format = kCentred;

@@ -40,8 +40,7 @@ class ContactListWindow : public vcl::Form {
 
   void LoadGeometry();
   void SaveGeometry();
-  void OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, const QRect& Rect,
-                  uint32_t State);
+  void OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, const QRect& Rect);
   void OnGridKey(vcl::DrawGrid& sender, char& Key);
 
   // Builds the list of the contacts with listed users under the session's

@@ -73,16 +73,14 @@ class CellDelegate : public QStyledItemDelegate {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     if (index == grid_->currentIndex()) opt.state |= QStyle::State_Selected;
-    uint32_t state = 0;
-    if (opt.state & QStyle::State_Selected) state |= kGdSelected;
-    if (opt.state & QStyle::State_HasFocus) state |= kGdFocused;
+    const bool selected = opt.state & QStyle::State_Selected;
     const QWidget* widget = opt.widget ? opt.widget : grid_;
     painter->save();
     widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     painter->restore();
-    QColor color = opt.palette.color(
-        GroupOf(opt.state), (state & kGdSelected) ? QPalette::HighlightedText : QPalette::Text);
-    grid_->DrawCell(painter, index.column() + 1, index.row() + 1, opt.rect, state, color);
+    QColor color = opt.palette.color(GroupOf(opt.state),
+                                     selected ? QPalette::HighlightedText : QPalette::Text);
+    grid_->DrawCell(painter, index.column() + 1, index.row() + 1, opt.rect, color);
   }
 
  private:
@@ -104,7 +102,7 @@ class GridHeader : public QHeaderView {
     const bool horizontal = orientation() == Qt::Horizontal;
     grid_->DrawCell(painter, horizontal ? logical + 1 : 0, horizontal ? 0 : logical + 1,
                     rect.adjusted(0, 0, -DrawGrid::kGridLineWidth, -DrawGrid::kGridLineWidth),
-                    kGdFixed, palette().color(QPalette::ButtonText));
+                    palette().color(QPalette::ButtonText));
   }
 
  private:
@@ -118,22 +116,10 @@ int DrawTextA(GridCanvas& dc, const char* text, int count, const QRect* rect, ui
   std::string_view bytes =
       count < 0 ? std::string_view(text) : std::string_view(text, static_cast<size_t>(count));
   int flags = 0;
-  if (format & DT_CENTER) {
-    flags |= Qt::AlignHCenter;
-  } else if (format & DT_RIGHT) {
-    flags |= Qt::AlignRight;
-  } else {
-    flags |= Qt::AlignLeft;
-  }
+  flags |= (format & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
   if (format & DT_SINGLELINE) {
     flags |= Qt::TextSingleLine;
-    if (format & DT_VCENTER) {
-      flags |= Qt::AlignVCenter;
-    } else if (format & DT_BOTTOM) {
-      flags |= Qt::AlignBottom;
-    } else {
-      flags |= Qt::AlignTop;
-    }
+    flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
   } else {
     flags |= Qt::AlignTop;
   }
@@ -273,10 +259,10 @@ void DrawGrid::Invalidate() {
 }
 
 void DrawGrid::DrawCell(QPainter* painter, int32_t col, int32_t row, const QRect& rect,
-                        uint32_t state, const QColor& text_color) {
+                        const QColor& text_color) {
   if (!OnDrawCell) return;
   canvas_ = GridCanvas{painter, font(), text_color, col, row, trace_};
-  OnDrawCell(*this, col, row, rect, state);
+  OnDrawCell(*this, col, row, rect);
   canvas_.painter = nullptr;
 }
 
@@ -343,7 +329,7 @@ bool DrawGrid::CornerEvent(QEvent* event) {
       style()->drawControl(QStyle::CE_Header, &opt, &painter, corner_);
       painter.restore();
       DrawCell(&painter, 0, 0, corner_->rect().adjusted(0, 0, -kGridLineWidth, -kGridLineWidth),
-               kGdFixed, opt.palette.color(QPalette::ButtonText));
+               opt.palette.color(QPalette::ButtonText));
       return true;
     }
     case QEvent::MouseButtonPress: {

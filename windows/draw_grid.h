@@ -14,8 +14,8 @@
 //
 // Lives beside the contact list window since the contact list is its only user; it knows
 // nothing of the list.
-#ifndef PEMRICK_CONTACTLIST_DRAW_GRID_H_
-#define PEMRICK_CONTACTLIST_DRAW_GRID_H_
+#ifndef PEMRICK_WINDOWS_DRAW_GRID_H_
+#define PEMRICK_WINDOWS_DRAW_GRID_H_
 
 #include <QColor>
 #include <QFont>
@@ -34,13 +34,6 @@ class QPainter;
 namespace vcl {
 
 class GridModel;
-
-// The drawing state of a cell, as bits.
-enum GridDrawState : uint32_t {
-  kGdSelected = 1,
-  kGdFocused = 2,
-  kGdFixed = 4,
-};
 
 // The cells selected: columns Left to Right and rows Top to Bottom.
 struct GridRect {
@@ -70,16 +63,14 @@ struct GridCanvas {
 // Format flags of DrawTextA.
 inline constexpr uint32_t DT_LEFT = 0x0;
 inline constexpr uint32_t DT_CENTER = 0x1;
-inline constexpr uint32_t DT_RIGHT = 0x2;
 inline constexpr uint32_t DT_VCENTER = 0x4;
-inline constexpr uint32_t DT_BOTTOM = 0x8;
 inline constexpr uint32_t DT_SINGLELINE = 0x20;
 inline constexpr uint32_t DT_NOPREFIX = 0x800;
 
 // Draws `count` bytes of the CP932 `text` (-1: up to its zero byte) into
 // `rect`, clipped to it, in the canvas's font and text colour.  The
-// horizontal place is DT_LEFT, DT_CENTER or DT_RIGHT; on a single line
-// (DT_SINGLELINE) the vertical one is the top, DT_VCENTER or DT_BOTTOM.
+// horizontal place is DT_LEFT or DT_CENTER; on a single line
+// (DT_SINGLELINE) the vertical one is the top or DT_VCENTER.
 // Without DT_NOPREFIX an "&" underlines the character after it ("&&" draws
 // one "&").  Returns the height of the text drawn.
 int DrawTextA(GridCanvas& dc, const char* text, int count, const QRect* rect, uint32_t format);
@@ -97,8 +88,7 @@ class DrawGrid : public QTableView, public Control {
 
   // Draws one cell; `rect` is the cell without its grid line, in the
   // coordinates of Canvas()'s painter.
-  std::function<void(DrawGrid& sender, int32_t col, int32_t row, const QRect& rect, uint32_t state)>
-      OnDrawCell;
+  std::function<void(DrawGrid& sender, int32_t col, int32_t row, const QRect& rect)> OnDrawCell;
   // A character key (one CP932 byte); setting it to 0 keeps it from the
   // grid's own handling.
   std::function<void(DrawGrid& sender, char& key)> OnKeyPress;
@@ -138,7 +128,7 @@ class DrawGrid : public QTableView, public Control {
   void SetTextTrace(std::vector<DrawnText>* trace) { trace_ = trace; }
 
   // For the header and cell painters: sets up the canvas and runs OnDrawCell.
-  void DrawCell(QPainter* painter, int32_t col, int32_t row, const QRect& rect, uint32_t state,
+  void DrawCell(QPainter* painter, int32_t col, int32_t row, const QRect& rect,
                 const QColor& text_color);
 
  protected:
@@ -164,4 +154,4 @@ class DrawGrid : public QTableView, public Control {
 
 }  // namespace vcl
 
-#endif  // PEMRICK_CONTACTLIST_DRAW_GRID_H_
+#endif  // PEMRICK_WINDOWS_DRAW_GRID_H_
