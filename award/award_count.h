@@ -2,8 +2,8 @@
 // award), or how many contacts it holds with them in all (contact award),
 // under the band and mode conditions.  The certificate window and the
 // command line both count through CountAward.
-#ifndef PEMRICK_CERTIFICATE_AWARD_COUNT_H_
-#define PEMRICK_CERTIFICATE_AWARD_COUNT_H_
+#ifndef PEMRICK_AWARD_AWARD_COUNT_H_
+#define PEMRICK_AWARD_AWARD_COUNT_H_
 
 #include <cstdint>
 
@@ -30,4 +30,4 @@ enum class AwardKind {
 int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
                    const Conditions& conditions, ProgressSink* progress);
 
-#endif  // PEMRICK_CERTIFICATE_AWARD_COUNT_H_
+#endif  // PEMRICK_AWARD_AWARD_COUNT_H_

@@ -5,8 +5,8 @@
 // fixed wording is written below as UTF-8 literals and converted to CP932
 // where it is used (port::Utf8ToCp932), which keeps the Japanese readable in
 // the source.
-#ifndef PEMRICK_CERTIFICATE_CERTIFICATE_TEXT_H_
-#define PEMRICK_CERTIFICATE_CERTIFICATE_TEXT_H_
+#ifndef PEMRICK_AWARD_CERTIFICATE_TEXT_H_
+#define PEMRICK_AWARD_CERTIFICATE_TEXT_H_
 
 #include <cstdint>
 #include <functional>
@@ -66,4 +66,4 @@ int32_t FitHolderPoints(const std::function<int32_t(int32_t points)>& width_at, 
 
 inline constexpr int32_t kHolderLargestPoints = 42;
 
-#endif  // PEMRICK_CERTIFICATE_CERTIFICATE_TEXT_H_
+#endif  // PEMRICK_AWARD_CERTIFICATE_TEXT_H_

@@ -1,8 +1,8 @@
 // print_certificate.h - the certificate on one A4 page: layout in tenths of a
 // millimetre from the top-left corner of the printable area, converted to the
 // printer's dots.
-#ifndef PEMRICK_CERTIFICATE_PRINT_CERTIFICATE_H_
-#define PEMRICK_CERTIFICATE_PRINT_CERTIFICATE_H_
+#ifndef PEMRICK_AWARD_PRINT_CERTIFICATE_H_
+#define PEMRICK_AWARD_PRINT_CERTIFICATE_H_
 
 #include <QImage>
 #include <cstdint>
@@ -41,4 +41,4 @@ bool PrintCertificate(const CertificatePage& page);
 QImage LargeLogo();
 QImage SmallLogo();
 
-#endif  // PEMRICK_CERTIFICATE_PRINT_CERTIFICATE_H_
+#endif  // PEMRICK_AWARD_PRINT_CERTIFICATE_H_

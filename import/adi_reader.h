@@ -15,8 +15,8 @@
 // but blanks before the next '<', is read again as that many characters, and
 // that reading is taken when it ends cleanly (at a character boundary, with
 // only blanks up to the next '<' or the end of the file).
-#ifndef PEMRICK_TOOLS_IMPORT_ADI_READER_H_
-#define PEMRICK_TOOLS_IMPORT_ADI_READER_H_
+#ifndef PEMRICK_IMPORT_ADI_READER_H_
+#define PEMRICK_IMPORT_ADI_READER_H_
 
 #include <string_view>
 
@@ -71,4 +71,4 @@ class AdiReader : public RecordSource {
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_ADI_READER_H_
+#endif  // PEMRICK_IMPORT_ADI_READER_H_

@@ -1,6 +1,6 @@
 // adif_import.h - an ADIF file (".adi" or ".adx") into a new log.
-#ifndef PEMRICK_TOOLS_IMPORT_ADIF_IMPORT_H_
-#define PEMRICK_TOOLS_IMPORT_ADIF_IMPORT_H_
+#ifndef PEMRICK_IMPORT_ADIF_IMPORT_H_
+#define PEMRICK_IMPORT_ADIF_IMPORT_H_
 
 #include <cstdint>
 #include <string>
@@ -34,4 +34,4 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_ADIF_IMPORT_H_
+#endif  // PEMRICK_IMPORT_ADIF_IMPORT_H_

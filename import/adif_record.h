@@ -1,6 +1,6 @@
 // adif_record.h - the ADIF fields the importer reads, as one record.
-#ifndef PEMRICK_TOOLS_IMPORT_ADIF_RECORD_H_
-#define PEMRICK_TOOLS_IMPORT_ADIF_RECORD_H_
+#ifndef PEMRICK_IMPORT_ADIF_RECORD_H_
+#define PEMRICK_IMPORT_ADIF_RECORD_H_
 
 #include <array>
 #include <cstdint>
@@ -86,4 +86,4 @@ class RecordSource {
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_ADIF_RECORD_H_
+#endif  // PEMRICK_IMPORT_ADIF_RECORD_H_

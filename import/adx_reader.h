@@ -4,8 +4,8 @@
 // </RECORDS></ADX>; element names in any case.  USERDEF and APP elements in
 // a record are read past.  The XML declaration names the encoding; values
 // come out as UTF-8.
-#ifndef PEMRICK_TOOLS_IMPORT_ADX_READER_H_
-#define PEMRICK_TOOLS_IMPORT_ADX_READER_H_
+#ifndef PEMRICK_IMPORT_ADX_READER_H_
+#define PEMRICK_IMPORT_ADX_READER_H_
 
 #include <memory>
 #include <string>
@@ -36,4 +36,4 @@ bool LooksLikeAdx(std::string_view text);
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_ADX_READER_H_
+#endif  // PEMRICK_IMPORT_ADX_READER_H_

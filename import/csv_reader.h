@@ -5,8 +5,8 @@
 // breaks inside taken as they are.  Lines end with LF or CR LF.  Blanks
 // around a quoted field are allowed; other text after its closing quote is
 // an error, as is a quote left open at the end of the file.
-#ifndef PEMRICK_TOOLS_IMPORT_CSV_READER_H_
-#define PEMRICK_TOOLS_IMPORT_CSV_READER_H_
+#ifndef PEMRICK_IMPORT_CSV_READER_H_
+#define PEMRICK_IMPORT_CSV_READER_H_
 
 #include <string>
 #include <string_view>
@@ -46,4 +46,4 @@ char DetectDelimiter(std::string_view text);
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_CSV_READER_H_
+#endif  // PEMRICK_IMPORT_CSV_READER_H_

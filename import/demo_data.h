@@ -1,7 +1,7 @@
 // demo_data.h - the bundled demo: a fictional club roster and one operator's
 // log, the same bytes on every run.
-#ifndef PEMRICK_TOOLS_IMPORT_DEMO_DATA_H_
-#define PEMRICK_TOOLS_IMPORT_DEMO_DATA_H_
+#ifndef PEMRICK_IMPORT_DEMO_DATA_H_
+#define PEMRICK_IMPORT_DEMO_DATA_H_
 
 #include <cstdint>
 #include <string>
@@ -40,4 +40,4 @@ zarnel50::Status WriteDemo(const std::string& dir, bool replace_existing, DemoFi
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_DEMO_DATA_H_
+#endif  // PEMRICK_IMPORT_DEMO_DATA_H_

@@ -1,7 +1,7 @@
 // import_report.h - options shared by the imports and how they tell the
 // operator what they did.
-#ifndef PEMRICK_TOOLS_IMPORT_IMPORT_REPORT_H_
-#define PEMRICK_TOOLS_IMPORT_IMPORT_REPORT_H_
+#ifndef PEMRICK_IMPORT_IMPORT_REPORT_H_
+#define PEMRICK_IMPORT_IMPORT_REPORT_H_
 
 #include <cstdint>
 #include <functional>
@@ -55,4 +55,4 @@ class WarningLog {
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_IMPORT_REPORT_H_
+#endif  // PEMRICK_IMPORT_IMPORT_REPORT_H_

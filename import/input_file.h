@@ -2,8 +2,8 @@
 //
 // The file is read rather than mapped: another program may cut it short
 // while an import runs, and a mapping would then fault on the lost pages.
-#ifndef PEMRICK_TOOLS_IMPORT_INPUT_FILE_H_
-#define PEMRICK_TOOLS_IMPORT_INPUT_FILE_H_
+#ifndef PEMRICK_IMPORT_INPUT_FILE_H_
+#define PEMRICK_IMPORT_INPUT_FILE_H_
 
 #include <memory>
 #include <string>
@@ -38,4 +38,4 @@ class InputFile {
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_INPUT_FILE_H_
+#endif  // PEMRICK_IMPORT_INPUT_FILE_H_

@@ -10,8 +10,8 @@
 // absent).  Flag bits: 3 "D" a card went direct (QSL_SENT_VIA or QSL_RCVD_VIA
 // "D"), 4 "C" card received (QSL_RCVD "Y"), 5 "1" confirmed on LoTW
 // (LOTW_QSL_RCVD "Y"), 6 "2" confirmed on eQSL (EQSL_QSL_RCVD "Y").
-#ifndef PEMRICK_TOOLS_IMPORT_QSO_MAPPER_H_
-#define PEMRICK_TOOLS_IMPORT_QSO_MAPPER_H_
+#ifndef PEMRICK_IMPORT_QSO_MAPPER_H_
+#define PEMRICK_IMPORT_QSO_MAPPER_H_
 
 #include <array>
 #include <cstdint>
@@ -96,4 +96,4 @@ class QsoMapper {
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_QSO_MAPPER_H_
+#endif  // PEMRICK_IMPORT_QSO_MAPPER_H_

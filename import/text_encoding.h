@@ -5,8 +5,8 @@
 // log and the user list keep CP932.  A stored text holds no control
 // characters: the tool's own dump and the program's one-line cells have no
 // use for them.
-#ifndef PEMRICK_TOOLS_IMPORT_TEXT_ENCODING_H_
-#define PEMRICK_TOOLS_IMPORT_TEXT_ENCODING_H_
+#ifndef PEMRICK_IMPORT_TEXT_ENCODING_H_
+#define PEMRICK_IMPORT_TEXT_ENCODING_H_
 
 #include <cstdint>
 #include <string>
@@ -62,4 +62,4 @@ std::string_view StoreUtf8ByIconv(std::string_view value, std::string* buffer, S
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_TEXT_ENCODING_H_
+#endif  // PEMRICK_IMPORT_TEXT_ENCODING_H_

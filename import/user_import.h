@@ -8,8 +8,8 @@
 // signs are trimmed and upper-cased; names are kept as written (blanks
 // around an unquoted one dropped).  Rows without a call sign are skipped, a
 // call sign listed again is kept, each with a warning.
-#ifndef PEMRICK_TOOLS_IMPORT_USER_IMPORT_H_
-#define PEMRICK_TOOLS_IMPORT_USER_IMPORT_H_
+#ifndef PEMRICK_IMPORT_USER_IMPORT_H_
+#define PEMRICK_IMPORT_USER_IMPORT_H_
 
 #include <cstdint>
 #include <string>
@@ -54,4 +54,4 @@ zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_
 
 }  // namespace importer
 
-#endif  // PEMRICK_TOOLS_IMPORT_USER_IMPORT_H_
+#endif  // PEMRICK_IMPORT_USER_IMPORT_H_

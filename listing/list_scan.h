@@ -2,8 +2,8 @@
 // record-number order whose call sign is on the user list and that passes the
 // band and mode conditions.  The list window and the command line both scan
 // through ScanLog.
-#ifndef PEMRICK_CONTACTLIST_LIST_SCAN_H_
-#define PEMRICK_CONTACTLIST_LIST_SCAN_H_
+#ifndef PEMRICK_LISTING_LIST_SCAN_H_
+#define PEMRICK_LISTING_LIST_SCAN_H_
 
 #include <cstdint>
 #include <vector>
@@ -32,4 +32,4 @@ using RecordTable = std::vector<int32_t>;
 int32_t ScanLog(LogBlock* log, UserListBlock* users, const Conditions& conditions,
                 ProgressSink* progress, RecordTable* table);
 
-#endif  // PEMRICK_CONTACTLIST_LIST_SCAN_H_
+#endif  // PEMRICK_LISTING_LIST_SCAN_H_

@@ -2,8 +2,8 @@
 //
 // The system keeps every text as CP932 bytes; these convert at the edges
 // (tool output, imported files) and cut texts at character boundaries.
-#ifndef PEMRICK_PLATFORM_PORT_CP932_H_
-#define PEMRICK_PLATFORM_PORT_CP932_H_
+#ifndef PEMRICK_PORT_CP932_H_
+#define PEMRICK_PORT_CP932_H_
 
 #include <cstddef>
 #include <string>
@@ -50,4 +50,4 @@ size_t Cp932PrefixLength(std::string_view text, size_t max_bytes);
 
 }  // namespace port
 
-#endif  // PEMRICK_PLATFORM_PORT_CP932_H_
+#endif  // PEMRICK_PORT_CP932_H_

@@ -2,8 +2,8 @@
 //
 // The program holds file names as CP932 text, as every other text; the file
 // system takes UTF-8.  NativePath converts at that edge.
-#ifndef PEMRICK_PLATFORM_PORT_FILES_H_
-#define PEMRICK_PLATFORM_PORT_FILES_H_
+#ifndef PEMRICK_PORT_FILES_H_
+#define PEMRICK_PORT_FILES_H_
 
 #include <string>
 #include <string_view>
@@ -48,4 +48,4 @@ std::string DirectoryPart(std::string_view cp932_path);
 
 }  // namespace port
 
-#endif  // PEMRICK_PLATFORM_PORT_FILES_H_
+#endif  // PEMRICK_PORT_FILES_H_

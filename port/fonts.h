@@ -1,7 +1,7 @@
 // fonts.h - the window and printer font faces the program names, mapped to
 // the Japanese fonts installed from Debian's packages.
-#ifndef PEMRICK_PLATFORM_PORT_FONTS_H_
-#define PEMRICK_PLATFORM_PORT_FONTS_H_
+#ifndef PEMRICK_PORT_FONTS_H_
+#define PEMRICK_PORT_FONTS_H_
 
 #include <string_view>
 
@@ -25,4 +25,4 @@ inline std::string_view FontFamilyFor(std::string_view cp932_face) {
 
 }  // namespace port
 
-#endif  // PEMRICK_PLATFORM_PORT_FONTS_H_
+#endif  // PEMRICK_PORT_FONTS_H_

@@ -1,6 +1,6 @@
 // local_time.h - the computer's clock in local time, as GetLocalTime gives it.
-#ifndef PEMRICK_PLATFORM_PORT_LOCAL_TIME_H_
-#define PEMRICK_PLATFORM_PORT_LOCAL_TIME_H_
+#ifndef PEMRICK_PORT_LOCAL_TIME_H_
+#define PEMRICK_PORT_LOCAL_TIME_H_
 
 #include <cstdint>
 
@@ -21,4 +21,4 @@ LocalTime GetLocalTime();
 
 }  // namespace port
 
-#endif  // PEMRICK_PLATFORM_PORT_LOCAL_TIME_H_
+#endif  // PEMRICK_PORT_LOCAL_TIME_H_

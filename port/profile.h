@@ -12,8 +12,8 @@
 // it, is synced and renamed over the old one, so a crash leaves either the old
 // or the new file, never half of one.  A folder or file that cannot be written
 // makes the write fail without changing anything.  No key is ever removed.
-#ifndef PEMRICK_PLATFORM_PORT_PROFILE_H_
-#define PEMRICK_PLATFORM_PORT_PROFILE_H_
+#ifndef PEMRICK_PORT_PROFILE_H_
+#define PEMRICK_PORT_PROFILE_H_
 
 #include <cstdint>
 
@@ -38,4 +38,4 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 
 }  // namespace port
 
-#endif  // PEMRICK_PLATFORM_PORT_PROFILE_H_
+#endif  // PEMRICK_PORT_PROFILE_H_

@@ -1,8 +1,8 @@
 // conditions.h - the band and mode condition under which the award count and
 // the contact list take a contact, derived from the main window's frequency
 // and mode boxes.
-#ifndef PEMRICK_CERTIFICATE_CONDITIONS_H_
-#define PEMRICK_CERTIFICATE_CONDITIONS_H_
+#ifndef PEMRICK_QUERY_CONDITIONS_H_
+#define PEMRICK_QUERY_CONDITIONS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -40,4 +40,4 @@ bool AgreeOver(const char* a, const char* b, size_t n);
 // over 4 bytes.  The band is tested first.  Mask 0 passes every contact.
 bool ContactPasses(const Conditions& conditions, const char* freq, const char* mode);
 
-#endif  // PEMRICK_CERTIFICATE_CONDITIONS_H_
+#endif  // PEMRICK_QUERY_CONDITIONS_H_

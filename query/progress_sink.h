@@ -1,7 +1,7 @@
 // progress_sink.h - where the long walks report how far they have got: the
 // main window's progress bar, or nothing at all on the command line.
-#ifndef PEMRICK_CERTIFICATE_PROGRESS_SINK_H_
-#define PEMRICK_CERTIFICATE_PROGRESS_SINK_H_
+#ifndef PEMRICK_QUERY_PROGRESS_SINK_H_
+#define PEMRICK_QUERY_PROGRESS_SINK_H_
 
 #include <cstdint>
 
@@ -17,4 +17,4 @@ class ProgressSink {
 // How often the walks move the bar.
 inline constexpr int32_t kProgressStep = 50;
 
-#endif  // PEMRICK_CERTIFICATE_PROGRESS_SINK_H_
+#endif  // PEMRICK_QUERY_PROGRESS_SINK_H_

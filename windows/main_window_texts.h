@@ -1,9 +1,9 @@
-// texts.h - the fixed texts of the main window and the program start.
+// main_window_texts.h - the fixed texts of the main window and the program start.
 //
 // Written here in UTF-8 and held as CP932, converted once at first use, as
 // every text of the forms is CP932.
-#ifndef PEMRICK_APP_TEXTS_H_
-#define PEMRICK_APP_TEXTS_H_
+#ifndef PEMRICK_WINDOWS_MAIN_WINDOW_TEXTS_H_
+#define PEMRICK_WINDOWS_MAIN_WINDOW_TEXTS_H_
 
 #include <string>
 
@@ -22,4 +22,4 @@ struct MainTexts {
 
 const MainTexts& Texts();
 
-#endif  // PEMRICK_APP_TEXTS_H_
+#endif  // PEMRICK_WINDOWS_MAIN_WINDOW_TEXTS_H_

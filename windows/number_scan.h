@@ -1,7 +1,7 @@
 // number_scan.h - the cursor that walks the numbers of a stored list of
 // numbers (the list window's geometry and column widths).
-#ifndef PEMRICK_LOGACCESS_NUMBER_SCAN_H_
-#define PEMRICK_LOGACCESS_NUMBER_SCAN_H_
+#ifndef PEMRICK_WINDOWS_NUMBER_SCAN_H_
+#define PEMRICK_WINDOWS_NUMBER_SCAN_H_
 
 #include <cstdint>
 
@@ -14,4 +14,4 @@
 int32_t NextNumber(const char*& cursor);
 int32_t NextWidth(const char*& cursor);
 
-#endif  // PEMRICK_LOGACCESS_NUMBER_SCAN_H_
+#endif  // PEMRICK_WINDOWS_NUMBER_SCAN_H_

@@ -1,7 +1,7 @@
 // progress_bar_sink.h - the main window's progress bar as the progress of a
 // walk (the award count, the list scan).
-#ifndef PEMRICK_CERTIFICATE_PROGRESS_BAR_SINK_H_
-#define PEMRICK_CERTIFICATE_PROGRESS_BAR_SINK_H_
+#ifndef PEMRICK_WINDOWS_PROGRESS_BAR_SINK_H_
+#define PEMRICK_WINDOWS_PROGRESS_BAR_SINK_H_
 
 #include <algorithm>
 #include <cstdint>
@@ -27,4 +27,4 @@ class ProgressBarSink : public ProgressSink {
   vcl::ProgressBar* bar_;
 };
 
-#endif  // PEMRICK_CERTIFICATE_PROGRESS_BAR_SINK_H_
+#endif  // PEMRICK_WINDOWS_PROGRESS_BAR_SINK_H_

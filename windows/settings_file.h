@@ -10,8 +10,8 @@
 // executable's name, "pemrick").  It has the same name, sections and keys.
 // When it does not exist yet and a settings file lies beside the executable
 // (one put there for everyone), it starts as a copy of that one.
-#ifndef PEMRICK_APP_SETTINGS_FILE_H_
-#define PEMRICK_APP_SETTINGS_FILE_H_
+#ifndef PEMRICK_WINDOWS_SETTINGS_FILE_H_
+#define PEMRICK_WINDOWS_SETTINGS_FILE_H_
 
 #include <functional>
 #include <string>
@@ -39,4 +39,4 @@ bool FolderWritable(const std::string& native_dir);
 std::string SettingsFileName(const std::string& exe_name, const SettingsPlace& place);
 std::string SettingsFileName(const std::string& exe_name);  // with ProcessSettingsPlace()
 
-#endif  // PEMRICK_APP_SETTINGS_FILE_H_
+#endif  // PEMRICK_WINDOWS_SETTINGS_FILE_H_

@@ -3,8 +3,8 @@
 // files opened as the program opens them, a progress sink that records what
 // it was told, counters around the library's operations, a seeded random
 // log with its independent expected answers, and a runner for pemrick-cli.
-#ifndef PEMRICK_TESTS_CERTIFICATE_SUPPORT_ZN_TEST_SUPPORT_H_
-#define PEMRICK_TESTS_CERTIFICATE_SUPPORT_ZN_TEST_SUPPORT_H_
+#ifndef PEMRICK_TESTS_SUPPORT_ZN_TEST_SUPPORT_H_
+#define PEMRICK_TESTS_SUPPORT_ZN_TEST_SUPPORT_H_
 
 #include <cstdint>
 #include <memory>
@@ -128,4 +128,4 @@ int RunProgram(std::vector<std::string> words, std::string* out, std::string* er
 
 }  // namespace zntest
 
-#endif  // PEMRICK_TESTS_CERTIFICATE_SUPPORT_ZN_TEST_SUPPORT_H_
+#endif  // PEMRICK_TESTS_SUPPORT_ZN_TEST_SUPPORT_H_
