@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth xdg-utils poppler-utils
   xdotool x11-utils imagemagick qt6-translations-l10n
   desktop-file-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()
