@@ -60,7 +60,7 @@ class PitchedLabel : public vcl::Label {
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
- protected:
+ private:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setFont(font());
@@ -70,7 +70,6 @@ class PitchedLabel : public vcl::Label {
     for (int i = 0; i < lines.size(); ++i) painter.drawText(0, i * Pitch() + ascent, lines[i]);
   }
 
- private:
   int Pitch() const {
     return font().pixelSize() > 0 ? font().pixelSize() : QFontMetrics(font(), this).height();
   }

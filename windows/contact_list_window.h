@@ -65,7 +65,7 @@ class ContactListWindow : public vcl::Form {
   // True while the mouse pointer is over the grid.
   bool PointerOverGrid() const { return pointer_over_grid_; }
 
- protected:
+ private:
   // The grid's mouse enter and leave notifications.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
@@ -73,7 +73,6 @@ class ContactListWindow : public vcl::Form {
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
- private:
   // The wheel message, handed on by the grid: one row while the pointer is
   // over the grid, nothing otherwise.
   void OnWheel(uint32_t wparam);

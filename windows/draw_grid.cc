@@ -94,7 +94,7 @@ class GridHeader : public QHeaderView {
   GridHeader(Qt::Orientation orientation, DrawGrid* grid)
       : QHeaderView(orientation, grid), grid_(grid) {}
 
- protected:
+ private:
   void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
     painter->save();
     QHeaderView::paintSection(painter, rect, logical);
@@ -105,7 +105,6 @@ class GridHeader : public QHeaderView {
                     palette().color(QPalette::ButtonText));
   }
 
- private:
   DrawGrid* grid_;
 };
 

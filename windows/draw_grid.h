@@ -131,14 +131,13 @@ class DrawGrid : public QTableView, public Control {
   void DrawCell(QPainter* painter, int32_t col, int32_t row, const QRect& rect,
                 const QColor& text_color);
 
- protected:
+ private:
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Typing into the grid searches nothing.
   void keyboardSearch(const QString&) override {}
 
- private:
   void PassWheel(QWheelEvent* event);
   bool CornerEvent(QEvent* event);
 
