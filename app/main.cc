@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/port/files.h"
+#include "port/files.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);

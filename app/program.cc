@@ -1,28 +1,26 @@
 #include "app/program.h"
 
-#include "app/pemrick.h"
-#include "app/texts.h"
-#include "certificate/certificate_window.h"
-#include "contactlist/list_window.h"
+#include "windows/certificate_window.h"
+#include "windows/contact_list_window.h"
+#include "windows/main_window.h"
+#include "windows/main_window_texts.h"
 
 Program::Program(std::string exe_name) : app_(std::move(exe_name)) {}
 
 Program::~Program() {
-  delete Form3;
-  Form3 = nullptr;
-  delete Form2;
-  Form2 = nullptr;
-  delete Pemrick1;
-  Pemrick1 = nullptr;
+  contact_list_window_.reset();
+  certificate_window_.reset();
+  main_window_.reset();
 }
 
 void Program::Start() {
   app_.Initialize();
   app_.SetTitle(Texts().title);
-  Pemrick1 = new TPemrick1();
-  app_.SetMainForm(Pemrick1);
-  Form2 = new TForm2();
-  Form3 = new TForm3();
+  main_window_ = std::make_unique<MainWindow>(session_);
+  app_.SetMainForm(main_window_.get());
+  certificate_window_ = std::make_unique<CertificateWindow>(session_);
+  contact_list_window_ = std::make_unique<ContactListWindow>(session_);
+  main_window_->Attach(certificate_window_.get(), contact_list_window_.get());
 }
 
 void Program::Run() { app_.Run(); }

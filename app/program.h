@@ -1,11 +1,17 @@
-// program.h - the program start: the application object and the three
-// windows, made in their order and destroyed in the reverse one.
+// program.h - the program start: the application object, the session and the
+// three windows, made in their order and destroyed in the reverse one.
 #ifndef PEMRICK_APP_PROGRAM_H_
 #define PEMRICK_APP_PROGRAM_H_
 
+#include <memory>
 #include <string>
 
 #include "platform/application.h"
+#include "windows/session.h"
+
+class CertificateWindow;
+class ContactListWindow;
+class MainWindow;
 
 // One run of the program.  Needs the Qt application object.
 class Program {
@@ -21,16 +27,27 @@ class Program {
 
   // Initialises the application, sets its title and makes the main window
   // (whose creation runs the whole start-up), the certificate window and the
-  // contact list window.
+  // contact list window, all on the one session.
   void Start();
   // The message loop: shows the main window, then runs until it has closed
   // (or at once ends after a termination request made during the start-up).
   void Run();
 
   vcl::Application& application() { return app_; }
+  Session& session() { return session_; }
+  // The windows; null before Start.
+  MainWindow* main_window() { return main_window_.get(); }
+  CertificateWindow* certificate_window() { return certificate_window_.get(); }
+  ContactListWindow* contact_list_window() { return contact_list_window_.get(); }
 
  private:
   vcl::Application app_;
+  // Outlives the windows, which use it to their end (the contact list window
+  // writes its geometry to the settings when it is destroyed).
+  Session session_;
+  std::unique_ptr<MainWindow> main_window_;
+  std::unique_ptr<CertificateWindow> certificate_window_;
+  std::unique_ptr<ContactListWindow> contact_list_window_;
 };
 
 // Start and message loop in one, as main() runs them.

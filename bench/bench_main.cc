@@ -22,11 +22,11 @@
 #include "bench/alloc_count.h"
 #include "bench/dataset.h"
 #include "bench/sides.h"
-#include "tools/import/adi_reader.h"
-#include "tools/import/adif_import.h"
-#include "tools/import/input_file.h"
-#include "tools/import/qso_mapper.h"
-#include "tools/import/text_encoding.h"
+#include "import/adi_reader.h"
+#include "import/adif_import.h"
+#include "import/input_file.h"
+#include "import/qso_mapper.h"
+#include "import/text_encoding.h"
 
 namespace bench {
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "platform/port/cp932.h"
-#include "tools/import/adif_import.h"
+#include "import/adif_import.h"
+#include "port/cp932.h"
 
 namespace bench {
 namespace {

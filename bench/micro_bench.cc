@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "award/award_summary.h"
+#include "award/missing_users.h"
 #include "bench/dataset.h"
 #include "bench/sides.h"
-#include "certificate/award_summary.h"
-#include "certificate/conditions.h"
-#include "certificate/missing_users.h"
+#include "import/import_service.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
-#include "tools/import/import_service.h"
+#include "query/conditions.h"
 
 namespace {
 

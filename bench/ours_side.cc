@@ -2,13 +2,13 @@
 // program's own routines.
 #include <cstring>
 
+#include "award/award_count.h"
 #include "bench/dataset.h"
 #include "bench/sides.h"
-#include "certificate/award_count.h"
-#include "certificate/conditions.h"
-#include "contactlist/list_scan.h"
+#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
+#include "query/conditions.h"
 
 namespace bench {
 

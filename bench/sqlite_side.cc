@@ -15,7 +15,7 @@
 #include "bench/dataset.h"
 #include "bench/sides.h"
 #include "logaccess/zn_ops.h"
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 
 namespace bench {
 

@@ -11,9 +11,9 @@
 
 #include "fuzz/import_check.h"
 #include "fuzz/support.h"
-#include "tools/import/adi_reader.h"
-#include "tools/import/adif_import.h"
-#include "tools/import/qso_mapper.h"
+#include "import/adi_reader.h"
+#include "import/adif_import.h"
+#include "import/qso_mapper.h"
 
 namespace {
 

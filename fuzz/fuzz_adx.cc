@@ -8,9 +8,9 @@
 
 #include "fuzz/import_check.h"
 #include "fuzz/support.h"
-#include "tools/import/adif_import.h"
-#include "tools/import/adx_reader.h"
-#include "tools/import/qso_mapper.h"
+#include "import/adif_import.h"
+#include "import/adx_reader.h"
+#include "import/qso_mapper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string in = fuzz::ScratchFile("in.adx");

@@ -11,8 +11,8 @@
 
 #include "fuzz/import_check.h"
 #include "fuzz/support.h"
-#include "tools/import/csv_reader.h"
-#include "tools/import/user_import.h"
+#include "import/csv_reader.h"
+#include "import/user_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

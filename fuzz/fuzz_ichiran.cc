@@ -15,8 +15,8 @@
 #include <string>
 
 #include "fuzz/support.h"
-#include "logaccess/number_scan.h"
 #include "logaccess/zn_ops.h"
+#include "windows/number_scan.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "fuzz/import_check.h"
 #include "fuzz/support.h"
+#include "import/csv_reader.h"
+#include "import/log_csv_import.h"
 #include "logaccess/qso_field_text.h"
-#include "platform/port/cp932.h"
-#include "tools/import/csv_reader.h"
-#include "tools/import/log_csv_import.h"
+#include "port/cp932.h"
 #include "zarnel50.h"
 
 namespace {

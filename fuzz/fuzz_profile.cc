@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz/support.h"
-#include "platform/port/cp932.h"
-#include "platform/port/profile.h"
+#include "port/cp932.h"
+#include "port/profile.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "certificate/certificate_text.h"
+#include "award/certificate_text.h"
 #include "fuzz/support.h"
-#include "platform/port/cp932.h"
-#include "platform/port/files.h"
-#include "tools/import/text_encoding.h"
+#include "import/text_encoding.h"
+#include "port/cp932.h"
+#include "port/files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "fuzz/support.h"
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 #include "zarnel50.h"
 
 namespace fuzz {

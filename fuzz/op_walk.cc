@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "certificate/award_count.h"
-#include "certificate/conditions.h"
-#include "contactlist/list_scan.h"
+#include "award/award_count.h"
 #include "fuzz/support.h"
+#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
+#include "query/conditions.h"
 #include "zarnel50.h"
 
 namespace fuzz {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // controls.h - the controls of the program's windows.
 //
-// Each control is its Qt widget and a Control: a name, a Tag, the click
+// Each control is its Qt widget and a Control: a name, the click
 // handler and the position in its parent's client area in pixels.  Texts go
 // in and come out as CP932 bytes.
 #ifndef PEMRICK_PLATFORM_CONTROLS_H_
@@ -28,7 +28,6 @@ class Control {
   Control& operator=(const Control&) = delete;
 
   const std::string& Name() const { return name_; }
-  int32_t Tag = 0;
   // Runs when the control is clicked (buttons), with the control as sender.
   std::function<void(Control& sender)> OnClick;
 

@@ -21,8 +21,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/form.h"
-#include "platform/port/files.h"
 #include "platform/text.h"
+#include "port/files.h"
 
 namespace vcl {
 namespace {

@@ -8,7 +8,7 @@
 #include <QEventLoop>
 #include <chrono>
 
-#include "platform/port/files.h"
+#include "port/files.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <QFont>
 #include <string>
 
-#include "platform/port/fonts.h"
+#include "port/fonts.h"
 
 class QWidget;
 

@@ -29,7 +29,6 @@ class Form : public QWidget {
   ~Form() override;
 
   const std::string& Name() const { return name_; }
-  int32_t Tag = 0;
 
   // Handlers.  OnShow runs each time the form is about to become visible;
   // OnCloseQuery decides whether a close request is allowed.

@@ -1,6 +1,6 @@
 #include "platform/text.h"
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 
 namespace vcl {
 

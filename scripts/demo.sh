@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds, makes the demo data in build/demo if it is
-# missing, points the program's settings at it (only when there are none
-# yet) and starts the program.  BUILD_DIR names another build folder.
+# Sets the machine up, builds the program and znlog (nothing else), makes
+# the demo data in build/demo if it is missing, points the program's
+# settings at it (only when there are none yet) and starts the program.
+# BUILD_DIR names another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# Only what the demo runs: the program (with its help page) and znlog.
+BUILD_TARGETS="pemrick znlog" bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 export BUILD_DIR
 BIN=$BUILD_DIR/bin

@@ -42,13 +42,11 @@ run_one() {
   local t=$1
   local corpus="$BUILD_DIR/corpus/$t" findings="$BUILD_DIR/findings/$t"
   mkdir -p "$corpus" "$findings" "$SCRATCH/$t" "$BUILD_DIR/logs"
-  local extra=()
-  if [ -f "fuzz/dict/$t.dict" ]; then extra+=("-dict=fuzz/dict/$t.dict"); fi
   local dirs=("$corpus" "fuzz/corpus/$t")
   if [ -d "fuzz/regressions/$t" ]; then dirs+=("fuzz/regressions/$t"); fi
   TMPDIR="$SCRATCH/$t" "$BUILD_DIR/bin/$t" -max_total_time="$SECONDS_EACH" -timeout=20 \
     -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 -artifact_prefix="$findings/" \
-    "${extra[@]}" "${dirs[@]}" >"$BUILD_DIR/logs/$t.log" 2>&1
+    "${dirs[@]}" >"$BUILD_DIR/logs/$t.log" 2>&1
 }
 
 echo "fuzz: ${#TARGETS[@]} targets, ${SECONDS_EACH} s each, $JOBS at a time"

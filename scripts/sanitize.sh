@@ -21,6 +21,8 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DPEMRICK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 fi
+# Every test, the benchmarks' agreement test included.
+cmake -S . -B "$BUILD_DIR" -DBUILD_TESTING=ON -DPEMRICK_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"
 mkdir -p "$BUILD_DIR/screenshots"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:halt_on_error=1:abort_on_error=0:check_initialization_order=1:detect_stack_use_after_return=1:${ASAN_OPTIONS:-}"

@@ -13,7 +13,7 @@ PACKAGES=(
   desktop-file-utils
   lintian appstream man-db dpkg-dev fakeroot
   cups cups-client cups-filters libcups2-dev openbox
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

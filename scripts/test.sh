@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# The tests, and the benchmarks' agreement test with the bench tools it runs.
+bash scripts/build.sh -DBUILD_TESTING=ON -DPEMRICK_BENCH=ON
 BUILD_DIR=${BUILD_DIR:-build}
 mkdir -p "$BUILD_DIR/screenshots"
 cd "$BUILD_DIR"

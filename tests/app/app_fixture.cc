@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/port/profile.h"
+#include "port/profile.h"
 #include "tests/support/log_files.h"
 
 LibraryCalls& Calls() {
@@ -52,6 +52,7 @@ AppTest::AppTest() {
 
 AppTest::~AppTest() {
   program.reset();
+  RunningProgram() = nullptr;
   scoped_ops.reset();
 }
 
@@ -93,6 +94,7 @@ void AppTest::Settings(const std::string& users, const std::string& log, const s
 
 void AppTest::Start() {
   program = std::make_unique<Program>(Exe());
+  RunningProgram() = program.get();
   program->Start();
 }
 

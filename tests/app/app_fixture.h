@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/pemrick.h"
 #include "app/program.h"
 #include "logaccess/zn_ops.h"
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
+#include "tests/app/running_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/texts.h"
-#include "certificate/certificate_window.h"
-#include "contactlist/list_window.h"
-#include "platform/port/files.h"
+#include "port/files.h"
 #include "tests/app/app_fixture.h"
+#include "windows/certificate_window.h"
+#include "windows/contact_list_window.h"
+#include "windows/main_window_texts.h"
 
 namespace {
 
@@ -21,22 +21,22 @@ TEST_F(AppTest, NoSettingsFileAsksForUserListThenLogAtOnce) {
   seam.ChooseFile(log);
   Start();
   EXPECT_FALSE(program->application().Terminated());
-  EXPECT_EQ(Pemrick1->IniFileName, Ini());
-  EXPECT_EQ(Pemrick1->Left(), 100);
-  EXPECT_EQ(Pemrick1->Top(), 100);
+  EXPECT_EQ(TheSession().SettingsFileName(), Ini());
+  EXPECT_EQ(Main().Left(), 100);
+  EXPECT_EQ(Main().Top(), 100);
   // The empty name is tried for the user list, but not for the log.
   EXPECT_EQ(Calls().user_open, (std::vector<std::string>{"", users}));
   EXPECT_EQ(Calls().zarnel_open, (std::vector<std::string>{log}));
   ASSERT_EQ(seam.shown.size(), 2u);
   const auto& d1 = seam.shown[0];
-  EXPECT_EQ(d1.name, "OpenDlg1");
+  EXPECT_EQ(d1.name, "userListDialog");
   EXPECT_EQ(d1.title, S("ザーネル・ユーザーリストを開く"));
   EXPECT_EQ(d1.filter, S("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr"));
   EXPECT_EQ(d1.default_ext, "USR");
   EXPECT_EQ(d1.file_name, "UserList.usr");
   EXPECT_EQ(d1.initial_dir, "");
   const auto& d2 = seam.shown[1];
-  EXPECT_EQ(d2.name, "OpenDlg2");
+  EXPECT_EQ(d2.name, "logDialog");
   EXPECT_EQ(d2.title, S("QSOデータのオープン"));
   EXPECT_EQ(d2.filter, S("データを開く|*.mst"));
   EXPECT_EQ(d2.default_ext, "MST");
@@ -44,8 +44,8 @@ TEST_F(AppTest, NoSettingsFileAsksForUserListThenLogAtOnce) {
   EXPECT_EQ(d2.initial_dir, "");
   EXPECT_EQ(Setting("LogUser_U"), users);
   EXPECT_EQ(Setting("DataPath"), log);
-  EXPECT_EQ(Pemrick1->UserListBlock.UserCount, 5);
-  EXPECT_EQ(int32_t{Pemrick1->LogBlock.RecordCount}, 3);  // a copy: the field is not aligned
+  EXPECT_EQ(TheSession().UserListBlock.UserCount, 5);
+  EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 3);  // a copy: the field is not aligned
 }
 
 TEST_F(AppTest, UserListLoopStoresEveryChoiceAndStartsInItsFolder) {
@@ -65,7 +65,7 @@ TEST_F(AppTest, UserListLoopStoresEveryChoiceAndStartsInItsFolder) {
   EXPECT_EQ(seam.shown[1].file_name, broken);  // the file chosen last
   EXPECT_EQ(Setting("LogUser_U"), users);
   // Before each attempt the block is readied.
-  EXPECT_EQ(Pemrick1->UserListBlock.AccessValue, ZN_ACCESS_VALUE);
+  EXPECT_EQ(TheSession().UserListBlock.AccessValue, ZN_ACCESS_VALUE);
 }
 
 TEST_F(AppTest, CancelledUserListEndsProgramAndKeepsOtherKeys) {
@@ -78,8 +78,9 @@ TEST_F(AppTest, CancelledUserListEndsProgramAndKeepsOtherKeys) {
   EXPECT_TRUE(program->application().Terminated());
   EXPECT_EQ(Setting("LogUser_U"), broken);
   EXPECT_TRUE(Calls().zarnel_open.empty());
-  EXPECT_TRUE(Form2 != nullptr && Form3 != nullptr);  // still made
-  program->Run();                                     // shows the window once and ends by itself
+  EXPECT_TRUE(program->certificate_window() != nullptr &&
+              program->contact_list_window() != nullptr);  // still made
+  program->Run();  // shows the window once and ends by itself
   EXPECT_EQ(Setting("Call"), "JA1ZZZ");
   EXPECT_EQ(Setting("Mode"), "CW");
   EXPECT_EQ(Setting("Freq"), "7");
@@ -176,11 +177,11 @@ TEST_P(VersionTest, OlderThan52402IsRefused) {
     EXPECT_EQ(messages[0].text, S("最新のZARNEL50.DLLを使ってください"));
     EXPECT_EQ(messages[0].caption, S("ペムリック"));
     EXPECT_EQ(messages[0].icon, vcl::MsgIcon::kStop);
-    EXPECT_TRUE(Pemrick1->IniFileName.empty());
+    EXPECT_TRUE(TheSession().SettingsFileName().empty());
     EXPECT_TRUE(Calls().user_open.empty());
     program->Run();
-    EXPECT_EQ(Pemrick1->Edit3->Text(), "");                   // no settings file is read
-    Pemrick1->WriteSetting("Config", "Ichiran", "1,2,3,4,");  // nor written
+    EXPECT_EQ(Main().callSignBox->Text(), "");                   // no settings file is read
+    TheSession().WriteSetting("Config", "Ichiran", "1,2,3,4,");  // nor written
     EXPECT_EQ(files(), files_before);
     program.reset();
     EXPECT_EQ(Setting("Call"), "JA1ZZZ");
@@ -205,23 +206,23 @@ TEST_F(AppTest, PositionIsTakenAsStored) {
   std::string log = MakeLog(1);
   Settings(users, log, "Left=5000\nTop=-300\n");
   Start();
-  EXPECT_EQ(Pemrick1->Left(), 5000);
-  EXPECT_EQ(Pemrick1->Top(), -300);
+  EXPECT_EQ(Main().Left(), 5000);
+  EXPECT_EQ(Main().Top(), -300);
 }
 
 TEST_F(AppTest, WindowsAreMadeInOrderAndDestroyedInReverse) {
   StartOpen();
   std::vector<std::string> destroyed;
-  for (QObject* w : {static_cast<QObject*>(Pemrick1), static_cast<QObject*>(Form2),
-                     static_cast<QObject*>(Form3)}) {
+  for (QObject* w : {static_cast<QObject*>(&Main()), static_cast<QObject*>(&Certificate()),
+                     static_cast<QObject*>(&ContactList())}) {
     std::string name = w->objectName().toStdString();
     QObject::connect(w, &QObject::destroyed, [&destroyed, name] { destroyed.push_back(name); });
   }
-  EXPECT_EQ(program->application().MainForm(), Pemrick1);
+  EXPECT_EQ(program->application().MainForm(), &Main());
   EXPECT_EQ(program->application().Title(), S("ペムリック"));
   program.reset();
-  EXPECT_EQ(destroyed, (std::vector<std::string>{"Form3", "Form2", "Pemrick1"}));
-  EXPECT_EQ(Pemrick1, nullptr);
+  EXPECT_EQ(destroyed,
+            (std::vector<std::string>{"contactListWindow", "certificateWindow", "mainWindow"}));
 }
 
 }  // namespace

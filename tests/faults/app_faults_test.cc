@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <map>
 
-#include "certificate/certificate_window.h"
-#include "contactlist/list_window.h"
-#include "platform/port/files.h"
-#include "platform/port/profile.h"
 #include "platform/testing/screenshot.h"
+#include "port/files.h"
+#include "port/profile.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
+#include "windows/certificate_window.h"
+#include "windows/contact_list_window.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class AppFaultsTest : public AppTest {
 
   // Both awards, the list (drawn), each with and without conditions.
   void UseEverything() {
-    TPemrick1& w = *Pemrick1;
+    MainWindow& w = Main();
     w.Show();
     int certificates = 0;
     seam.on_modal = [&](vcl::Form& f) {
@@ -76,19 +76,19 @@ class AppFaultsTest : public AppTest {
       vcl::SaveScreenshot(f, "faults_certificate");
     };
     for (const char* freq : {"", "7"}) {
-      w.Edit3->SetText("JA1AAA");
-      w.Edit1->SetText(freq);
-      w.Edit2->SetText(*freq ? "CW" : "");
-      w.Button1->click();
-      w.Speed6->click();
-      w.Speed4->click();
-      if (Form3->Visible()) vcl::SaveScreenshot(*Form3, "faults_list");
+      w.callSignBox->SetText("JA1AAA");
+      w.frequencyBox->SetText(freq);
+      w.modeBox->SetText(*freq ? "CW" : "");
+      w.stationAwardButton->click();
+      w.contactAwardButton->click();
+      w.contactListButton->click();
+      if (ContactList().Visible()) vcl::SaveScreenshot(ContactList(), "faults_list");
     }
     EXPECT_EQ(certificates, 4);
   }
 
   void CloseProgram() {
-    Pemrick1->Close();
+    Main().Close();
     program.reset();  // the list window writes its geometry, then all go
   }
 
@@ -104,7 +104,7 @@ TEST_F(AppFaultsTest, AWholeRunLeavesTheOperatorsFilesAsTheyWere) {
   Start();
   ASSERT_FALSE(program->application().Terminated());
   UseEverything();
-  EXPECT_TRUE(Form3->Visible());
+  EXPECT_TRUE(ContactList().Visible());
   CloseProgram();
   auto after = Snapshot(dir.File("data"));
   EXPECT_EQ(Names(after), Names(before));
@@ -149,11 +149,12 @@ TEST_F(AppFaultsTest, ASettingsFolderThatCannotBeWrittenStopsNothing) {
   seam.ChooseFile(users_);
   seam.ChooseFile(log_);
   program = std::make_unique<Program>(dir.File("program/pemrick"));
+  RunningProgram() = program.get();
   program->Start();
   ASSERT_FALSE(program->application().Terminated());
-  EXPECT_EQ(Pemrick1->IniFileName, dir.File("program/pemrick.ini"));
-  EXPECT_EQ(int32_t{Pemrick1->UserListBlock.UserCount}, 30);
-  EXPECT_EQ(int32_t{Pemrick1->LogBlock.RecordCount}, 40);
+  EXPECT_EQ(TheSession().SettingsFileName(), dir.File("program/pemrick.ini"));
+  EXPECT_EQ(int32_t{TheSession().UserListBlock.UserCount}, 30);
+  EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 40);
   UseEverything();
   CloseProgram();
   // The failed writes are not reported: the only messages are the
@@ -173,11 +174,12 @@ TEST_F(AppFaultsTest, AProgramFolderThatCannotBeWrittenKeepsSettingsInTheConfigF
   seam.ChooseFile(users_);
   seam.ChooseFile(log_);
   program = std::make_unique<Program>(dir.File("program/pemrick"));
+  RunningProgram() = program.get();
   program->Start();
   ASSERT_FALSE(program->application().Terminated());
   std::string ini = dir.File("config/pemrick/pemrick.ini");
-  EXPECT_EQ(Pemrick1->IniFileName, ini);
-  Pemrick1->Edit3->SetText("JA1AAA");
+  EXPECT_EQ(TheSession().SettingsFileName(), ini);
+  Main().callSignBox->SetText("JA1AAA");
   CloseProgram();
   char buffer[64];
   port::GetPrivateProfileStringA("Config", "Call", "", buffer, sizeof buffer, ini.c_str());
@@ -191,8 +193,8 @@ TEST_F(AppFaultsTest, AReadOnlySettingsFileIsReadAndLeftAsItIs) {
   auto before = Snapshot(dir.path());
   Start();
   ASSERT_FALSE(program->application().Terminated());
-  EXPECT_EQ(Pemrick1->Left(), 50);
-  Pemrick1->Edit3->SetText("JR2XYZ");
+  EXPECT_EQ(Main().Left(), 50);
+  Main().callSignBox->SetText("JR2XYZ");
   UseEverything();
   CloseProgram();
   auto after = Snapshot(dir.path());
@@ -205,26 +207,26 @@ TEST_F(AppFaultsTest, FilesCutShortWhileTheProgramRunsCrashNothing) {
   Settings(users_, log_, "Call=JA1AAA\n");
   Start();
   ASSERT_FALSE(program->application().Terminated());
-  Pemrick1->Show();
-  Pemrick1->Edit3->SetText("JA1AAA");
-  Pemrick1->Speed4->click();  // the list of the whole files, shown
-  ASSERT_TRUE(Form3->Visible());
-  int32_t listed = static_cast<int32_t>(Form3->RecordTable.size());
+  Main().Show();
+  Main().callSignBox->SetText("JA1AAA");
+  Main().contactListButton->click();  // the list of the whole files, shown
+  ASSERT_TRUE(ContactList().Visible());
+  int32_t listed = static_cast<int32_t>(ContactList().RecordTable.size());
   ASSERT_GT(listed, 0);
   // Another program cuts both files short in place.
   ASSERT_EQ(truncate(log_.c_str(), 0), 0);
   ASSERT_EQ(truncate(users_.c_str(), 64), 0);
   // The rows are drawn again (each read fails now), then everything is
   // asked once more.
-  Form3->DrawGrid1->viewport()->update();
-  vcl::SaveScreenshot(*Form3, "faults_list_cut_files");
+  ContactList().grid->viewport()->update();
+  vcl::SaveScreenshot(ContactList(), "faults_list_cut_files");
   seam.on_modal = [](vcl::Form& f) { vcl::SaveScreenshot(f, "faults_certificate_cut_files"); };
-  Pemrick1->Button1->click();
-  EXPECT_EQ(Form2->AwardCount, 0);
-  Pemrick1->Speed6->click();
-  Pemrick1->Speed4->click();
+  Main().stationAwardButton->click();
+  EXPECT_EQ(Certificate().AwardCount, 0);
+  Main().contactAwardButton->click();
+  Main().contactListButton->click();
   // The list that nothing matched leaves the previous one in place.
-  EXPECT_EQ(static_cast<int32_t>(Form3->RecordTable.size()), listed);
+  EXPECT_EQ(static_cast<int32_t>(ContactList().RecordTable.size()), listed);
   CloseProgram();
 }
 
@@ -238,17 +240,17 @@ TEST_F(AppFaultsTest, AHandEditedGeometryWithExtremeNumbersIsSurvived) {
   ASSERT_FALSE(program->application().Terminated());
   // Brought within what a window can be, so that no edge overflows (the
   // sanitizer build catches the overflow itself).
-  EXPECT_EQ(Form3->x(), -QWIDGETSIZE_MAX);
-  EXPECT_EQ(Form3->y(), QWIDGETSIZE_MAX);
+  EXPECT_EQ(ContactList().x(), -QWIDGETSIZE_MAX);
+  EXPECT_EQ(ContactList().y(), QWIDGETSIZE_MAX);
   for (int32_t col = 1; col <= 15; ++col) {
-    EXPECT_GE(Form3->DrawGrid1->ColWidth(col), 2);
-    EXPECT_LE(Form3->DrawGrid1->ColWidth(col), QWIDGETSIZE_MAX);
+    EXPECT_GE(ContactList().grid->ColWidth(col), 2);
+    EXPECT_LE(ContactList().grid->ColWidth(col), QWIDGETSIZE_MAX);
   }
-  EXPECT_EQ(Form3->DrawGrid1->ColWidth(3), 64);  // a negative width counts as none
-  Pemrick1->Show();
-  Pemrick1->Speed4->click();
+  EXPECT_EQ(ContactList().grid->ColWidth(3), 64);  // a negative width counts as none
+  Main().Show();
+  Main().contactListButton->click();
   // (Too large to render: the screenshot is not saved.)
-  vcl::SaveScreenshot(*Form3, "faults_list_extreme_geometry");
+  vcl::SaveScreenshot(ContactList(), "faults_list_extreme_geometry");
   CloseProgram();
   std::string written = Setting("Ichiran");
   EXPECT_FALSE(written.empty());
@@ -271,18 +273,18 @@ TEST_F(AppFaultsTest, TextsThatAreNotCp932AreShownAndCounted) {
   Settings(users, log, "Call=JA1AAA\n");
   Start();
   ASSERT_FALSE(program->application().Terminated());
-  Pemrick1->Show();
+  Main().Show();
   std::string holder;
   seam.on_modal = [&](vcl::Form& f) {
-    holder = Form2->HolderLine;
+    holder = Certificate().HolderLine;
     vcl::SaveScreenshot(f, "faults_certificate_not_cp932");
   };
-  Pemrick1->Button1->click();
-  EXPECT_EQ(Form2->AwardCount, 2);  // both users worked
+  Main().stationAwardButton->click();
+  EXPECT_EQ(Certificate().AwardCount, 2);  // both users worked
   EXPECT_EQ(holder.rfind("   JA1AAA", 0), 0u);
-  Pemrick1->Speed4->click();
-  EXPECT_EQ(Form3->RecordTable.size(), 2u);
-  vcl::SaveScreenshot(*Form3, "faults_list_not_cp932");
+  Main().contactListButton->click();
+  EXPECT_EQ(ContactList().RecordTable.size(), 2u);
+  vcl::SaveScreenshot(ContactList(), "faults_list_not_cp932");
   CloseProgram();
 }
 

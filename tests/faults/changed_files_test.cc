@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "certificate/award_count.h"
-#include "contactlist/list_scan.h"
+#include "award/award_count.h"
+#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
-#include "tests/certificate/support/zn_test_support.h"
+#include "tests/support/zn_test_support.h"
 #include "zarnel50.h"
 #include "zarnel50_writer.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "certificate/award_count.h"
-#include "contactlist/list_scan.h"
-#include "tests/certificate/support/zn_test_support.h"
+#include "award/award_count.h"
+#include "listing/list_scan.h"
+#include "tests/support/zn_test_support.h"
 #include "zarnel50.h"
 
 namespace {

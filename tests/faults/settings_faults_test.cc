@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/port/profile.h"
+#include "port/profile.h"
 #include "tests/support/temp_dir.h"
 
 using testsupport::TempDir;

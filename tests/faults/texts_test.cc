@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "certificate/award_count.h"
-#include "certificate/certificate_text.h"
-#include "contactlist/list_scan.h"
+#include "award/award_count.h"
+#include "award/certificate_text.h"
+#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
-#include "platform/port/cp932.h"
-#include "tests/certificate/support/zn_test_support.h"
+#include "port/cp932.h"
+#include "tests/support/zn_test_support.h"
 #include "zarnel50.h"
 
 namespace {

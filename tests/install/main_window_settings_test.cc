@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "app/pemrick.h"
 #include "app/program.h"
-#include "platform/port/profile.h"
 #include "platform/testing/scripted_seam.h"
+#include "port/profile.h"
 #include "tests/support/log_files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+#include "windows/main_window.h"
 
 using testsupport::TempDir;
 
@@ -52,11 +52,12 @@ TEST(MainWindowSettings, KeptInTheConfigurationFolderWhereTheProgramFolderIsUnwr
     program.Start();
     ASSERT_FALSE(program.application().Terminated());
     EXPECT_TRUE(seam.shown.empty()) << "a dialog came: the settings were not read";
-    EXPECT_EQ(Pemrick1->IniFileName, ini);
-    EXPECT_EQ(Pemrick1->Left(), 150);
-    QTimer::singleShot(0, [] {
-      Pemrick1->Edit3->SetText("JR1XYZ");  // once shown (showing fills the boxes)
-      Pemrick1->Close();
+    EXPECT_EQ(program.session().SettingsFileName(), ini);
+    MainWindow& main = *program.main_window();
+    EXPECT_EQ(main.Left(), 150);
+    QTimer::singleShot(0, [&main] {
+      main.callSignBox->SetText("JR1XYZ");  // once shown (showing fills the boxes)
+      main.Close();
     });
     program.Run();
   }

@@ -5,7 +5,7 @@
 // unprivileged child process is used where the permission bits themselves
 // are the point, and the rules of the fallback are checked with the
 // folder's test given.
-#include "app/settings_file.h"
+#include "windows/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/port/cp932.h"
-#include "platform/port/files.h"
-#include "platform/port/profile.h"
+#include "port/cp932.h"
+#include "port/files.h"
+#include "port/profile.h"
 #include "tests/support/temp_dir.h"
 
 using testsupport::TempDir;

@@ -16,12 +16,12 @@
 #include "platform/dialog_seam.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
-#include "platform/port/files.h"
 #include "platform/screen.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripted_seam.h"
 #include "platform/testing/wait.h"
 #include "platform/text.h"
+#include "port/files.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,12 +44,11 @@ class ControlsTest : public testing::Test {
     label->SetFocusControl(edit);
     speed->SetBounds(8, 80, 80, 29);
     speed->SetCaption("&Help");
-    speed->Tag = 5;
     button->SetBounds(100, 80, 80, 29);
     button->SetCaption("OK");
     close->SetBounds(200, 80, 90, 29);
     close->SetCaption(vcl::Sjis("終了(&X)"));
-    speed->OnClick = [this](vcl::Control& sender) { clicked_tag = sender.Tag; };
+    speed->OnClick = [this](vcl::Control& sender) { clicked = &sender; };
     form.OnCloseQuery = [this](bool&) { ++close_queries; };
     form.SetActiveControl(button);
     form.Show();
@@ -64,7 +63,7 @@ class ControlsTest : public testing::Test {
   vcl::SpeedButton* speed = new vcl::SpeedButton(&form, "Speed1");
   vcl::Button* button = new vcl::Button(&form, "Button1");
   vcl::CloseBitBtn* close = new vcl::CloseBitBtn(&form, "BitBtn1");
-  int clicked_tag = -1;
+  vcl::Control* clicked = nullptr;
   int close_queries = 0;
 };
 
@@ -92,11 +91,11 @@ TEST_F(ControlsTest, UpperCaseBoxTakesTypedLettersAsCapitals) {
 
 TEST_F(ControlsTest, SpeedButtonTakesNoFocusButItsAccessKeyClicks) {
   QTest::mouseClick(speed, Qt::LeftButton);
-  EXPECT_EQ(clicked_tag, 5);
+  EXPECT_EQ(clicked, static_cast<vcl::Control*>(speed));
   EXPECT_TRUE(button->hasFocus());
-  clicked_tag = -1;
+  clicked = nullptr;
   QTest::keyClick(&form, Qt::Key_H, Qt::AltModifier);
-  EXPECT_TRUE(vcl::WaitUntil([&] { return clicked_tag == 5; }));
+  EXPECT_TRUE(vcl::WaitUntil([&] { return clicked == speed; }));
 }
 
 TEST_F(ControlsTest, CloseButtonClosesItsWindowThroughCloseQuery) {
@@ -176,7 +175,6 @@ TEST(Form, ShowModalRunsShowHandlerAndReturnsWhenClosed) {
     std::unique_ptr<vcl::ScopedSeam> scoped;
     if (!real) scoped = std::make_unique<vcl::ScopedSeam>(&seam);
     vcl::Form dialog("Form2");
-    dialog.Tag = 2;
     int shows = 0;
     dialog.OnShow = [&] { ++shows; };
     seam.on_modal = [&](vcl::Form& f) { EXPECT_TRUE(f.isModal()); };

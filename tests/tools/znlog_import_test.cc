@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 #include "tests/support/log_files.h"
 #include "tests/support/temp_dir.h"
 

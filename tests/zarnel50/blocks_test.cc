@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 #include "tests/zarnel50/test_files.h"
 #include "zarnel50.h"
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 #include "tests/zarnel50/test_files.h"
 #include "zarnel50.h"
 

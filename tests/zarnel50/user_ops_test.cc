@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 #include "tests/zarnel50/test_files.h"
 #include "zarnel50.h"
 #include "zarnel50_writer.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "certificate/award_count.h"
-#include "certificate/certificate_text.h"
-#include "certificate/conditions.h"
-#include "certificate/print_certificate.h"
+#include "award/award_count.h"
+#include "award/certificate_text.h"
+#include "award/print_certificate.h"
 #include "logaccess/zn_ops.h"
+#include "query/conditions.h"
 #include "tools/pemrick_cli/commands.h"
 #include "tools/pemrick_cli/open_files.h"
 #include "tools/pemrick_cli/options.h"

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "certificate/conditions.h"
-#include "contactlist/list_scan.h"
+#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
+#include "query/conditions.h"
 #include "tools/pemrick_cli/commands.h"
 #include "tools/pemrick_cli/open_files.h"
 #include "tools/pemrick_cli/options.h"

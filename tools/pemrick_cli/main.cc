@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 #include "tools/pemrick_cli/commands.h"
 
 namespace {

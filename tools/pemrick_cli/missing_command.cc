@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "certificate/conditions.h"
-#include "certificate/missing_users.h"
-#include "platform/port/cp932.h"
+#include "award/missing_users.h"
+#include "port/cp932.h"
+#include "query/conditions.h"
 #include "tools/pemrick_cli/commands.h"
 #include "tools/pemrick_cli/open_files.h"
 #include "tools/pemrick_cli/options.h"

@@ -1,7 +1,7 @@
 #include "tools/pemrick_cli/open_files.h"
 
+#include "import/import_service.h"
 #include "logaccess/zn_ops.h"
-#include "tools/import/import_service.h"
 #include "tools/pemrick_cli/commands.h"
 
 OpenFiles::OpenFiles() : users_(new UserListBlock()), log_(new LogBlock()) {}

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "certificate/award_count.h"
-#include "certificate/award_summary.h"
-#include "platform/port/cp932.h"
+#include "award/award_count.h"
+#include "award/award_summary.h"
+#include "port/cp932.h"
 #include "tools/pemrick_cli/commands.h"
 #include "tools/pemrick_cli/open_files.h"
 #include "tools/pemrick_cli/options.h"

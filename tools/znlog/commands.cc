@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "tools/import/adif_import.h"
-#include "tools/import/demo_data.h"
-#include "tools/import/folders.h"
-#include "tools/import/log_csv_import.h"
-#include "tools/import/user_import.h"
+#include "import/adif_import.h"
+#include "import/demo_data.h"
+#include "import/folders.h"
+#include "import/log_csv_import.h"
+#include "import/user_import.h"
 #include "tools/znlog/progress.h"
 
 namespace znlog {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/import/text_encoding.h"
+#include "import/text_encoding.h"
 
 namespace znlog {
 

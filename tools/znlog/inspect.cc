@@ -5,7 +5,7 @@
 #include <string>
 
 #include "logaccess/qso_field_text.h"
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 #include "tools/znlog/commands.h"
 #include "zarnel50.h"
 #include "zarnel50_writer.h"

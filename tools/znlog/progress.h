@@ -13,7 +13,7 @@
 #include <chrono>
 #include <string>
 
-#include "tools/import/import_report.h"
+#include "import/import_report.h"
 
 namespace znlog {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/port/cp932.h"
-#include "platform/port/files.h"
+#include "port/cp932.h"
+#include "port/files.h"
 #include "zarnel50/src/mapped_file.h"
 
 namespace zarnel50 {

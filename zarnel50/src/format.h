@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 
 namespace zarnel50 {
 namespace format {

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/port/cp932.h"
+#include "port/cp932.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_file.h"
 #include "zarnel50/src/mapped_file.h"

@@ -1,0 +1,77 @@
+// certificate_text.h - the texts of the certificate, on the window and on the
+// printed page, made from the count, the holder and the conditions.
+//
+// Every text here is CP932 bytes, as the forms and records hold them.  The
+// fixed wording is written below as UTF-8 literals and converted to CP932
+// where it is used (port::Utf8ToCp932), which keeps the Japanese readable in
+// the source.
+#ifndef PEMRICK_AWARD_CERTIFICATE_TEXT_H_
+#define PEMRICK_AWARD_CERTIFICATE_TEXT_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "award/award_count.h"
+
+// The holder's name with the honorific: the name field (up to its first zero
+// byte, at most 13 bytes, cut before a character those 13 bytes would split)
+// without leading and trailing blanks and control characters, then " 様".
+// An empty field gives " 様" alone.
+std::string NameText(std::string_view user_name_field);
+
+// The holder line as the window first holds it: three blanks and the
+// upper-cased call sign.
+std::string HolderLineStart(std::string_view call);
+
+// The whole holder line: its start, a blank and the name text.
+std::string HolderLineWithName(std::string_view holder_line_start, std::string_view name_text);
+
+// The count text with blanks in front: one below 10000, two more below 1000,
+// one more below 100.
+std::string PaddedCountText(int32_t count);
+
+// The window's four-line sentence, its lines separated by a carriage return.
+std::string SentenceText(AwardKind kind, int32_t count);
+
+// The window's signature, two lines separated by a carriage return.
+std::string WindowSignatureText();
+
+// The date line: "%d年%2d月%2d日".
+std::string DateText(int year, int month, int day);
+
+// The date line for today's local date.
+std::string TodayDateText();
+
+// The condition line for a filter mask: empty for 0; otherwise the frequency
+// box's text with "MHz" (band), the mode key (mode), or both, enclosed in
+// "（但し、" and "にて）".
+std::string ConditionText(int32_t filter_mask, std::string_view freq_text, const char* mode_key);
+
+// The lines of the printed page.
+std::string PrintGreetingText();  // 貴局は Zarnel
+// The line with the count, in the window's words for each award kind:
+// ユーザー, padded count, 局と交信 (station award) or ユーザーと, padded count,
+// 回交信 (contact award).
+std::string PrintCountLineText(AwardKind kind, int32_t count);
+std::string PrintDoneText();            // しました。
+std::string PrintCertifyText();         // ここに証明いたします。
+std::string PrintSignatureLine1Text();  // Zarnel の作者
+std::string PrintSignatureLine2Text();  // 並びにスタッフ一同
+std::string ProductNameText();          // Zarnel ペムリック
+
+// The print job's name, as queues and PDF files show it: 交信証明, a blank
+// and the call sign, the holder line's first word (交信証明 alone when the
+// line holds none).
+std::string PrintJobNameText(std::string_view holder_line);
+
+// Fits the holder line: tries the sizes 42, 41, ... 1 points and returns the
+// size to set it in, one point below the first size at which `width_at`
+// measures it narrower than `limit`.  The size never goes below 1 point: a
+// line that fits only at 1 point, or not even there, is set at 1 point.
+int32_t FitHolderPoints(const std::function<int32_t(int32_t points)>& width_at, int32_t limit);
+
+inline constexpr int32_t kHolderLargestPoints = 42;
+
+#endif  // PEMRICK_AWARD_CERTIFICATE_TEXT_H_

@@ -1,0 +1,172 @@
+#include "import/adif_import.h"
+
+#include <memory>
+
+#include "import/adi_reader.h"
+#include "import/adx_reader.h"
+#include "import/input_file.h"
+#include "port/cp932.h"
+
+namespace importer {
+namespace {
+
+bool EndsWithIgnoreCase(const std::string& s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = s[s.size() - suffix.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+std::string FieldList(uint32_t fields) {
+  std::string s;
+  for (int f = 0; f < kAdifFieldCount; ++f) {
+    if ((fields & (1u << f)) == 0) continue;
+    if (!s.empty()) s += ", ";
+    s += AdifFieldName(static_cast<AdifField>(f));
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string AdifImportResult::Summary(const std::string& in_path) const {
+  std::string s = in_path + " (" + (adx ? std::string("ADX") : EncodingName(encoding)) +
+                  "): " + std::to_string(read) + " records read, " + std::to_string(imported) +
+                  " imported, " + std::to_string(skipped_no_call + skipped_damaged) + " skipped";
+  std::string why;
+  if (skipped_no_call > 0) why = std::to_string(skipped_no_call) + " without a call sign";
+  if (skipped_damaged > 0) {
+    why += (why.empty() ? "" : ", ") + std::to_string(skipped_damaged) + " damaged";
+  }
+  if (!why.empty()) s += " (" + why + ")";
+  std::string w;
+  for (int bit = 1; bit < kMapIssueKinds; ++bit) {
+    if (issues[bit] == 0) continue;
+    w += (w.empty() ? "" : "; ") + std::to_string(issues[bit]) + " with " + MapIssueText(bit);
+  }
+  if (records_cut > 0) {
+    w += (w.empty() ? "" : "; ") + std::to_string(records_cut) + " with fields cut to fit";
+  }
+  if (cut_at_character > 0) {
+    w += (w.empty() ? "" : "; ") + std::to_string(cut_at_character) +
+         " values whose length ends inside a character";
+  }
+  if (!w.empty()) s += "; warnings: " + w;
+  if (lengths_in_characters > 0) {
+    s += "; " + std::to_string(lengths_in_characters) + " values had their length in characters";
+  }
+  return s;
+}
+
+zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_path,
+                            const ImportOptions& options, AdifImportResult* result) {
+  *result = AdifImportResult();
+  InputFile input;
+  zarnel50::Status s = input.Open(in_path);
+  if (!s.ok()) return s;
+  std::string_view text = input.text();
+
+  std::unique_ptr<RecordSource> source;
+  AdiReader* adi = nullptr;
+  result->adx = EndsWithIgnoreCase(in_path, ".adx") || LooksLikeAdx(text);
+  if (result->adx) {
+    result->encoding = Encoding::kUtf8;  // the XML reader hands out UTF-8
+    source = std::make_unique<AdxReader>(text);
+  } else {
+    Encoding e = options.encoding;
+    if (Utf8BomLength(text) > 0 && e == Encoding::kAuto) e = Encoding::kUtf8;
+    if (e == Encoding::kAuto) e = DetectEncoding(text);
+    result->encoding = e;
+    auto reader = std::make_unique<AdiReader>(text, e == Encoding::kUtf8);
+    adi = reader.get();
+    source = std::move(reader);
+  }
+  if (!options.strict) source->SkipDamagedRecords();
+
+  zarnel50::WriteOptions write_options;
+  write_options.replace_existing = options.replace_existing;
+  std::unique_ptr<zarnel50::LogWriter> writer;
+  s = zarnel50::LogWriter::Create(out_path, write_options, &writer);
+  if (!s.ok()) return s;
+
+  QsoMapper mapper(result->encoding);
+  // One kind of warning per MapIssue bit, and one for damaged records.
+  constexpr int kDamagedWarning = kMapIssueKinds;
+  WarningLog warnings(options, kMapIssueKinds + 1);
+  AdifRecord record;
+  zarnel50::LogRecord out;
+  auto report = [&](bool writing) {
+    if (!options.progress) return;
+    ImportProgress p;
+    p.records = result->read;
+    p.bytes_total = static_cast<int64_t>(text.size());
+    p.bytes_done = writing ? p.bytes_total : adi != nullptr ? record.offset : -1;
+    p.writing = writing;
+    options.progress(p);
+  };
+  int r;
+  while ((r = source->Next(&record)) > 0) {
+    if (++result->read % kProgressEvery == 0) {
+      if (options.Cancelled()) return CancelledStatus(in_path);
+      report(false);
+    }
+    if (r == kNextDamaged) {
+      ++result->skipped_damaged;
+      const ParseError& e = source->error();
+      std::string text =
+          Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>");
+      if (result->skipped_damaged <= options.warnings_per_kind) {
+        result->damaged_places.push_back(text);
+      }
+      warnings.Add(kDamagedWarning, text);
+      continue;
+    }
+    uint32_t issues = mapper.Map(record, &out);
+    if (issues != 0) {
+      std::string where = in_path + ":" + std::to_string(source->LineOf(record)) + ": record " +
+                          std::to_string(record.number);
+      if ((issues & kIssueNoCall) == 0) where += " (" + port::Cp932ToUtf8(out.call) + ")";
+      for (int bit = 0; bit < kMapIssueKinds; ++bit) {
+        if ((issues & (1u << bit)) == 0) continue;
+        ++result->issues[bit];
+        std::string text = where + ": " + MapIssueText(bit);
+        if ((1u << bit) == kIssueNoCall) text += "; skipped";
+        if ((1u << bit) & (kIssueUnmappable | kIssueControls)) {
+          text += " in " + FieldList(mapper.text_fields());
+        }
+        warnings.Add(bit, text);
+      }
+    }
+    if (issues & kIssueNoCall) {
+      ++result->skipped_no_call;
+      continue;
+    }
+    s = writer->Add(out);
+    if (!s.ok()) return s;
+    ++result->imported;
+  }
+  if (adi != nullptr) {
+    result->lengths_in_characters = adi->stats().lengths_in_characters;
+    result->cut_at_character = adi->stats().values_cut_at_character;
+  }
+  if (r < 0) return zarnel50::Status::Corruption(Locate(in_path, source->error()));
+  if (result->imported == 0) {
+    std::string why = std::to_string(result->skipped_no_call) + " without a call sign";
+    if (result->skipped_damaged > 0)
+      why += ", " + std::to_string(result->skipped_damaged) + " damaged";
+    return zarnel50::Status::InvalidArgument(in_path + ": no record to import (" +
+                                             std::to_string(result->read) + " read, " + why +
+                                             "); nothing written");
+  }
+  if (options.Cancelled()) return CancelledStatus(in_path);
+  report(true);
+  s = writer->Commit();
+  if (!s.ok()) return s;
+  result->records_cut = writer->stats().records_cut;
+  return zarnel50::Status::OK();
+}
+
+}  // namespace importer

@@ -1,0 +1,63 @@
+#include "import/import_report.h"
+
+namespace importer {
+
+std::string Locate(const std::string& path, const ParseError& error) {
+  std::string s = path;
+  if (error.line > 0) s += ":" + std::to_string(error.line);
+  s += ": ";
+  if (error.offset >= 0) s += "byte offset " + std::to_string(error.offset) + ": ";
+  s += error.what;
+  return s;
+}
+
+bool ImportCounts::Clean() const {
+  return without_call == 0 && damaged == 0 && cut_to_fit == 0 && cut_at_character == 0 &&
+         unmappable == 0 && controls == 0;
+}
+
+std::string JapaneseSummary(const std::string& name, bool user_list, const ImportCounts& counts,
+                            const std::string& summary, const std::vector<std::string>& details) {
+  const std::string unit = user_list ? "行" : "件";
+  const std::string what = user_list ? "行" : "交信記録";
+  std::string s = "「" + name + "」を取り込みました。" + std::to_string(counts.read) + " " + unit +
+                  "を読み、" + std::to_string(counts.imported) + " " + unit +
+                  "を取り込みました。次のものは飛ばすか、変えて取り込みました。\n";
+  auto line = [&](int64_t n, const std::string& text) {
+    if (n > 0) s += "・" + text + ": " + std::to_string(n) + " " + unit + "\n";
+  };
+  line(counts.without_call, "コールサインのない" + what + "（取り込んでいません）");
+  line(counts.damaged, "壊れた" + what + "（取り込んでいません。場所は詳細に）");
+  line(counts.cut_to_fit, "長すぎて切り詰めた" + what);
+  line(counts.cut_at_character, "長さが文字の途中で終わり、文字の区切りまでにした値");
+  line(counts.unmappable, "CP932 にない文字を「?」にした" + what);
+  line(counts.controls, "改行などの制御文字を空白にした" + what);
+  s += "\n詳細:\n" + summary;
+  for (const std::string& d : details) s += "\n" + d;
+  return s;
+}
+
+zarnel50::Status CancelledStatus(const std::string& in_path) {
+  return zarnel50::Status::InvalidArgument(in_path + ": import cancelled; nothing written");
+}
+
+WarningLog::WarningLog(const ImportOptions& options, int kinds)
+    : options_(options), counts_(static_cast<size_t>(kinds), 0) {}
+
+void WarningLog::Add(int kind, const std::string& text) {
+  int64_t n = ++counts_[kind];
+  if (!options_.warn) return;
+  if (n <= options_.warnings_per_kind) {
+    options_.warn(text);
+  } else if (n == options_.warnings_per_kind + 1) {
+    options_.warn("(further warnings of this kind are only counted)");
+  }
+}
+
+int64_t WarningLog::total() const {
+  int64_t t = 0;
+  for (int64_t c : counts_) t += c;
+  return t;
+}
+
+}  // namespace importer

@@ -1,0 +1,93 @@
+// import_report.h - options shared by the imports and how they tell the
+// operator what they did.
+#ifndef PEMRICK_IMPORT_IMPORT_REPORT_H_
+#define PEMRICK_IMPORT_IMPORT_REPORT_H_
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import/adif_record.h"
+#include "import/text_encoding.h"
+#include "zarnel50_writer.h"
+
+namespace importer {
+
+// How far an import has come, for a progress display.
+struct ImportProgress {
+  int64_t records = 0;      // records (rows of a roster) read so far
+  int64_t bytes_done = -1;  // input bytes read so far; -1 when the reader cannot tell
+  int64_t bytes_total = 0;  // size of the input in bytes
+  bool writing = false;     // everything read; the output and its index are being written
+};
+
+// An import reports its progress every this many records, and once more
+// before it writes the output.
+constexpr int64_t kProgressEvery = 4096;
+
+struct ImportOptions {
+  Encoding encoding = Encoding::kAuto;  // of the input; kAuto detects it
+  bool replace_existing = false;        // --force
+  // Warnings of one kind printed before they are only counted.
+  int warnings_per_kind = 10;
+  // Receives each printed warning (one line, no newline).
+  std::function<void(const std::string&)> warn;
+  // Receives the progress now and then (see kProgressEvery); may be empty.
+  std::function<void(const ImportProgress&)> progress;
+  // --strict: a damaged record stops the import (nothing written) instead of
+  // being skipped.
+  bool strict = false;
+  // Set from another thread to stop the import; it then fails, writes
+  // nothing and leaves any older output as it was.  May be null.
+  const std::atomic<bool>* cancel = nullptr;
+
+  bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
+};
+
+// The status of an import stopped through ImportOptions::cancel.
+zarnel50::Status CancelledStatus(const std::string& in_path);
+
+// What an import read, skipped and changed, for the program's message.
+struct ImportCounts {
+  int64_t read = 0;              // records (rows of a roster) read
+  int64_t imported = 0;          // records (users) written
+  int64_t without_call = 0;      // skipped: no call sign
+  int64_t damaged = 0;           // skipped: damaged (ADIF), a cut one included
+  int64_t cut_to_fit = 0;        // records with fields cut to fit
+  int64_t cut_at_character = 0;  // values whose length ended inside a character
+  int64_t unmappable = 0;        // records with characters CP932 lacks ('?')
+  int64_t controls = 0;          // records with control characters (blanks)
+
+  // Nothing was skipped or changed.
+  bool Clean() const;
+};
+
+// The Japanese message after an import that skipped or changed anything:
+// one line per kind with its count, then, under "詳細", `summary` (znlog's
+// summary line) and `details` (the warnings that name damaged records).
+// `name` is the export's file name; user lists count rows, logs records.
+std::string JapaneseSummary(const std::string& name, bool user_list, const ImportCounts& counts,
+                            const std::string& summary, const std::vector<std::string>& details);
+
+// "IN:LINE: byte offset N: what" (the parts known).
+std::string Locate(const std::string& path, const ParseError& error);
+
+// Prints warnings of several kinds through ImportOptions::warn, each kind up
+// to its limit, and counts them all.
+class WarningLog {
+ public:
+  WarningLog(const ImportOptions& options, int kinds);
+  void Add(int kind, const std::string& text);
+  int64_t count(int kind) const { return counts_[kind]; }
+  int64_t total() const;
+
+ private:
+  const ImportOptions& options_;
+  std::vector<int64_t> counts_;
+};
+
+}  // namespace importer
+
+#endif  // PEMRICK_IMPORT_IMPORT_REPORT_H_

@@ -1,0 +1,103 @@
+// import_service.h - the operator's export (an ADIF file, the log's CSV, a
+// roster) as a log or user list of the program's own, imported when the
+// export is new or has changed and taken as it is when it has not.
+//
+// The copy lives under the data folder, one folder per export:
+//   DATA/logs/STEM-HASH/STEM.mst (+ .ndx)     for a log
+//   DATA/users/STEM-HASH/UserList.usr (+ .udx) for a user list
+// where STEM is the export's file name without its extension and HASH 16 hex
+// digits of a hash of its absolute path, so two exports never share a copy
+// (the user list keeps the name the program's dialog lists).  Beside the
+// copy, "source.stamp" notes the export it came from: its path, size,
+// modification time and a hash of its first and last 64 KiB.  The copy is
+// used as it is while all of these match; otherwise the export is imported
+// again, through the same importers as znlog, and the copy is replaced only
+// when that import succeeds (the library's writers write beside the final
+// names and rename into place).  A cancelled or failed import leaves no file
+// of its own and the copy from before as it was.
+//
+// The log library's own files (".mst", ".usr", or a file that starts as
+// one) are not imported: the outcome names them as given.
+#ifndef PEMRICK_IMPORT_IMPORT_SERVICE_H_
+#define PEMRICK_IMPORT_IMPORT_SERVICE_H_
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import/import_report.h"
+
+namespace importer {
+
+enum class ExportKind { kLog, kUserList };
+
+// How an export is read.
+enum class ExportFormat {
+  kLibraryFile,  // the log library's own file: opened as it is
+  kAdif,         // ".adi", ".adif", ".adx" (or ADIF content under another name)
+  kLogCsv,       // the log's own CSV or TSV (".csv", ".tsv", ".txt", anything else)
+  kRoster,       // a user list's roster, CSV or TSV
+};
+
+// The format of the file at path when chosen as `kind`; it reads at most the
+// file's first 64 KiB.
+ExportFormat DetectExportFormat(const std::string& path, ExportKind kind);
+
+// The operator's data folder: $XDG_DATA_HOME/pemrick when that is set to an
+// absolute path, else ~/.local/share/pemrick (no '/' at the end).
+std::string DefaultDataFolder();
+
+struct ImportRequest {
+  std::string export_path;
+  ExportKind kind = ExportKind::kLog;
+  std::string data_folder;  // empty: DefaultDataFolder()
+  // Called on the thread that runs ImportExport, now and then during an
+  // import (never when the copy is taken as it is).  May be empty.
+  std::function<void(const ImportProgress&)> progress;
+  // Set (from any thread) to stop an import.  May be null.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+enum class ImportState {
+  kLibraryFile,  // not an export: library_path is export_path
+  kUnchanged,    // the export has not changed: its copy, library_path, is used
+  kImported,     // imported now into library_path
+  kCancelled,    // stopped through the cancel flag: nothing changed
+  kFailed,       // error holds why: nothing changed
+};
+
+struct ImportOutcome {
+  ImportState state = ImportState::kFailed;
+  ExportFormat format = ExportFormat::kLibraryFile;
+  // The file to open with the library (ZarnelOpen, User_open): the ".mst" of
+  // a log or the "UserList.usr" of a user list (its index beside it).
+  std::string library_path;
+  // kImported: what the import read, skipped and changed; znlog's summary
+  // line; the warnings znlog would print (the first ten of each kind).
+  ImportCounts counts;
+  std::string summary;
+  std::vector<std::string> warnings;
+  // Japanese, for a message box: kImported with anything skipped or changed
+  // (empty for a clean import), or kFailed.  Empty otherwise.
+  std::string message;
+  // kFailed: the error as znlog words it.
+  std::string error;
+
+  bool ok() const { return state <= ImportState::kImported; }
+};
+
+// Gives the library file for the export: the export itself, its copy as it
+// is, or a copy imported now (see above).  Runs on the calling thread; the
+// import of a large export takes seconds, the check of an unchanged one
+// reads only 128 KiB of it.
+ImportOutcome ImportExport(const ImportRequest& request);
+
+// Where ImportExport keeps the copy of an export (the file to open), without
+// looking at the files.
+std::string CopyPathOf(const std::string& export_path, ExportKind kind,
+                       const std::string& data_folder);
+
+}  // namespace importer
+
+#endif  // PEMRICK_IMPORT_IMPORT_SERVICE_H_

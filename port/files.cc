@@ -1,0 +1,91 @@
+#include "port/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "port/cp932.h"
+
+namespace port {
+
+std::string NativePath(std::string_view cp932_path) {
+  std::string raw;
+  return NativePath(cp932_path, &raw);
+}
+
+std::string NativePath(std::string_view cp932_path, std::string* raw_fallback) {
+  raw_fallback->clear();
+  bool ascii = true;
+  for (unsigned char c : cp932_path) ascii = ascii && c < 0x80;
+  if (ascii || !IsValidCp932(cp932_path)) return std::string(cp932_path);
+  std::string native = Cp932ToUtf8(cp932_path);
+  if (native != cp932_path) *raw_fallback = std::string(cp932_path);
+  return native;
+}
+
+bool ProgramPath(std::string_view native_path, std::string* cp932_path) {
+  return Utf8ToCp932(native_path, cp932_path);
+}
+
+std::string ExistingNativePath(std::string_view cp932_path) {
+  std::string raw;
+  std::string native = NativePath(cp932_path, &raw);
+  struct stat st;
+  if (!raw.empty() && stat(native.c_str(), &st) != 0 && stat(raw.c_str(), &st) == 0) return raw;
+  return native;
+}
+
+bool FileExists(std::string_view cp932_path) {
+  if (cp932_path.empty()) return false;
+  struct stat st;
+  return stat(ExistingNativePath(cp932_path).c_str(), &st) == 0;
+}
+
+bool DeleteFile(std::string_view cp932_path) {
+  if (cp932_path.empty()) return false;
+  return unlink(ExistingNativePath(cp932_path).c_str()) == 0;
+}
+
+namespace {
+
+// Position of the last "/" of the path, or npos.
+size_t LastSlash(std::string_view path) {
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsCp932LeadByte(static_cast<unsigned char>(path[i]))) {
+      ++i;
+    } else if (path[i] == '/') {
+      last = i;
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+std::string ChangeFileExt(std::string_view cp932_path, std::string_view ext) {
+  size_t slash = LastSlash(cp932_path);
+  size_t name_start = slash == std::string_view::npos ? 0 : slash + 1;
+  size_t dot = std::string_view::npos;
+  for (size_t i = name_start; i < cp932_path.size(); ++i) {
+    if (IsCp932LeadByte(static_cast<unsigned char>(cp932_path[i]))) {
+      ++i;
+    } else if (cp932_path[i] == '.') {
+      dot = i;
+    }
+  }
+  std::string out(cp932_path.substr(0, dot == std::string_view::npos ? cp932_path.size() : dot));
+  out += ext;
+  return out;
+}
+
+std::string DirectoryPart(std::string_view cp932_path) {
+  size_t slash = LastSlash(cp932_path);
+  if (slash == std::string_view::npos) return std::string();
+  // The root keeps its "/", and so does a folder name ending in "//".
+  if (slash == 0 || cp932_path[slash - 1] == '/') {
+    return std::string(cp932_path.substr(0, slash + 1));
+  }
+  return std::string(cp932_path.substr(0, slash));
+}
+
+}  // namespace port

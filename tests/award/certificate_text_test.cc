@@ -1,0 +1,129 @@
+#include "award/certificate_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "logaccess/count_text.h"
+#include "port/cp932.h"
+
+namespace {
+
+std::string U8(const std::string& cp932) { return port::Cp932ToUtf8(cp932); }
+std::string Sjis(const std::string& utf8) {
+  std::string out;
+  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
+  return out;
+}
+
+TEST(PaddedCountTextTest, BlanksByMagnitude) {
+  struct {
+    int32_t count;
+    size_t blanks;
+  } cases[] = {{0, 4},    {7, 4},    {99, 4},   {100, 3},   {123, 3},   {999, 3},
+               {1000, 1}, {1234, 1}, {9999, 1}, {10000, 0}, {12345, 0}, {-5, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(PaddedCountText(c.count), std::string(c.blanks, ' ') + CountText(c.count));
+  }
+  EXPECT_EQ(CountTextWith(12345, ",", "\3"), "12,345");
+}
+
+TEST(SentenceTextTest, FourLinesByAwardKind) {
+  EXPECT_EQ(U8(SentenceText(AwardKind::kStation, 7)),
+            "貴局は Zarnel\rユーザー    7局と交信\rしました。\rここに証明いたします。");
+  EXPECT_EQ(U8(SentenceText(AwardKind::kContact, 150)),
+            "貴局は Zarnel\rユーザーと   150回交信\rしました。\rここに証明いたします。");
+  EXPECT_EQ(U8(WindowSignatureText()), "Zarnel作者\r並びにスタッフ一同");
+}
+
+TEST(PrintedTextsTest, CountLineInTheWindowsWordsAndTheSignatureWithNo) {
+  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kStation, 150)), "ユーザー   150局と交信");
+  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kContact, 150)), "ユーザーと   150回交信");
+  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kContact, 12345)), "ユーザーと12,345回交信");
+  EXPECT_EQ(U8(PrintGreetingText()), "貴局は Zarnel");
+  EXPECT_EQ(U8(PrintSignatureLine1Text()), "Zarnel の作者");
+  EXPECT_EQ(U8(PrintSignatureLine2Text()), "並びにスタッフ一同");
+  EXPECT_EQ(U8(ProductNameText()), "Zarnel ペムリック");
+}
+
+TEST(PrintedTextsTest, JobNamedByTheHoldersCallSign) {
+  struct {
+    std::string holder_line;
+    const char* name;
+  } cases[] = {
+      {HolderLineWithName(HolderLineStart("JA1ABC"), NameText(Sjis("山田太郎"))),
+       "交信証明 JA1ABC"},
+      {HolderLineStart("JR1XYZ/P"), "交信証明 JR1XYZ/P"},
+      {HolderLineStart(""), "交信証明"},
+      {"", "交信証明"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(U8(PrintJobNameText(c.holder_line)), c.name);
+}
+
+TEST(DateTextTest, MonthAndDayRightAlignedInTwoPlaces) {
+  EXPECT_EQ(U8(DateText(2024, 3, 5)), "2024年 3月 5日");
+  EXPECT_EQ(U8(DateText(2024, 12, 25)), "2024年12月25日");
+  EXPECT_EQ(U8(DateText(1999, 10, 1)), "1999年10月 1日");
+}
+
+TEST(ConditionTextTest, ByFilterMask) {
+  EXPECT_EQ(ConditionText(0, "7", "CW"), "");
+  EXPECT_EQ(U8(ConditionText(1, "7", "CW")), "（但し、7MHzにて）");
+  EXPECT_EQ(U8(ConditionText(1, " 14.074 ", "")), "（但し、 14.074 MHzにて）");  // as typed
+  EXPECT_EQ(U8(ConditionText(2, "7", "PSK3")), "（但し、PSK3にて）");
+  EXPECT_EQ(U8(ConditionText(3, "7", "CW")), "（但し、7MHz CWにて）");
+  // A key whose fourth byte begins a double-byte character shows only the
+  // whole characters.
+  EXPECT_EQ(U8(ConditionText(2, "", "ABC\x83")), "（但し、ABCにて）");
+}
+
+TEST(NameTextTest, TrimsBlanksAndControlsThenHonorific) {
+  struct {
+    std::string field;
+    std::string text;
+  } cases[] = {
+      {Sjis("山田 太郎"), "山田 太郎 様"},
+      {Sjis("  鈴木  "), "鈴木 様"},
+      {"\t\x01Tanaka\r\n", "Tanaka 様"},
+      {"", " 様"},
+      {"    ", " 様"},
+      {std::string("ABCDEFGHIJKLMNOP"), "ABCDEFGHIJKLM 様"},  // 13 bytes at most
+      {std::string("AB\0CD", 5), "AB 様"},                    // up to the first zero
+      {Sjis("高橋　"), "高橋　 様"},                          // a full-width blank stays
+      {Sjis("寿限無寿限無五劫"), "寿限無寿限無 様"},          // 13 bytes would split 五
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(U8(NameText(c.field)), c.text);
+  }
+}
+
+TEST(HolderLineTest, ThreeBlanksCallBlankName) {
+  std::string start = HolderLineStart("JA1ABC");
+  EXPECT_EQ(start, "   JA1ABC");
+  EXPECT_EQ(U8(HolderLineWithName(start, NameText(Sjis("山田")))), "   JA1ABC 山田 様");
+  // No listed user: the line ends in the call sign, two blanks and 様.
+  EXPECT_EQ(U8(HolderLineWithName(start, NameText(""))), "   JA1ABC  様");
+}
+
+TEST(FitHolderPointsTest, OnePointBelowTheFirstSizeThatFits) {
+  // A line whose width grows 10 per point.
+  auto width = [](int32_t points) { return points * 10; };
+  EXPECT_EQ(FitHolderPoints(width, 1000), 41);  // fits at 42
+  EXPECT_EQ(FitHolderPoints(width, 420), 40);   // 420 is not below 420; fits at 41
+  EXPECT_EQ(FitHolderPoints(width, 300), 28);   // fits at 29
+  EXPECT_EQ(FitHolderPoints(width, 21), 1);     // fits at 2
+  EXPECT_EQ(FitHolderPoints(width, 11), 1);     // fits only at 1
+  EXPECT_EQ(FitHolderPoints(width, 0), 1);      // never fits: stops at 1 point
+  int calls = 0;
+  FitHolderPoints(
+      [&](int32_t) {
+        ++calls;
+        return 100;
+      },
+      0);
+  EXPECT_EQ(calls, 41);  // 42 down to 2; 1 is where it stops anyway
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "award/missing_users.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "award/award_count.h"
+#include "tests/support/zn_test_support.h"
+
+namespace {
+
+using zntest::Contact;
+using zntest::User;
+
+std::vector<std::string> Described(const std::vector<MissingUser>& missing) {
+  std::vector<std::string> out;
+  for (const MissingUser& u : missing) {
+    out.push_back(std::to_string(u.Number) + " " + u.Call + " " + u.Name);
+  }
+  return out;
+}
+
+TEST(MissingUsersTest, ListedUsersWithoutAPassingContactInListOrder) {
+  std::vector<User> users = {
+      {"JA1ABC", "A"},     // 1: 7 MHz CW, portable on 14 MHz SSB
+      {"JA1AB", "B"},      // 2: five characters: JA1AB/P on 7 MHz is not theirs, CW on 3.5
+      {"JA2XYZW", "C"},    // 3: seven characters, worked as JA2XYZ in FM
+      {"JH9NOT", "D"},     // 4: never worked
+      {"JA1ABC", "E"},     // 5: listed twice
+      {"JA2XYZQRS", "F"},  // 6: the block holds its first 7 bytes; also worked as JA2XYZ
+  };
+  std::vector<Contact> log = {
+      {"JA1ABC", "7.050", "CW"}, {"JA1ABC/1", "14.2", "SSB"}, {"JA1AB", "21.2", "CWR"},
+      {"JA1AB/P", "7.01", "CW"}, {"JA2XYZ", "430", "FM"},     {"JA1AB", "3.5", "CW"},
+  };
+  zntest::TempDir dir;
+  auto files = zntest::MakeFiles(dir, users, log);
+  struct {
+    const char* freq;
+    const char* mode;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {"", "", {"4 JH9NOT D"}},
+      {"7", "", {"2 JA1AB B", "3 JA2XYZW C", "4 JH9NOT D", "6 JA2XYZQ F"}},
+      {"", "CW", {"3 JA2XYZW C", "4 JH9NOT D", "6 JA2XYZQ F"}},
+      {"14", "SSB", {"2 JA1AB B", "3 JA2XYZW C", "4 JH9NOT D", "6 JA2XYZQ F"}},
+      {"1200",
+       "",
+       {"1 JA1ABC A", "2 JA1AB B", "3 JA2XYZW C", "4 JH9NOT D", "5 JA1ABC E", "6 JA2XYZQ F"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("freq '") + c.freq + "' mode '" + c.mode + "'");
+    Conditions conditions = DeriveConditions(c.freq, c.mode);
+    std::vector<MissingUser> missing =
+        FindMissingUsers(files->users(), files->log(), conditions, nullptr);
+    EXPECT_EQ(Described(missing), c.missing);
+    EXPECT_EQ(
+        static_cast<int32_t>(missing.size()),
+        6 - CountAward(files->users(), files->log(), AwardKind::kStation, conditions, nullptr));
+  }
+}
+
+// On a seeded random log: the missing users are the user count minus the
+// station award, and exactly those a plain reading of the rules finds
+// unworked.
+TEST(MissingUsersTest, UserCountMinusTheStationAwardOnARandomLog) {
+  zntest::RandomData data = zntest::MakeRandomData(9162, 200, 2500);
+  zntest::TempDir dir;
+  auto files = zntest::MakeFiles(dir, data.users, data.contacts);
+  for (const char* freq : {"", "7", "14", "abc"}) {
+    for (const char* mode : {"", "CW", "PSK31", "FT8", "1CW", "C"}) {
+      SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "'");
+      Conditions conditions = DeriveConditions(freq, mode);
+      zntest::RecordingProgress progress;
+      std::vector<MissingUser> missing =
+          FindMissingUsers(files->users(), files->log(), conditions, &progress);
+      EXPECT_EQ(progress.events, (std::vector<std::string>{"show 1 200", "pos 50", "pos 100",
+                                                           "pos 150", "pos 200", "pos 200"}));
+      EXPECT_EQ(
+          static_cast<int32_t>(missing.size()),
+          200 - CountAward(files->users(), files->log(), AwardKind::kStation, conditions, nullptr));
+      std::vector<int32_t> expected;
+      for (size_t i = 0; i < data.users.size(); ++i) {
+        zntest::RandomData one{{data.users[i]}, data.contacts};
+        if (zntest::ReferenceAward(one, false, freq, mode) == 0) {
+          expected.push_back(static_cast<int32_t>(i + 1));
+        }
+      }
+      std::vector<int32_t> numbers;
+      for (const MissingUser& u : missing) numbers.push_back(u.Number);
+      EXPECT_EQ(numbers, expected);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The import service on real exports in a fresh data folder: fresh and
+// changed exports, cancel and failure leaving the copy from before, two
+// exports never sharing a copy, the library's own files passed through.
+#include "import/import_service.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+#include "zarnel50.h"
+
+namespace importer {
+namespace {
+
+using testsupport::TempDir;
+
+std::string Adif(int records, const char* prefix = "JA1A") {
+  std::string s = "<ADIF_VER:5>3.1.4<EOH>\n";
+  for (int i = 0; i < records; ++i) {
+    std::string call = prefix + std::to_string(i % 10) + std::string(1, 'A' + i % 26);
+    s += "<CALL:" + std::to_string(call.size()) + ">" + call + "<FREQ:1>7<MODE:2>CW<EOR>\n";
+  }
+  return s;
+}
+
+int32_t RecordsIn(const std::string& mst) {
+  LogBlock log{};
+  if (ZarnelOpen(0, &log, mst.c_str(), 0) != 0) return -1;
+  int32_t n = log.RecordCount;
+  ZarnelClose(&log, 0);
+  return n;
+}
+
+class ImportServiceTest : public testing::Test {
+ protected:
+  ImportOutcome Run(const std::string& name, ExportKind kind = ExportKind::kLog,
+                    const std::atomic<bool>* cancel = nullptr) {
+    ImportRequest r;
+    r.export_path = dir_.File(name);
+    r.kind = kind;
+    r.data_folder = dir_.File("data");
+    r.cancel = cancel;
+    return ImportExport(r);
+  }
+  // Every file under the data folder, as "sub/folder/name".
+  std::set<std::string> DataFiles() const {
+    std::set<std::string> all;
+    for (const char* sub : {"logs", "users"}) {
+      std::string d = dir_.File(std::string("data/") + sub);
+      for (const std::string& f : testsupport::FolderNames(d)) {
+        for (const std::string& g : testsupport::FolderNames(d + "/" + f)) {
+          all.insert(std::string(sub) + "/" + f + "/" + g);
+        }
+        if (testsupport::FolderNames(d + "/" + f).empty()) all.insert(std::string(sub) + "/" + f);
+      }
+    }
+    return all;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(ImportServiceTest, ImportsOnceAndAgainOnlyWhenTheExportChanges) {
+  TempDir::Write(dir_.File("log.adi"), Adif(3));
+  ImportOutcome a = Run("log.adi");
+  ASSERT_EQ(a.state, ImportState::kImported) << a.error;
+  EXPECT_EQ(a.format, ExportFormat::kAdif);
+  EXPECT_EQ(a.library_path, CopyPathOf(dir_.File("log.adi"), ExportKind::kLog, dir_.File("data")));
+  EXPECT_EQ(a.library_path.substr(a.library_path.size() - 8), "/log.mst");
+  EXPECT_EQ(RecordsIn(a.library_path), 3);
+  EXPECT_TRUE(a.counts.Clean());
+  EXPECT_TRUE(a.message.empty());
+  EXPECT_EQ(a.summary, dir_.File("log.adi") + " (UTF-8): 3 records read, 3 imported, 0 skipped");
+
+  ImportOutcome b = Run("log.adi");
+  EXPECT_EQ(b.state, ImportState::kUnchanged);
+  EXPECT_EQ(b.library_path, a.library_path);
+
+  // The logger wrote one more contact: imported again.
+  TempDir::Write(dir_.File("log.adi"), Adif(4));
+  ImportOutcome c = Run("log.adi");
+  ASSERT_EQ(c.state, ImportState::kImported) << c.error;
+  EXPECT_EQ(RecordsIn(c.library_path), 4);
+
+  // The same size and time, another content at one end: imported again.
+  std::string text = Adif(4);
+  text[text.size() - 8] = 'X';  // "CW" -> "CX" in the last record
+  struct stat st;
+  ASSERT_EQ(stat(dir_.File("log.adi").c_str(), &st), 0);
+  TempDir::Write(dir_.File("log.adi"), text);
+  timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir_.File("log.adi").c_str(), times, 0), 0);
+  EXPECT_EQ(Run("log.adi").state, ImportState::kImported);
+  EXPECT_EQ(Run("log.adi").state, ImportState::kUnchanged);
+
+  // A copy whose index went missing is not used as it is.
+  ASSERT_EQ(std::remove(zarnel50::LogIndexPath(c.library_path).c_str()), 0);
+  EXPECT_EQ(Run("log.adi").state, ImportState::kImported);
+}
+
+TEST_F(ImportServiceTest, CancelAndFailureKeepTheCopyFromBefore) {
+  // Cancelled before anything existed: nothing is left, not even a folder.
+  TempDir::Write(dir_.File("big.adi"), Adif(20000));
+  std::atomic<bool> cancel{true};
+  EXPECT_EQ(Run("big.adi", ExportKind::kLog, &cancel).state, ImportState::kCancelled);
+  EXPECT_EQ(DataFiles(), std::set<std::string>());
+
+  cancel = false;
+  ImportOutcome a = Run("big.adi", ExportKind::kLog, &cancel);
+  ASSERT_EQ(a.state, ImportState::kImported) << a.error;
+  std::set<std::string> files = DataFiles();
+  std::string before = TempDir::Read(a.library_path);
+
+  // The export changed; the import is cancelled, then fails: the copy from
+  // before stays, as it was, with nothing beside it.
+  TempDir::Write(dir_.File("big.adi"), Adif(30000));
+  cancel = true;
+  EXPECT_EQ(Run("big.adi", ExportKind::kLog, &cancel).state, ImportState::kCancelled);
+  EXPECT_EQ(DataFiles(), files);
+  EXPECT_EQ(TempDir::Read(a.library_path), before);
+
+  TempDir::Write(dir_.File("big.adi"), "<NAME:3>Ken<EOR>");
+  ImportOutcome f = Run("big.adi");
+  EXPECT_EQ(f.state, ImportState::kFailed);
+  EXPECT_NE(f.error.find("no record to import"), std::string::npos) << f.error;
+  EXPECT_NE(f.message.find("「big.adi」を取り込めませんでした。"), std::string::npos) << f.message;
+  EXPECT_EQ(DataFiles(), files);
+  EXPECT_EQ(TempDir::Read(a.library_path), before);
+
+  EXPECT_EQ(Run("missing.adi").state, ImportState::kFailed);
+}
+
+TEST_F(ImportServiceTest, TwoExportsNeverShareACopy) {
+  // The same name in two folders, and two names in one folder.
+  ASSERT_EQ(mkdir(dir_.File("a").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(dir_.File("b").c_str(), 0777), 0);
+  TempDir::Write(dir_.File("a/log.adi"), Adif(1));
+  TempDir::Write(dir_.File("b/log.adi"), Adif(2));
+  TempDir::Write(dir_.File("a/log.csv"), "JA1ABC\t24/03/15\nJA1ABD\nJA1ABE\n");
+  ImportOutcome a = Run("a/log.adi"), b = Run("b/log.adi"), c = Run("a/log.csv");
+  ASSERT_TRUE(a.ok() && b.ok() && c.ok()) << a.error << b.error << c.error;
+  EXPECT_EQ(c.format, ExportFormat::kLogCsv);
+  EXPECT_NE(a.library_path, b.library_path);
+  EXPECT_NE(a.library_path, c.library_path);
+  EXPECT_EQ(RecordsIn(a.library_path), 1);
+  EXPECT_EQ(RecordsIn(b.library_path), 2);
+  EXPECT_EQ(RecordsIn(c.library_path), 3);
+  // A path written another way is the same export.
+  EXPECT_EQ(Run("a/../a/./log.adi").state, ImportState::kUnchanged);
+
+  // Rosters: each in a folder of its own, as "UserList.usr".
+  TempDir::Write(dir_.File("a/club.csv"), "Call,Name\nJA1ABC,Taro\n");
+  TempDir::Write(dir_.File("b/club.csv"), "Call,Name\nJA1ABC,Taro\nJH2XYZ,Hanako\n");
+  ImportOutcome u = Run("a/club.csv", ExportKind::kUserList);
+  ImportOutcome v = Run("b/club.csv", ExportKind::kUserList);
+  ASSERT_TRUE(u.ok() && v.ok()) << u.error << v.error;
+  EXPECT_EQ(u.format, ExportFormat::kRoster);
+  EXPECT_NE(u.library_path, v.library_path);
+  for (const std::string& p : {u.library_path, v.library_path}) {
+    EXPECT_EQ(p.substr(p.size() - 13), "/UserList.usr");
+    EXPECT_TRUE(testsupport::Exists(p.substr(0, p.size() - 4) + ".udx"));
+  }
+  // The same file chosen as a log is another copy.
+  EXPECT_NE(Run("a/club.csv").library_path, u.library_path);
+}
+
+TEST_F(ImportServiceTest, LibraryFilesPassThroughAndSummariesSpeakJapanese) {
+  TempDir::Write(dir_.File("log.adi"), Adif(2));
+  ImportOutcome a = Run("log.adi");
+  ASSERT_TRUE(a.ok());
+  // The copy itself, and under another name, is opened as it is.
+  ASSERT_EQ(std::rename(a.library_path.c_str(), dir_.File("renamed.dat").c_str()), 0);
+  ImportOutcome lib = Run("renamed.dat");
+  EXPECT_EQ(lib.state, ImportState::kLibraryFile);
+  EXPECT_EQ(lib.library_path, dir_.File("renamed.dat"));
+  TempDir::Write(dir_.File("nothing.mst"), "");
+  EXPECT_EQ(Run("nothing.mst").state, ImportState::kLibraryFile);
+
+  TempDir::Write(dir_.File("mixed.adi"),
+                 "<CALL:6>JA1ABC<NAME:4>\xF0\x9F\x98\x80<EOR><NAME:3>Ken<EOR>"
+                 "<CALL:6>JH2XYZ<NAME:x>Ta<EOR><CALL:6>JR3AAA<NAME:10>T");
+  ImportOutcome m = Run("mixed.adi");
+  ASSERT_EQ(m.state, ImportState::kImported) << m.error;
+  EXPECT_EQ(m.counts.read, 4);
+  EXPECT_EQ(m.counts.imported, 1);
+  EXPECT_EQ(m.counts.without_call, 1);
+  EXPECT_EQ(m.counts.damaged, 2);
+  EXPECT_EQ(m.counts.unmappable, 1);
+  for (const char* want : {"「mixed.adi」を取り込みました。4 件を読み、1 件を取り込みました。",
+                           "・コールサインのない交信記録（取り込んでいません）: 1 件",
+                           "・壊れた交信記録（取り込んでいません。場所は詳細に）: 2 件",
+                           "・CP932 にない文字を「?」にした交信記録: 1 件", "\n詳細:\n",
+                           "4 records read, 1 imported, 3 skipped",
+                           "mixed.adi:1: byte offset 61: a field's length is not a number"}) {
+    EXPECT_NE(m.message.find(want), std::string::npos) << want << "\n" << m.message;
+  }
+}
+
+TEST(DataFolderTest, FollowsXdgDataHome) {
+  {
+    testsupport::ScopedEnv xdg("XDG_DATA_HOME", "/srv/data/");
+    EXPECT_EQ(DefaultDataFolder(), "/srv/data/pemrick");
+  }
+  {
+    testsupport::ScopedEnv xdg("XDG_DATA_HOME", "relative");  // not absolute: ignored
+    testsupport::ScopedEnv home("HOME", "/home/op");
+    EXPECT_EQ(DefaultDataFolder(), "/home/op/.local/share/pemrick");
+  }
+}
+
+}  // namespace
+}  // namespace importer

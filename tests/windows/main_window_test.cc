@@ -1,0 +1,289 @@
+// The main window: its layout, FormShow, the buttons' handlers, help and the
+// close query.
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/document.h"
+#include "platform/testing/screenshot.h"
+#include "platform/testing/wait.h"
+#include "port/files.h"
+#include "tests/app/app_fixture.h"
+#include "windows/certificate_window.h"
+#include "windows/contact_list_window.h"
+
+namespace {
+
+using Kind = vcl::ScriptedSeam::Kind;
+
+// Shows the main window as the message loop does, active, with its focus.
+void ShowMain() {
+  Main().Show();
+  Main().activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
+}
+
+TEST_F(AppTest, LayoutCaptionsAndFocus) {
+  StartOpen();
+  ShowMain();
+  MainWindow& w = Main();
+  EXPECT_EQ(w.Caption(), S(" Zarnel ペムリック  Ver1.6"));
+  EXPECT_EQ(w.ClientWidth(), 504);
+  EXPECT_EQ(w.ClientHeight(), 233);
+  EXPECT_EQ(w.minimumSize(), w.maximumSize());  // fixed dialog frame
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(w.font().family(), "IPAGothic");
+  EXPECT_EQ(w.font().pixelSize(), 12);
+  EXPECT_EQ(w.stationAwardButton->text(), QString::fromUtf8("アワード １"));
+  EXPECT_EQ(w.contactAwardButton->text(), QString::fromUtf8("アワード ２"));
+  EXPECT_EQ(w.contactListButton->geometry(), QRect(368, 182, 121, 41));
+  EXPECT_EQ(w.callSignBox->geometry(), QRect(144, 76, 81, 26));
+  EXPECT_EQ(w.progressBar->geometry(), QRect(8, 8, 489, 24));
+  EXPECT_FALSE(w.progressBar->Visible());
+  EXPECT_TRUE(w.stationAwardButton->hasFocus());
+  // Tab order: the station-award button, the call-sign, frequency and mode
+  // boxes, the close button, and round again.
+  std::vector<QWidget*> order;
+  for (int i = 0; i < 5; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order.push_back(QApplication::focusWidget());
+  }
+  EXPECT_EQ(order, (std::vector<QWidget*>{w.callSignBox, w.frequencyBox, w.modeBox, w.closeButton,
+                                          w.stationAwardButton}));
+  // Access keys of the labels.
+  QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
+  EXPECT_TRUE(w.modeBox->hasFocus());
+  QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+  EXPECT_TRUE(w.frequencyBox->hasFocus());
+  QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(w.callSignBox->hasFocus());
+  for (auto* b : {w.openLogButton, w.openUserListButton, w.printerSetupButton, w.contactListButton,
+                  w.helpButton, w.contactAwardButton}) {
+    EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+  }
+  EXPECT_TRUE(w.frequencyBox->Widget()->testAttribute(Qt::WA_InputMethodEnabled) == false);
+}
+
+TEST_F(AppTest, StatusLinesShowPathsCountsAndHints) {
+  std::string users = MakeUserList(1234, "club");
+  std::string log = MakeLog(987);
+  Settings(users, log, "Call=ja1abc\nMode=cw\nFreq=7\n");
+  Start();
+  ShowMain();
+  MainWindow& w = Main();
+  EXPECT_EQ(w.userListStatusLine->Caption(), users + S("･･･") + "1,234" + S("局"));
+  EXPECT_EQ(w.logStatusLine->Caption(), log + S("･･･") + "987" + S("局"));
+  EXPECT_EQ(w.openUserListButton->Hint(), dir.File("club"));
+  EXPECT_EQ(w.openLogButton->Hint(), dir.path());
+  EXPECT_EQ(w.callSignBox->Text(), "JA1ABC");  // the box shows capitals
+  EXPECT_EQ(w.modeBox->Text(), "CW");
+  EXPECT_EQ(w.frequencyBox->Text(), "7");
+  vcl::SaveScreenshot(w, "main_window");
+  w.progressBar->SetVisible(true);
+  w.progressBar->SetPosition(40);
+  vcl::SaveScreenshot(w, "main_window_progress");
+}
+
+TEST_F(AppTest, OpenLogCancelledRefillsBoxesAndClosesNothing) {
+  StartOpen();
+  Settings(Setting("LogUser_U"), Setting("DataPath"), "Call=JA1OLD\n");
+  Main().callSignBox->SetText("JA1NEW");
+  seam.CancelDialog();
+  Main().openLogButton->click();
+  EXPECT_EQ(Calls().zarnel_close, 0);
+  EXPECT_EQ(Main().callSignBox->Text(), "JA1OLD");
+  ASSERT_EQ(seam.OpenDialogCount(), 1);
+  EXPECT_EQ(seam.shown[0].file_name, Setting("DataPath"));  // starts at the open log
+  EXPECT_EQ(seam.shown[0].initial_dir, dir.path());
+}
+
+TEST_F(AppTest, OpenLogOpensAnotherLogOrLeavesNoneOpen) {
+  StartOpen(3, 5);
+  std::string former = Setting("DataPath");
+  std::string other = MakeLog(42, "other.mst");
+  seam.ChooseFile(other);
+  Main().openLogButton->click();
+  EXPECT_EQ(Calls().zarnel_close, 1);
+  EXPECT_EQ(Setting("DataPath"), other);
+  EXPECT_EQ(Main().logStatusLine->Caption(), other + S("･･･") + "42" + S("局"));
+
+  std::string broken = dir.File("broken.mst");
+  TempDir::Write(broken, "not a log");
+  seam.ChooseFile(broken);
+  Main().openLogButton->click();
+  EXPECT_EQ(Calls().zarnel_close, 2);  // the former log is closed all the same
+  EXPECT_EQ(Setting("DataPath"), other);
+  EXPECT_TRUE(seam.Messages().empty());
+  (void)former;
+}
+
+TEST_F(AppTest, OpenUserListWithoutIndexReopensFormerList) {
+  StartOpen(4, 2);
+  std::string former = Setting("LogUser_U");
+  std::string other = MakeUserList(7, "other");
+  port::DeleteFile(port::ChangeFileExt(other, ".udx"));
+  seam.ChooseFile(other);
+  Main().openUserListButton->click();
+  auto messages = seam.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, S("一度、Zarnel/Winでユーザーリストを開いてください"));
+  EXPECT_EQ(messages[0].icon, vcl::MsgIcon::kInformation);
+  EXPECT_EQ(Calls().user_close, 1);
+  EXPECT_EQ(Calls().user_open.back(), former);
+  EXPECT_EQ(Setting("LogUser_U"), former);
+  EXPECT_EQ(TheSession().UserListBlock.UserCount, 4);
+  EXPECT_EQ(Main().openUserListButton->Hint(), dir.path());
+  ASSERT_EQ(seam.OpenDialogCount(), 1);
+  EXPECT_EQ(seam.shown[0].file_name, former);
+  EXPECT_EQ(seam.shown[0].initial_dir, dir.path());
+}
+
+TEST_F(AppTest, OpenUserListOpensAnotherListAndCancelDoesNothing) {
+  StartOpen(4, 2);
+  seam.CancelDialog();
+  Main().openUserListButton->click();
+  EXPECT_EQ(Calls().user_close, 0);
+  std::string other = MakeUserList(7, "other");
+  seam.ChooseFile(other);
+  Main().openUserListButton->click();
+  EXPECT_TRUE(seam.Messages().empty());
+  EXPECT_EQ(Setting("LogUser_U"), other);
+  EXPECT_EQ(Main().openUserListButton->Hint(), dir.File("other"));
+  EXPECT_EQ(Main().userListStatusLine->Caption(), other + S("･･･") + "7" + S("局"));
+}
+
+TEST_F(AppTest, PrinterSetupRunsPrinterSetup) {
+  StartOpen();
+  seam.AnswerPrinterSetup(true);
+  Main().printerSetupButton->click();
+  ASSERT_EQ(seam.shown.size(), 1u);
+  EXPECT_EQ(seam.shown[0].kind, Kind::kPrinterSetup);
+}
+
+TEST_F(AppTest, EachActionButtonTakesTheRequestAndShowsItsWindow) {
+  StartOpen(12, 2);
+  MainWindow& w = Main();
+  // ツ (0x83 0x63) has a second byte in the range of "a" to "z": it stays.
+  w.callSignBox->SetText("ja1aaa" + S("ツ"));
+  w.frequencyBox->SetText("7");
+  w.modeBox->SetText("CW");
+  std::vector<std::pair<std::string, AwardKind>> modal;
+  seam.on_modal = [&](vcl::Form& f) { modal.emplace_back(f.Name(), Certificate().Kind); };
+  w.progressBar->SetVisible(true);
+  w.stationAwardButton->click();
+  // The showing makes the whole holder line of the upper-cased call sign.
+  EXPECT_EQ(Certificate().HolderLine, "   JA1AAA" + S("ツ 山田 様"));
+  EXPECT_FALSE(w.progressBar->Visible());
+  w.contactAwardButton->click();
+  TheSession().Request = Request();
+  Certificate().HolderLine.clear();
+  w.contactListButton->click();  // the list: built, not shown modally
+  EXPECT_EQ(TheSession().Request.CallSign, "JA1AAA" + S("ツ"));
+  EXPECT_EQ(TheSession().Request.FrequencyText, "7");
+  EXPECT_EQ(TheSession().Request.ModeText, "CW");
+  EXPECT_TRUE(Certificate().HolderLine.empty());  // the certificate is not touched
+  EXPECT_EQ(modal, (std::vector<std::pair<std::string, AwardKind>>{
+                       {"certificateWindow", AwardKind::kStation},
+                       {"certificateWindow", AwardKind::kContact}}));
+  // One look-up of the holder per click; the list then looks up each of the
+  // log's two records itself.
+  ASSERT_EQ(Calls().user_seek.size(), 5u);
+  EXPECT_EQ(Calls().user_seek[2], "JA1AAA" + S("ツ"));
+  // The holder is looked up (the count's walk then moves on through the list).
+  w.callSignBox->SetText("JA1AAA");
+  w.stationAwardButton->click();
+  EXPECT_EQ(Calls().user_seek.back(), "JA1AAA");
+  EXPECT_TRUE(Certificate().HolderListed);
+}
+
+TEST_F(AppTest, ContactListWithEmptyCallOnlyHidesProgressBar) {
+  StartOpen();
+  ShowMain();
+  Main().callSignBox->SetText("");
+  Main().progressBar->SetVisible(true);
+  QTest::keyClick(&Main(), Qt::Key_I, Qt::AltModifier);  // the contact list button's access key
+  EXPECT_TRUE(vcl::WaitUntil([] { return !Main().progressBar->Visible(); }));
+  EXPECT_TRUE(seam.shown.empty());
+  EXPECT_TRUE(Calls().user_seek.empty());
+}
+
+class HelpTest : public AppTest {
+ protected:
+  ~HelpTest() override { vcl::SetDocumentHandler({"xdg-open"}); }
+  void Handler(const std::string& body) {
+    std::string script = dir.File("handler.sh");
+    TempDir::Write(script, "#!/bin/sh\n" + body + "\n");
+    chmod(script.c_str(), 0755);
+    vcl::SetDocumentHandler({script});
+  }
+};
+
+TEST_F(HelpTest, MissingPageIsReportedWithItsPath) {
+  StartOpen();
+  Handler("exit 0");
+  Main().helpButton->click();
+  auto messages = seam.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, S("起動できません。"));
+  EXPECT_EQ(messages[0].caption, dir.File("pemrick.html"));
+  EXPECT_EQ(messages[0].icon, vcl::MsgIcon::kStop);
+  EXPECT_FALSE(Main().DocumentOpening());
+}
+
+TEST_F(HelpTest, CloseIsRefusedWhileThePageIsHandedOver) {
+  StartOpen();
+  ShowMain();
+  TempDir::Write(dir.File("pemrick.html"), "<html></html>");
+  Handler("echo \"$1\" > \"" + dir.File("opened") + "\"; sleep 0.3");
+  bool refused = false;
+  QTimer::singleShot(50, [&] {
+    EXPECT_TRUE(Main().DocumentOpening());
+    Main().Close();
+    refused = Main().Visible();
+  });
+  Main().helpButton->click();
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(seam.Messages().empty());
+  EXPECT_EQ(TempDir::Read(dir.File("opened")), dir.File("pemrick.html") + "\n");
+  EXPECT_EQ(Setting("Call"), "<absent>");  // the refused close wrote nothing
+  EXPECT_EQ(Calls().zarnel_close, 0);
+  EXPECT_FALSE(program->application().Terminated());
+}
+
+TEST_F(AppTest, CloseWithAltXSavesFiveKeysAndClosesLogThenList) {
+  Settings(MakeUserList(3), MakeLog(3), "Left=-20\nTop=30\n");
+  Start();
+  ShowMain();
+  MainWindow& w = Main();
+  w.callSignBox->SetText("JR1XYZ");
+  w.modeBox->SetText("");
+  w.frequencyBox->SetText("14.0");
+  Zn().ZarnelClose = [](LogBlock* b, int32_t z) {
+    ++Calls().zarnel_close;
+    EXPECT_EQ(Calls().user_close, 0);  // the log first
+    return RealZnOps().ZarnelClose(b, z);
+  };
+  QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(vcl::WaitUntil([] { return Calls().user_close == 1; }));
+  EXPECT_EQ(Setting("Call"), "JR1XYZ");
+  EXPECT_EQ(Setting("Mode", "absent"), "");  // written empty, not left out
+  EXPECT_EQ(Setting("Freq"), "14.0");
+  EXPECT_EQ(Setting("Left"), "-20");
+  EXPECT_EQ(Setting("Top"), "30");
+  EXPECT_EQ(Calls().zarnel_close, 1);
+  EXPECT_TRUE(program->application().Terminated());
+  EXPECT_FALSE(w.Visible());
+}
+
+TEST_F(AppTest, RunEndsWhenMainWindowCloses) {
+  StartOpen();
+  QTimer::singleShot(0, [] { Main().Close(); });
+  program->Run();
+  EXPECT_TRUE(program->application().Terminated());
+  EXPECT_EQ(Calls().user_close, 1);
+}
+
+}  // namespace

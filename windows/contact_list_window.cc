@@ -1,0 +1,301 @@
+#include "windows/contact_list_window.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "logaccess/count_text.h"
+#include "logaccess/qso_field_text.h"
+#include "logaccess/zn_ops.h"
+#include "platform/dialog_seam.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "windows/number_scan.h"
+
+namespace {
+
+const char kConfig[] = "Config";
+const char kIchiran[] = "Ichiran";
+// The geometry and column widths when the settings hold none (the 20th
+// number is never read).
+const char kDefaultIchiran[] = "0,0,999,420,80,77,57,31,27,52,34,53,31,35,80,175,190,190,9,9";
+
+// The settings value is read from a copy of at most this many bytes.
+constexpr size_t kWorkingCopySize = 256;
+
+constexpr uint32_t kCentred = vcl::DT_CENTER | vcl::DT_VCENTER | vcl::DT_SINGLELINE;  // 37
+constexpr uint32_t kLeftAligned =
+    vcl::DT_LEFT | vcl::DT_VCENTER | vcl::DT_SINGLELINE | vcl::DT_NOPREFIX;  // 2084
+constexpr int kTextIndent = 2;  // left-aligned texts start this far into the cell
+
+constexpr int32_t kFlagColumn = 15;  // "DC12": its title is drawn like its flags
+constexpr char kEsc = 27;
+
+// The window's fixed texts, written here in UTF-8 and held as CP932 (the
+// forms' texts are CP932), converted once at first use.
+struct ListTexts {
+  std::string titles[ContactListWindow::kColumns];
+  std::string nothing_found;
+  std::string message_caption;
+  std::string caption_before, caption_after;
+};
+
+const ListTexts& Texts() {
+  using vcl::Sjis;
+  static const ListTexts texts = {
+      .titles = {"No", "Call", "Date", "Time", "His", "My", "Freq", "Mode", "Code", Sjis("G･L"),
+                 "QSL", "Name", Sjis("ＱＴＨ"), Sjis("Remarks１"), Sjis("Remarks２"), "DC12"},
+      .nothing_found = Sjis("該当データは見つかりません！"),
+      .message_caption = Sjis("Zarnel ペムリック"),
+      .caption_before = Sjis(" ザーネルユーザーとの交信一覧（計"),
+      .caption_after = Sjis("件）"),
+  };
+  return texts;
+}
+
+// A field's text in a copied line: tabs and line breaks would split the
+// line, so they become blanks (CP932 trail bytes are never control bytes).
+void AppendField(std::string& out, const std::string& text) {
+  for (char c : text) out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+}
+
+}  // namespace
+
+ContactListWindow::ContactListWindow(Session& session)
+    : vcl::Form("contactListWindow"), session_(session) {
+  SetBorderStyle(vcl::BorderStyle::kSizeable);
+  SetFormFont(vcl::Font{});  // FixedSys, 12 pixels, window-text colour
+
+  grid = new vcl::DrawGrid(this, "grid", kColumns);
+  grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect) {
+    OnDrawCell(sender, col, row, rect);
+  };
+  grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
+  grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { OnWheel(wparam); };
+  grid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
+  grid->installEventFilter(this);
+
+  SetOuterBounds(325, 547, 435, 163);
+  SetActiveControl(grid);
+  LoadGeometry();
+}
+
+ContactListWindow::~ContactListWindow() { SaveGeometry(); }
+
+void ContactListWindow::LoadGeometry() {
+  // Without a settings file (the start-up has refused the library) nothing
+  // is read, and the layout's geometry stays.
+  std::string value;
+  if (session_.HasSettings()) value = session_.ReadSetting(kConfig, kIchiran, kDefaultIchiran);
+  char copy[kWorkingCopySize];
+  const size_t length = std::min(value.size(), kWorkingCopySize - 1);
+  memcpy(copy, value.data(), length);
+  copy[length] = '\0';
+
+  if (static_cast<unsigned char>(copy[0]) > 0x20) {
+    const int32_t left = Zn().StrToLong(copy);
+    const char* cursor = copy;
+    const int32_t top = NextNumber(cursor);
+    const int32_t width = NextNumber(cursor);
+    const int32_t height = NextNumber(cursor);
+    SetOuterBounds(left, top, width, height);
+    for (int32_t col = 1; col < kColumns; ++col) grid->SetColWidth(col, NextWidth(cursor));
+  }
+
+  const int32_t records = session_.LogBlock.RecordCount;
+  if (records > 0) {
+    // Room for every record; should that much memory not be there, the
+    // table grows as a build needs.
+    try {
+      RecordTable.reserve(static_cast<size_t>(records));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+}
+
+void ContactListWindow::SaveGeometry() {
+  char value[kWorkingCopySize];
+  int length =
+      snprintf(value, sizeof value, "%d,%d,%d,%d,", Left(), Top(), OuterWidth(), OuterHeight());
+  for (int32_t col = 1; col < kColumns; ++col) {
+    length += snprintf(value + length, sizeof value - static_cast<size_t>(length), "%d,",
+                       grid->ColWidth(col));
+  }
+  session_.WriteSetting(kConfig, kIchiran, value);
+  ::RecordTable().swap(RecordTable);
+}
+
+int32_t ContactListWindow::RecordAt(int32_t row) const {
+  if (row < 1 || static_cast<size_t>(row) > RecordTable.size()) return 0;
+  return RecordTable[static_cast<size_t>(row) - 1];
+}
+
+void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row,
+                                   const QRect& Rect) {
+  QRect rect = Rect;
+  std::string text;
+  uint32_t format = kCentred;
+  if (Row == 0) {
+    if (Col >= 0 && Col < kColumns) text = ColumnTitles[Col];
+    if (Col == kFlagColumn) {
+      rect.setLeft(rect.left() + kTextIndent);
+      format = kLeftAligned;
+    }
+  } else if (Col == 0) {
+    text = std::to_string(RecordAt(Row));
+  } else {
+    if (Row != CachedRow) {
+      // A record that cannot be read shows empty fields rather than those
+      // of the row read before it.
+      if (Zn().ZNW_readv(&session_.LogBlock, RecordAt(Row), &QsoView) != 0) {
+        QsoView = ::QsoView{};
+      }
+      CachedRow = Row;
+    }
+    text = QsoFieldText(QsoView, Col);
+    rect.setLeft(rect.left() + kTextIndent);
+    format = kLeftAligned;
+  }
+  vcl::DrawTextA(sender.Canvas(), text.c_str(), -1, &rect, format);
+}
+
+void ContactListWindow::OnGridKey(vcl::DrawGrid&, char& Key) {
+  if (Key == kEsc) Close();
+}
+
+void WheelScroll(vcl::DrawGrid* grid, uint32_t wparam) {
+  const auto amount = static_cast<int16_t>(wparam >> 16);
+  const int32_t row = grid->Row();
+  const int32_t next = amount > 0 ? std::max(row - 1, 1) : std::min(row + 1, grid->RowCount() - 1);
+  grid->SetRow(next);
+}
+
+void ContactListWindow::OnWheel(uint32_t wparam) {
+  if (pointer_over_grid_) WheelScroll(grid, wparam);
+}
+
+void ContactListWindow::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  const int amount = event->angleDelta().y();
+  if (amount == 0) return;
+  OnWheel(static_cast<uint32_t>(
+              static_cast<uint16_t>(static_cast<int16_t>(std::clamp(amount, -32768, 32767))))
+          << 16);
+}
+
+bool ContactListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid) {
+    if (event->type() == QEvent::Enter) pointer_over_grid_ = true;
+    if (event->type() == QEvent::Leave) pointer_over_grid_ = false;
+  }
+  return vcl::Form::eventFilter(watched, event);
+}
+
+void ContactListWindow::LogChanged() {
+  CachedRow = -1;
+  if (Visible()) grid->Invalidate();
+}
+
+void ContactListWindow::BuildList() {
+  vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+  const Conditions conditions = session_.Request.Derived();
+  for (int32_t col = 0; col < kColumns; ++col) ColumnTitles[col] = Texts().titles[col];
+  ProgressSink* progress = session_.Progress;
+  const int32_t matches =
+      ScanLog(&session_.LogBlock, &session_.UserListBlock, conditions, progress, &RecordTable);
+  vcl::SetScreenCursor(vcl::Cursor::kDefault);
+  if (progress != nullptr) progress->Hide();
+
+  if (matches == 0) {
+    vcl::MessageBox(Texts().nothing_found, Texts().message_caption, vcl::MsgIcon::kExclamation,
+                    vcl::MsgButtons::kOk);
+    if (Visible()) Close();
+    return;
+  }
+
+  grid->SetRowCount(matches + 1);
+  const QString widest = QString::number(session_.LogBlock.RecordCount);
+  grid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
+  SetCaption(Texts().caption_before + CountText(matches) + Texts().caption_after);
+  CachedRow = -1;
+  if (Visible()) grid->Invalidate();
+  Show();
+  grid->SetRow(matches);
+}
+
+void ContactListWindow::CopySelection() {
+  vcl::GridRect r = grid->Selection();
+  r.Top = std::max(r.Top, 1);
+  r.Bottom = std::min(r.Bottom, grid->RowCount() - 1);
+  r.Left = std::max(r.Left, 1);
+  r.Right = std::min(r.Right, kColumns - 1);
+  if (r.Top > r.Bottom) return;
+
+  vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+  // A view of its own, so the grid's one-row cache stays as it is.
+  auto view = std::make_unique<::QsoView>();
+  std::string lines;  // CP932
+  for (int32_t row = r.Top; row <= r.Bottom; ++row) {
+    if (row > r.Top) lines += '\n';
+    const int32_t record = RecordAt(row);
+    lines += std::to_string(record);
+    const bool read = Zn().ZNW_readv(&session_.LogBlock, record, view.get()) == 0;
+    for (int32_t col = r.Left; col <= r.Right; ++col) {
+      lines += '\t';
+      if (read) AppendField(lines, QsoFieldText(*view, col));
+    }
+  }
+  QGuiApplication::clipboard()->setText(vcl::ToQt(lines));
+  vcl::SetScreenCursor(vcl::Cursor::kDefault);
+}
+
+int ContactListWindow::OuterWidth() const { return frameGeometry().width(); }
+
+int ContactListWindow::OuterHeight() const { return frameGeometry().height(); }
+
+void ContactListWindow::SetOuterBounds(int left, int top, int width, int height) {
+  // Qt holds a window's edges as int and no window beyond QWIDGETSIZE_MAX:
+  // a hand-edited value past that is brought within it, as the edges would
+  // overflow otherwise.  Every other value is applied as it is.
+  auto within = [](int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+  move(within(left), within(top));
+  outer_size_ = QSize(within(width), within(height));
+  outer_pending_ = true;
+  FitToOuterSize();
+}
+
+void ContactListWindow::FitToOuterSize() {
+  const QSize frame = frameGeometry().size() - size();
+  resize(std::max(outer_size_.width() - frame.width(), 0),
+         std::max(outer_size_.height() - frame.height(), 0));
+  if (grid != nullptr) grid->setGeometry(rect());
+  // Before the window is on the screen its frame is unknown (it reads as
+  // none); the size is fitted again when the frame turns up.
+  if (!frame.isNull()) outer_pending_ = false;
+}
+
+void ContactListWindow::resizeEvent(QResizeEvent* event) {
+  vcl::Form::resizeEvent(event);
+  if (grid != nullptr) grid->setGeometry(rect());  // the grid fills the client area
+  if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
+}
+
+void ContactListWindow::moveEvent(QMoveEvent* event) {
+  vcl::Form::moveEvent(event);
+  if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
+}
+
+void ContactListWindow::showEvent(QShowEvent* event) {
+  vcl::Form::showEvent(event);
+  if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
+}

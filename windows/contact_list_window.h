@@ -1,0 +1,96 @@
+// contact_list_window.h - the contact list window.
+//
+// Made at program start after the certificate window, hidden until a list
+// is built, and destroyed first at the end of the run; its geometry is read
+// from the session's settings file when it is made and written there when it
+// is destroyed.  One grid fills it: the title row,
+// then one row per listed contact, read from the log only when it is drawn.
+#ifndef PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
+#define PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
+
+#include <QSize>
+#include <cstdint>
+#include <string>
+
+#include "listing/list_scan.h"
+#include "platform/form.h"
+#include "windows/draw_grid.h"
+#include "windows/session.h"
+#include "zarnel50.h"
+
+class ContactListWindow : public vcl::Form {
+ public:
+  static constexpr int32_t kColumns = 16;
+
+  // Runs LoadGeometry; `session` outlives the window.
+  explicit ContactListWindow(Session& session);
+  ~ContactListWindow() override;  // runs SaveGeometry
+
+  vcl::DrawGrid* grid = nullptr;
+
+  // Entry n of the list (counted from 1, element n - 1) is the log record
+  // number shown in grid row n.
+  ::RecordTable RecordTable;
+  // The grid row whose record QsoView holds; -1 for none.
+  int32_t CachedRow = -1;
+  // The texts of the title row (CP932).
+  std::string ColumnTitles[kColumns];
+  // The one contact read for drawing.
+  ::QsoView QsoView{};
+
+  void LoadGeometry();
+  void SaveGeometry();
+  void OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, const QRect& Rect);
+  void OnGridKey(vcl::DrawGrid& sender, char& Key);
+
+  // Builds the list of the contacts with listed users under the session's
+  // request and shows the window.
+  void BuildList();
+
+  // The main window closed the log and opened one (perhaps another): the
+  // cached contact no longer stands for its row, and the rows showing are
+  // read again from the log now open.
+  void LogChanged();
+
+  // Copies the selected cells to the clipboard as text: one line per row,
+  // the record number and then the selected fields, separated by tabs.
+  void CopySelection();
+
+  // The window's size with its frame (what the settings keep).
+  int OuterWidth() const;
+  int OuterHeight() const;
+  // Places the window's outer edge and gives it that size, frame included.
+  void SetOuterBounds(int left, int top, int width, int height);
+
+  // True while the mouse pointer is over the grid.
+  bool PointerOverGrid() const { return pointer_over_grid_; }
+
+ private:
+  // The grid's mouse enter and leave notifications.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+  // The wheel message, handed on by the grid: one row while the pointer is
+  // over the grid, nothing otherwise.
+  void OnWheel(uint32_t wparam);
+  // The record number of grid row `row`; 0 beyond the list.
+  int32_t RecordAt(int32_t row) const;
+  // Until the window system has told the frame's size, the size asked for
+  // is kept, and the client area is fitted to it once the frame is known.
+  void FitToOuterSize();
+
+  Session& session_;
+  QSize outer_size_;
+  bool outer_pending_ = false;
+  bool pointer_over_grid_ = false;
+};
+
+// Moves the grid's current row one row up (the wheel turned away from the
+// user) or down, for the first parameter of a wheel message.  The title row
+// is never reached.
+void WheelScroll(vcl::DrawGrid* grid, uint32_t wparam);
+
+#endif  // PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_

@@ -1,0 +1,91 @@
+// main_window.h - the main window: the start-up (library version, settings,
+// opening the user list and the log), the status lines of both files, the
+// boxes of a request, and one handler for each button.
+#ifndef PEMRICK_WINDOWS_MAIN_WINDOW_H_
+#define PEMRICK_WINDOWS_MAIN_WINDOW_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
+#include "windows/session.h"
+
+class CertificateWindow;
+class ContactListWindow;
+class ProgressBarSink;
+
+class MainWindow : public vcl::Form {
+ public:
+  // Builds the window and runs the start-up (StartUp) on `session`, which
+  // outlives the window.  Needs the running vcl::Application for the
+  // executable's name and termination requests.
+  explicit MainWindow(Session& session);
+  ~MainWindow() override;
+
+  // The windows the award and list buttons show; made after this one (their
+  // creation reads what the start-up opened).
+  void Attach(CertificateWindow* certificate, ContactListWindow* contact_list);
+
+  // Controls, in the layout's creation order.
+  vcl::Label* userListStatusLine;  // status line of the user list
+  vcl::Label* logStatusLine;       // status line of the log
+  vcl::Label* frequencyLabel;
+  vcl::Label* modeLabel;
+  vcl::Label* callSignLabel;
+  vcl::SpeedButton* openLogButton;       // open another log
+  vcl::SpeedButton* openUserListButton;  // open another user list
+  vcl::SpeedButton* printerSetupButton;  // printer set-up
+  vcl::SpeedButton* contactListButton;   // the contact list
+  vcl::SpeedButton* helpButton;          // help
+  vcl::SpeedButton* contactAwardButton;  // the contact award
+  vcl::Button* stationAwardButton;       // the station award
+  vcl::ProgressBar* progressBar;
+  vcl::Edit* frequencyBox;  // frequency in MHz
+  vcl::Edit* modeBox;       // mode
+  vcl::Edit* callSignBox;   // call sign of the certificate's holder
+  vcl::CloseBitBtn* closeButton;
+  vcl::OpenDialog userListDialog{"userListDialog"};  // the user list
+  vcl::OpenDialog logDialog{"logDialog"};            // the log
+  vcl::PrinterSetupDialog printerSetupDialog{"printerSetupDialog"};
+
+  // The start-up, run by the constructor; on a refusal or a cancelled
+  // question it asks the application to terminate.
+  void StartUp();
+  // Fills the boxes from the settings and both status lines.
+  void OnShown();
+  // Refused while the help page is being handed over; otherwise saves the
+  // boxes and the position and closes the log, then the user list.
+  void OnClosing(bool& can_close);
+
+  // One handler for each button.
+  void OnOpenLog();
+  void OnOpenUserList();
+  void OnPrinterSetup();
+  void OnStationAward();
+  void OnContactAward();
+  void OnContactList();
+  void OnHelp();
+
+  // True only while the help page is handed to the desktop.
+  bool DocumentOpening() const { return document_opening_; }
+
+ private:
+  void ShowUserListStatus();
+  // Puts what the boxes hold into the session's request and looks the call
+  // sign up (its user record becomes current).  False for an empty call-sign
+  // box, which asks for nothing.
+  bool TakeRequest();
+  // Opens a document with the desktop's default handler; "起動できません。"
+  // with the document's path as caption when that fails.
+  void OpenDocument(const std::string& path);
+
+  Session& session_;
+  std::unique_ptr<ProgressBarSink> progress_;
+  CertificateWindow* certificate_ = nullptr;
+  ContactListWindow* contact_list_ = nullptr;
+  bool document_opening_ = false;
+};
+
+#endif  // PEMRICK_WINDOWS_MAIN_WINDOW_H_

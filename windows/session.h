@@ -1,0 +1,64 @@
+// session.h - what the three windows share for one run of the program: the
+// open user list and log, the settings file, the request the main window's
+// boxes make when an award or list button is pressed, and where the long
+// walks report their progress.
+//
+// The program owns one Session and hands it to each window it makes; no
+// window reaches another for any of this.
+#ifndef PEMRICK_WINDOWS_SESSION_H_
+#define PEMRICK_WINDOWS_SESSION_H_
+
+#include <string>
+
+#include "query/conditions.h"
+#include "query/progress_sink.h"
+#include "zarnel50.h"
+
+// What the boxes held when a button asked for an award or a list.
+struct Request {
+  // The call sign upper-cased in its single-byte a to z (CP932); empty when
+  // the box was.
+  std::string CallSign;
+  // True when the user list holds the call sign, so that its record is the
+  // current one.
+  bool CallSignListed = false;
+  // The frequency box's text (MHz) and the mode box's text (CP932).
+  std::string FrequencyText;
+  std::string ModeText;
+
+  // The band and mode condition of the two texts.
+  Conditions Derived() const { return DeriveConditions(FrequencyText.c_str(), ModeText.c_str()); }
+};
+
+class Session {
+ public:
+  // The open files; the main window opens and closes them.
+  ::UserListBlock UserListBlock{};
+  ::LogBlock LogBlock{};
+  // The request being answered.
+  ::Request Request;
+  // Where the award count and the list scan report their progress (the main
+  // window's progress bar); null until the main window is made.
+  ProgressSink* Progress = nullptr;
+
+  // Names the settings file (CP932); until it is named nothing is read or
+  // written.
+  void SetSettingsFileName(std::string name) { settings_file_name_ = std::move(name); }
+  // Its full name; empty until the start-up's version check has passed.
+  const std::string& SettingsFileName() const { return settings_file_name_; }
+  bool HasSettings() const { return !settings_file_name_.empty(); }
+
+  // One value of the settings file; the default when the file or the key is
+  // absent (or no settings file is named).  CP932, at most 1023 bytes.
+  std::string ReadSetting(const std::string& section, const std::string& key,
+                          const std::string& default_value) const;
+  // Writes one value; nothing is reported.  Does nothing while no settings
+  // file is named.
+  void WriteSetting(const std::string& section, const std::string& key,
+                    const std::string& value) const;
+
+ private:
+  std::string settings_file_name_;
+};
+
+#endif  // PEMRICK_WINDOWS_SESSION_H_
