@@ -46,23 +46,31 @@ TEST(CallKeyFilter, HoldsEveryKeyItWasGiven) {
 }
 
 TEST(CallKeyFilter, LetsFewOtherKeysThrough) {
-  // 8 bits per key exactly (a power of two of bits): the fullest filter
-  // Reset makes.  Two bits of one word give about 5 % here; one bit per key
-  // would give 12 %, a hash that ignores the upper bytes far more.
+  // Exactly 8 and 16 bits per key (a power of two of bits): the fullest
+  // filters Reset makes.  Two bits of one word give about 6 % and 1.7 %
+  // here; one bit per key would give 12 % at 8 bits, a hash that ignores
+  // the upper bytes far more.
+  const struct {
+    size_t bits_per_key;
+    double most;
+  } cases[] = {{8, 0.07}, {16, 0.02}};
   const size_t n = 1 << 14;
-  CallKeyFilter filter;
-  ASSERT_TRUE(filter.Reset(n));
-  ASSERT_EQ(filter.bytes(), n);
   std::vector<uint64_t> keys = CallKeys(n, 2);
   std::sort(keys.begin(), keys.end());
-  for (uint64_t k : keys) filter.Add(k);
-  size_t asked = 0, through = 0;
-  for (uint64_t k : CallKeys(4 * n, 3)) {
-    if (std::binary_search(keys.begin(), keys.end(), k)) continue;
-    ++asked;
-    through += filter.MayHold(k);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits_per_key);
+    CallKeyFilter filter;
+    ASSERT_TRUE(filter.Reset(n, c.bits_per_key));
+    ASSERT_EQ(filter.bytes() * 8, n * c.bits_per_key);
+    for (uint64_t k : keys) filter.Add(k);
+    size_t asked = 0, through = 0;
+    for (uint64_t k : CallKeys(4 * n, 3)) {
+      if (std::binary_search(keys.begin(), keys.end(), k)) continue;
+      ++asked;
+      through += filter.MayHold(k);
+    }
+    EXPECT_LT(static_cast<double>(through) / asked, c.most) << through << " of " << asked;
   }
-  EXPECT_LT(static_cast<double>(through) / asked, 0.07) << through << " of " << asked;
 }
 
 TEST(CallKeyFilter, ResetForgetsEveryKey) {

@@ -95,7 +95,7 @@ TEST(CallKeyTable, ProbesWrapAroundTheEnd) {
     *table.Insert(keys[i], &added) = static_cast<uint32_t>(i + 1);
     ASSERT_TRUE(added);
   }
-  ASSERT_EQ(table.bytes(), 16u * 16u);  // still 16 slots of 16 bytes (no filter yet)
+  ASSERT_EQ(table.bytes(), 16u * 12u);  // still 16 slots of 12 bytes (no filter yet)
   ASSERT_TRUE(table.Seal());
   for (size_t i = 0; i < keys.size(); ++i) {
     const uint32_t* v = table.Find(keys[i]);

@@ -5,9 +5,9 @@
 
 namespace zarnel50 {
 
-bool CallKeyFilter::Reset(size_t keys) {
+bool CallKeyFilter::Reset(size_t keys, size_t bits_per_key) {
   int words_log2 = 1;  // at least two words, so that the shift stays below 64
-  while ((size_t{64} << words_log2) < keys * 8) ++words_log2;
+  while ((size_t{64} << words_log2) < keys * bits_per_key) ++words_log2;
   try {
     words_.assign(size_t{1} << words_log2, 0);
   } catch (const std::bad_alloc&) {

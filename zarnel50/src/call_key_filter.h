@@ -3,8 +3,8 @@
 // behind it.
 //
 // A blocked Bloom filter: every key sets two bits of one 64-bit word, so
-// an answer reads one word.  At 8 bits per key (Reset gives 8 to 16)
-// about one key in 20 that was never added is let through.
+// an answer reads one word.  At 8 bits per key about one key in 17 that
+// was never added is let through, at 16 one in 60.
 //
 // Invariant: MayHold(k) is true for every key k added since the last
 // Reset.  A false answer is certain; a true one is only likely.
@@ -20,9 +20,9 @@ namespace zarnel50 {
 class CallKeyFilter {
  public:
   // Empties the filter and sizes it for `keys` keys: a power of two of
-  // bits, at least 8 per key and at least two words.  False when memory is
-  // short; the filter is then empty and must not be asked.
-  bool Reset(size_t keys);
+  // bits, at least `bits_per_key` per key and at least two words.  False
+  // when memory is short; the filter is then empty and must not be asked.
+  bool Reset(size_t keys, size_t bits_per_key = 8);
   // Frees the filter's memory; it must not be asked until the next Reset.
   void Release();
 

@@ -9,7 +9,9 @@
 //
 // Open addressing with linear probing; a slot holds the key beside its
 // Value, so a probe that finds its key has the value in the same cache
-// line or the next.  Invariants:
+// line or the next.  The key is kept as 8 bytes (read with memcpy), so a
+// slot takes only its value's alignment: 12 bytes beside a user number.
+// Invariants:
 // - slots_.size() is a power of two, and at most 4/5 of the slots are used
 //   (Insert grows the table before it would be fuller), so every probe
 //   sequence ends at an empty slot;
@@ -21,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -48,7 +51,7 @@ class CallKeyTable {
     used_ = 0;
     filter_.Release();
     try {
-      slots_.assign(slots, Slot{kEmpty, Value{}});
+      slots_.assign(slots, Slot::Make(kEmpty, Value{}));
     } catch (const std::bad_alloc&) {
       Release();
       return false;
@@ -70,7 +73,7 @@ class CallKeyTable {
   // until the next Insert.
   Value* Insert(uint64_t key, bool* added) {
     size_t s = Probe(key);
-    if (slots_[s].key == key) {
+    if (slots_[s].key() == key) {
       *added = false;
       return &slots_[s].value;
     }
@@ -78,18 +81,19 @@ class CallKeyTable {
       if (!Grow()) return nullptr;
       s = Probe(key);
     }
-    slots_[s] = Slot{key, Value{}};
+    slots_[s] = Slot::Make(key, Value{});
     ++used_;
     *added = true;
     return &slots_[s].value;
   }
 
-  // Makes the filter of the keys now in the table; Find answers from then
-  // on.  False when memory is short.
-  bool Seal() {
-    if (!filter_.Reset(used_)) return false;
+  // Makes the filter of the keys now in the table, of at least
+  // `filter_bits_per_key` bits per key (see CallKeyFilter); Find answers
+  // from then on.  False when memory is short.
+  bool Seal(size_t filter_bits_per_key = 8) {
+    if (!filter_.Reset(used_, filter_bits_per_key)) return false;
     for (const Slot& slot : slots_) {
-      if (slot.key != kEmpty) filter_.Add(slot.key);
+      if (slot.key() != kEmpty) filter_.Add(slot.key());
     }
     return true;
   }
@@ -101,8 +105,9 @@ class CallKeyTable {
     const size_t mask = slots_.size() - 1;
     for (size_t s = Home(key, shift_);; s = (s + 1) & mask) {
       const Slot& slot = slots_[s];
-      if (slot.key == key) return &slot.value;
-      if (slot.key == kEmpty) return nullptr;
+      const uint64_t k = slot.key();
+      if (k == key) return &slot.value;
+      if (k == kEmpty) return nullptr;
     }
   }
 
@@ -115,8 +120,20 @@ class CallKeyTable {
   // No call key has bits above kKeyMask: this marks an empty slot.
   static constexpr uint64_t kEmpty = ~uint64_t{0};
   struct Slot {
-    uint64_t key;  // kEmpty: no key
+    uint8_t key_bytes[8];  // the key, little-endian; kEmpty: no key
     Value value;
+
+    uint64_t key() const {
+      uint64_t k;
+      std::memcpy(&k, key_bytes, sizeof k);
+      return k;
+    }
+    static Slot Make(uint64_t key, const Value& value) {
+      Slot slot;
+      std::memcpy(slot.key_bytes, &key, sizeof key);
+      slot.value = value;
+      return slot;
+    }
   };
 
   // Fibonacci hashing: the top bits of the product, well spread even for
@@ -128,7 +145,7 @@ class CallKeyTable {
   size_t Probe(uint64_t key) const {
     const size_t mask = slots_.size() - 1;
     size_t s = Home(key, shift_);
-    while (slots_[s].key != kEmpty && slots_[s].key != key) s = (s + 1) & mask;
+    while (slots_[s].key() != kEmpty && slots_[s].key() != key) s = (s + 1) & mask;
     return s;
   }
 
@@ -136,16 +153,16 @@ class CallKeyTable {
   bool Grow() {
     std::vector<Slot> grown;
     try {
-      grown.assign(slots_.size() * 2, Slot{kEmpty, Value{}});
+      grown.assign(slots_.size() * 2, Slot::Make(kEmpty, Value{}));
     } catch (const std::bad_alloc&) {
       return false;
     }
     const int shift = shift_ - 1;
     const size_t mask = grown.size() - 1;
     for (const Slot& old : slots_) {
-      if (old.key == kEmpty) continue;
-      size_t t = Home(old.key, shift);
-      while (grown[t].key != kEmpty) t = (t + 1) & mask;
+      if (old.key() == kEmpty) continue;
+      size_t t = Home(old.key(), shift);
+      while (grown[t].key() != kEmpty) t = (t + 1) & mask;
       grown[t] = old;
     }
     slots_.swap(grown);

@@ -112,7 +112,10 @@ bool UserFile::MakeSeekTable() {
     if (first == nullptr) return false;
     if (added) *first = user;  // the first user with this key in index order
   }
-  return seek_table_.Seal() && !damaged();
+  // Most call signs of a log are no users, so most searches end at the
+  // filter: at 16 bits per user (it still stays in the cache) it lets a
+  // quarter as many through to the table as at 8.
+  return seek_table_.Seal(16) && !damaged();
 }
 
 uint32_t UserFile::Seek(const char* call) {
