@@ -70,7 +70,8 @@ class CallKeyTable {
   // The value of `key` (within kKeyMask), added value-initialised when the
   // table has none; *added tells which.  nullptr when the table had to grow
   // and memory was short (it is then unchanged).  A pointer stays valid
-  // until the next Insert.
+  // until the next Insert.  Only after a successful Reset and before Seal
+  // (the filter would not know a key added later).
   Value* Insert(uint64_t key, bool* added) {
     size_t s = Probe(key);
     if (slots_[s].key() == key) {
