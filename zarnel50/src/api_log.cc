@@ -219,18 +219,18 @@ int32_t ZNW_seek(LogBlock* block, const char* key, int32_t order) {
   LogFile* log = FindLog(block);
   if (log == nullptr || key == nullptr || order != ZN_ORDER_CALL) return 1;
   uint32_t pos = log->LowerBound(key);
-  log->record_pos = pos;
+  log->set_record_pos(pos);
   if (pos >= log->index_count()) return 1;
   return LoadIndexed(block, *log, pos) && !log->damaged() ? 0 : 1;
 }
 
 int32_t ZNW_skip(LogBlock* block, int32_t count, int32_t order) {
   LogFile* log = FindLog(block);
-  if (log == nullptr || order != ZN_ORDER_CALL || log->record_pos < 0) return 1;
-  int64_t pos = log->record_pos + count;
+  if (log == nullptr || order != ZN_ORDER_CALL || log->record_pos() < 0) return 1;
+  int64_t pos = log->record_pos() + count;
   if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 1;
   if (!LoadIndexed(block, *log, static_cast<uint32_t>(pos)) || log->damaged()) return 1;
-  log->record_pos = pos;
+  log->set_record_pos(pos);
   return 0;
 }
 

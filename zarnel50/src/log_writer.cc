@@ -8,8 +8,9 @@
 #include <thread>
 
 #include "port/cp932.h"
+#include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
-#include "zarnel50/src/log_file.h"
+#include "zarnel50/src/log_index.h"
 #include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/out_file.h"
 #include "zarnel50_writer.h"

@@ -2,8 +2,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_file.h"
+#include "zarnel50/src/log_index.h"
 #include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/out_file.h"
 #include "zarnel50/src/user_file.h"

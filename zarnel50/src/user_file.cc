@@ -79,42 +79,20 @@ std::unique_ptr<UserFile> UserFile::Open(const std::string& path, bool* index_bu
 
 namespace {
 
-// Lists larger than this keep the index search (the table would need
-// 12 bytes for every two users).
+// Lists larger than this keep the index search (the table would need 16
+// bytes for every user or more).
 constexpr uint32_t kMaxTableUsers = 1u << 26;
-
-inline size_t TableSlot(uint64_t key, int shift) {
-  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
-}
-// The filter is one word per 8 users; a key sets two bits of one word.
-inline size_t FilterWord(uint64_t key, int shift) {
-  return static_cast<size_t>((key * 0xC2B2AE3D27D4EB4Full) >> shift);
-}
-inline uint64_t FilterBits(uint64_t key) {
-  uint64_t h = key * 0x165667B19E3779F9ull;
-  return uint64_t{1} << (h >> 58) | uint64_t{1} << (h >> 52 & 63);
-}
 
 }  // namespace
 
-bool UserFile::BuildTable() const {
+bool UserFile::MakeSeekTable() {
   const uint32_t n = count();
   if (n == 0 || n > kMaxTableUsers) return false;
-  int bits = 4;
-  while ((size_t{1} << bits) < size_t{n} * 2) ++bits;
+  // Twice as many slots as users: at most half full, so a probe for a key
+  // the filter let through ends soon.
+  if (!seek_table_.Reset(size_t{n} * 2)) return false;
   std::string_view prev_call;
   uint32_t prev_user = 0;
-  int filter_words_log2 = std::max(bits - 4, 1);  // 8 bits per user or more
-  try {
-    table_keys_.assign(size_t{1} << bits, 0);
-    table_users_.assign(size_t{1} << bits, 0);
-    table_filter_.assign(size_t{1} << filter_words_log2, 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  table_shift_ = 64 - bits;
-  filter_shift_ = 64 - filter_words_log2;
-  const size_t mask = (size_t{1} << bits) - 1;
   for (uint32_t i = 0; i < n; ++i) {
     const uint8_t* e = IndexEntry(i);
     uint32_t user = Get32(e + kUserKeySize);
@@ -129,37 +107,25 @@ bool UserFile::BuildTable() const {
     }
     prev_call = call;
     prev_user = user;
-    uint64_t key = CallKey6(call);
-    table_filter_[FilterWord(key, filter_shift_)] |= FilterBits(key);
-    size_t s = TableSlot(key, table_shift_);
-    while (table_users_[s] != 0 && table_keys_[s] != key) s = (s + 1) & mask;
-    if (table_users_[s] == 0) {  // the first user with this key in index order
-      table_keys_[s] = key;
-      table_users_[s] = user;
-    }
+    bool added = false;
+    uint32_t* first = seek_table_.Insert(CallKey6(call), &added);
+    if (first == nullptr) return false;
+    if (added) *first = user;  // the first user with this key in index order
   }
-  return !damaged();
+  // Most call signs of a log are no users, so most searches end at the
+  // filter: at 16 bits per user (it still stays in the cache) it lets a
+  // quarter as many through to the table as at 8.
+  return seek_table_.Seal(16) && !damaged();
 }
 
-uint32_t UserFile::Seek(const char* call) const {
+uint32_t UserFile::Seek(const char* call) {
   if (table_state_ == 0) {
-    table_state_ = BuildTable() ? 1 : -1;
-    if (table_state_ < 0) {
-      table_keys_ = std::vector<uint64_t>();
-      table_users_ = std::vector<uint32_t>();
-      table_filter_ = std::vector<uint64_t>();
-    }
+    table_state_ = MakeSeekTable() ? 1 : -1;
+    if (table_state_ < 0) seek_table_.Release();
   }
   if (table_state_ > 0) {
-    uint64_t key = CallKey6(call);
-    uint64_t bits = FilterBits(key);
-    if ((table_filter_[FilterWord(key, filter_shift_)] & bits) != bits) return 0;
-    const size_t mask = table_users_.size() - 1;
-    for (size_t s = TableSlot(key, table_shift_);; s = (s + 1) & mask) {
-      uint32_t user = table_users_[s];
-      if (user == 0) return 0;
-      if (table_keys_[s] == key) return user;
-    }
+    const uint32_t* user = seek_table_.Find(CallKey6(call));
+    return user != nullptr ? *user : 0;
   }
   // Only the first 6 characters of `call` take part.  The key is as long as
   // an index slot plus its end, so a comparison never reads past it.

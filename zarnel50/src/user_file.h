@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "zarnel50/src/call_key_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/handles.h"
 #include "zarnel50/src/mapped_file.h"
@@ -52,10 +53,7 @@ class UserFile : public OpenFile {
   }
   // The first listed user, in (call sign, user number) order, whose call
   // sign agrees with `call` over 6 characters; 0 when there is none.
-  uint32_t Seek(const char* call) const;
-
-  // Whether Seek answers from its hash table (see table_state_).
-  bool seek_table_built() const { return table_state_ > 0; }
+  uint32_t Seek(const char* call);
 
  private:
   const uint8_t* IndexEntry(uint32_t i) const {
@@ -65,26 +63,18 @@ class UserFile : public OpenFile {
   // The index search behind Seek; `key` is the cut call sign, zero-padded
   // to 9 bytes.
   uint32_t SearchIndex(const char* key) const;
-  // Builds the hash table when the index is in order; false otherwise.
-  bool BuildTable() const;
+  // Makes the seek table when the index is in order; false otherwise.
+  bool MakeSeekTable();
 
-  // Seek's hash table: from the key of a call sign (its first 6 bytes as a
-  // number, format::CallKey6) to the first user in index order with that
-  // key.  Made at the first Seek, and only when every index entry names a
-  // readable user whose call sign begins with the entry's key and the
-  // entries are in (call sign, user number) order: then it gives exactly
-  // what the index search gives.  Otherwise Seek keeps searching the index.
-  // 0: not tried yet, 1: built, -1: not used.
-  mutable int8_t table_state_ = 0;
-  mutable std::vector<uint64_t> table_keys_;
-  mutable std::vector<uint32_t> table_users_;  // 0: empty slot
-  mutable int table_shift_ = 64;
-  // A filter of at least eight bits per user, two bits of one word set for
-  // every key in the table: most call signs of a log are no users, and this
-  // small set (it stays in the cache) turns most of them away without a
-  // probe of the table.
-  mutable std::vector<uint64_t> table_filter_;
-  mutable int filter_shift_ = 64;
+  // Seek's table: from the key of a call sign (format::CallKey6) to the
+  // first user in index order with that key.  Made at the first Seek, and
+  // only when every index entry names a readable user whose call sign
+  // begins with the entry's key and the entries are in (call sign, user
+  // number) order: then it gives exactly what the index search gives.
+  // Otherwise Seek keeps searching the index.  Most call signs of a log are
+  // no users, and the table's filter turns most of them away at once.
+  int8_t table_state_ = 0;  // 0: not tried yet, 1: made, -1: not used
+  CallKeyTable<uint32_t> seek_table_;
 
   MappedFile data_, index_file_;
   UserLayout layout_;

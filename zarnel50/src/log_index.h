@@ -1,0 +1,66 @@
+// log_index.h - the call-sign index of a log (".ndx", or built in memory):
+// its entries, their order, and a read-only view of a mapped index.
+//
+// Invariants of an index the library writes or builds: one entry per record;
+// the entries in (key, record number) order, the keys compared as zero-
+// terminated byte strings (unsigned); every key ends with a zero byte
+// within its 20 bytes.  A mapped index is checked only in its header, so a
+// reader of its entries assumes none of this and checks what it relies on.
+#ifndef ZARNEL50_SRC_LOG_INDEX_H_
+#define ZARNEL50_SRC_LOG_INDEX_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "zarnel50/src/format.h"
+
+namespace zarnel50 {
+
+// One entry of a call-sign index, exactly as the ".ndx" stores it.
+struct LogIndexEntry {
+  uint8_t key[format::kKeySize];
+  uint32_t record;  // counted from 1
+};
+static_assert(sizeof(LogIndexEntry) == format::kLogIndexEntrySize);
+
+// Sorts entries into (key, record number) order.
+void SortLogIndex(std::vector<LogIndexEntry>* entries);
+
+// The index entries of a record table (count records of 72 bytes), sorted.
+std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count);
+
+// Checks that an index file belongs to the log `log`; on success points
+// `entries` at its entry table and `cover` at its cover table (nullptr for
+// an index of version 1, which has none).
+bool ParseLogIndex(const uint8_t* data, size_t size, const format::DataLayout& log,
+                   const uint8_t** entries, const uint8_t** cover);
+
+// Big-endian view of the first 8 bytes of a key: integer order is the
+// order of those bytes, so one compare decides most pairs of call signs.
+inline uint64_t KeyHead(const uint8_t* key) { return __builtin_bswap64(format::Get64(key)); }
+
+// The entries of an index, mapped or built, read as bytes (a mapped index
+// need not be aligned).  A view: it owns nothing, and whoever made it keeps
+// the entries alive and unchanged while it is used.
+class LogIndexView {
+ public:
+  LogIndexView() = default;
+  LogIndexView(const uint8_t* entries, uint32_t count) : entries_(entries), count_(count) {}
+
+  uint32_t count() const { return count_; }
+  // The key slot of entry i (below count()): kKeySize bytes.
+  const uint8_t* Key(uint32_t i) const {
+    return entries_ + static_cast<size_t>(i) * format::kLogIndexEntrySize;
+  }
+  // The record number of entry i (below count()), as the entry gives it.
+  uint32_t Record(uint32_t i) const { return format::Get32(Key(i) + format::kKeySize); }
+
+ private:
+  const uint8_t* entries_ = nullptr;
+  uint32_t count_ = 0;
+};
+
+}  // namespace zarnel50
+
+#endif  // ZARNEL50_SRC_LOG_INDEX_H_
