@@ -31,6 +31,7 @@ struct SummaryTexts {
   std::string corner, any_mode, any_band;
   std::string station_button, contact_button;
   std::string caption_station, caption_contact;
+  std::string kind_station, kind_contact;
 };
 
 const SummaryTexts& Texts() {
@@ -43,6 +44,8 @@ const SummaryTexts& Texts() {
       .contact_button = Sjis("アワード ２(&2)"),
       .caption_station = Sjis(" バンド・モード別集計　アワード １（交信したユーザー局数）"),
       .caption_contact = Sjis(" バンド・モード別集計　アワード ２（ユーザーとの交信数）"),
+      .kind_station = Sjis("交信したユーザーの局数"),
+      .kind_contact = Sjis("ユーザーとの交信の数"),
   };
   return texts;
 }
@@ -70,6 +73,8 @@ SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
   };
   stationAwardButton = kind_button("stationAwardButton", 8, t.station_button);
   contactAwardButton = kind_button("contactAwardButton", 137, t.contact_button);
+  kindLine = new vcl::Label(this, "kindLine");
+  kindLine->SetPosition(270, 14);
   stationAwardButton->setChecked(true);
   stationAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kStation); };
   contactAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kContact); };
@@ -146,7 +151,11 @@ void SummaryWindow::FitGrid() {
   }
   // The whole table when the screen has room for it; scroll bars otherwise.
   const int frame = 2 * grid->frameWidth() + 2;
-  int width = std::max(total + frame, contactAwardButton->Left() + contactAwardButton->Width() + 8);
+  const QString widest_kind = vcl::ToQt(std::max(
+      Texts().kind_station, Texts().kind_contact,
+      [&](const std::string& a, const std::string& b) { return width_of(a) < width_of(b); }));
+  int width = std::max(total + frame,
+                       kindLine->Left() + QFontMetrics(font()).horizontalAdvance(widest_kind) + 8);
   int height = kButtonRow +
                rows * (vcl::DrawGrid::kDefaultRowHeight + vcl::DrawGrid::kGridLineWidth) + frame;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -167,7 +176,9 @@ void SummaryWindow::SetKind(AwardKind kind) {
 }
 
 void SummaryWindow::SetKindCaption() {
-  SetCaption(Kind == AwardKind::kStation ? Texts().caption_station : Texts().caption_contact);
+  const bool station = Kind == AwardKind::kStation;
+  SetCaption(station ? Texts().caption_station : Texts().caption_contact);
+  kindLine->SetCaption(station ? Texts().kind_station : Texts().kind_contact);
 }
 
 void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& cell) {

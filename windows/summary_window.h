@@ -30,6 +30,7 @@ class SummaryWindow : public vcl::Form {
   // Controls, in the layout's creation order.
   vcl::SpeedButton* stationAwardButton;  // "アワード １(&1)": the station award
   vcl::SpeedButton* contactAwardButton;  // "アワード ２(&2)": the contact award
+  vcl::Label* kindLine;                  // what the counts are, for the award showing
   // Row 0 the mode keys and "全モード", column 0 the band names and
   // "全バンド"; cell (col, row) is Summary.At(row - 1, col - 1).
   vcl::DrawGrid* grid;
