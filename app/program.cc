@@ -4,10 +4,12 @@
 #include "windows/contact_list_window.h"
 #include "windows/main_window.h"
 #include "windows/main_window_texts.h"
+#include "windows/summary_window.h"
 
 Program::Program(std::string exe_name) : app_(std::move(exe_name)) {}
 
 Program::~Program() {
+  summary_window_.reset();
   contact_list_window_.reset();
   certificate_window_.reset();
   main_window_.reset();
@@ -21,6 +23,8 @@ void Program::Start() {
   certificate_window_ = std::make_unique<CertificateWindow>(session_);
   contact_list_window_ = std::make_unique<ContactListWindow>(session_);
   main_window_->Attach(certificate_window_.get(), contact_list_window_.get());
+  summary_window_ = std::make_unique<SummaryWindow>(session_, contact_list_window_.get());
+  main_window_->AttachSummary(summary_window_.get());
 }
 
 void Program::Run() { app_.Run(); }

@@ -12,6 +12,7 @@
 class CertificateWindow;
 class ContactListWindow;
 class MainWindow;
+class SummaryWindow;
 
 // One run of the program.  Needs the Qt application object.
 class Program {
@@ -19,15 +20,15 @@ class Program {
   // exe_name: the executable's full name (CP932); the settings file and the
   // help page are named after it.
   explicit Program(std::string exe_name);
-  // Destroys the contact list window, then the certificate window, then the
-  // main window.
+  // Destroys the summary window, then the contact list window, then the
+  // certificate window, then the main window.
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
   // Initialises the application, sets its title and makes the main window
-  // (whose creation runs the whole start-up), the certificate window and the
-  // contact list window, all on the one session.
+  // (whose creation runs the whole start-up), the certificate window, the
+  // contact list window and the summary window, all on the one session.
   void Start();
   // The message loop: shows the main window, then runs until it has closed
   // (or at once ends after a termination request made during the start-up).
@@ -39,6 +40,7 @@ class Program {
   MainWindow* main_window() { return main_window_.get(); }
   CertificateWindow* certificate_window() { return certificate_window_.get(); }
   ContactListWindow* contact_list_window() { return contact_list_window_.get(); }
+  SummaryWindow* summary_window() { return summary_window_.get(); }
 
  private:
   vcl::Application app_;
@@ -48,6 +50,7 @@ class Program {
   std::unique_ptr<MainWindow> main_window_;
   std::unique_ptr<CertificateWindow> certificate_window_;
   std::unique_ptr<ContactListWindow> contact_list_window_;
+  std::unique_ptr<SummaryWindow> summary_window_;
 };
 
 // Start and message loop in one, as main() runs them.

@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -41,6 +42,11 @@ constexpr int kTextIndent = 2;  // left-aligned texts start this far into the ce
 constexpr int32_t kFlagColumn = 15;  // "DC12": its title is drawn like its flags
 constexpr char kEsc = 27;
 
+// The second view's columns and their widths.
+constexpr int32_t kMissingColumns = 3;
+constexpr int32_t kMissingCallWidth = 80;
+constexpr int32_t kMissingNameWidth = 120;
+
 // The window's fixed texts, written here in UTF-8 and held as CP932 (the
 // forms' texts are CP932), converted once at first use.
 struct ListTexts {
@@ -48,6 +54,8 @@ struct ListTexts {
   std::string nothing_found;
   std::string message_caption;
   std::string caption_before, caption_after;
+  std::string missing_titles[kMissingColumns];
+  std::string missing_before, missing_after;
 };
 
 const ListTexts& Texts() {
@@ -59,6 +67,9 @@ const ListTexts& Texts() {
       .message_caption = Sjis("Zarnel ペムリック"),
       .caption_before = Sjis(" ザーネルユーザーとの交信一覧（計"),
       .caption_after = Sjis("件）"),
+      .missing_titles = {"No", "Call", "Name"},
+      .missing_before = Sjis(" 未交信のザーネルユーザー一覧（計"),
+      .missing_after = Sjis("局）"),
   };
   return texts;
 }
@@ -84,6 +95,19 @@ ContactListWindow::ContactListWindow(Session& session)
   grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { OnWheel(wparam); };
   grid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
   grid->installEventFilter(this);
+
+  missingGrid = new vcl::DrawGrid(this, "missingGrid", kMissingColumns);
+  missingGrid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row,
+                                   const QRect& rect) {
+    OnDrawMissingCell(sender, col, row, rect);
+  };
+  missingGrid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
+  missingGrid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { OnWheel(wparam); };
+  missingGrid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
+  missingGrid->installEventFilter(this);
+  missingGrid->SetColWidth(1, kMissingCallWidth);
+  missingGrid->SetColWidth(2, kMissingNameWidth);
+  missingGrid->SetVisible(false);
 
   SetOuterBounds(325, 547, 435, 163);
   SetActiveControl(grid);
@@ -169,8 +193,72 @@ void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t R
   vcl::DrawTextA(sender.Canvas(), text.c_str(), -1, &rect, format);
 }
 
+void ContactListWindow::OnDrawMissingCell(vcl::DrawGrid& sender, int32_t col, int32_t row,
+                                          const QRect& cell) {
+  QRect rect = cell;
+  std::string text;
+  uint32_t format = kCentred;
+  const MissingUser* user = row >= 1 && static_cast<size_t>(row) <= MissingUsers.size()
+                                ? &MissingUsers[static_cast<size_t>(row) - 1]
+                                : nullptr;
+  if (row == 0) {
+    if (col >= 0 && col < kMissingColumns) text = Texts().missing_titles[col];
+  } else if (user != nullptr) {
+    if (col == 0) {
+      text = std::to_string(user->Number);
+    } else {
+      text = col == 1 ? user->Call : user->Name;
+      rect.setLeft(rect.left() + kTextIndent);
+      format = kLeftAligned;
+    }
+  }
+  vcl::DrawTextA(sender.Canvas(), text.c_str(), -1, &rect, format);
+}
+
 void ContactListWindow::OnGridKey(vcl::DrawGrid&, char& Key) {
-  if (Key == kEsc) Close();
+  if (Key == kEsc) {
+    Close();
+  } else if (Key == 'M' || Key == 'm') {
+    Key = 0;
+    ToggleView();
+  }
+}
+
+void ContactListWindow::ToggleView() { ShowView(!showing_missing_); }
+
+void ContactListWindow::ShowView(bool missing) {
+  if (missing && !missing_found_) {
+    vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+    ProgressSink* progress = session_.Progress;
+    MissingUsers =
+        FindMissingUsers(&session_.UserListBlock, &session_.LogBlock, conditions_, progress);
+    vcl::SetScreenCursor(vcl::Cursor::kDefault);
+    if (progress != nullptr) progress->Hide();
+    missing_found_ = true;
+    const auto rows = static_cast<int32_t>(std::min<size_t>(MissingUsers.size(), INT32_MAX - 1));
+    missingGrid->SetRowCount(rows + 1);
+    const QString widest = QString::number(session_.UserListBlock.UserCount);
+    missingGrid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
+    missingGrid->SetRow(1);
+    missingGrid->Invalidate();
+  }
+  showing_missing_ = missing;
+  missingGrid->SetVisible(missing);
+  grid->SetVisible(!missing);
+  ShownGrid()->setFocus();
+  SetViewCaption();
+}
+
+void ContactListWindow::SetViewCaption() {
+  const ListTexts& t = Texts();
+  if (showing_missing_) {
+    SetCaption(t.missing_before +
+               CountText(static_cast<int32_t>(std::min<size_t>(MissingUsers.size(), INT32_MAX))) +
+               t.missing_after);
+  } else {
+    SetCaption(t.caption_before + CountText(static_cast<int32_t>(RecordTable.size())) +
+               t.caption_after);
+  }
 }
 
 void WheelScroll(vcl::DrawGrid* grid, uint32_t wparam) {
@@ -181,7 +269,7 @@ void WheelScroll(vcl::DrawGrid* grid, uint32_t wparam) {
 }
 
 void ContactListWindow::OnWheel(uint32_t wparam) {
-  if (pointer_over_grid_) WheelScroll(grid, wparam);
+  if (pointer_over_grid_) WheelScroll(ShownGrid(), wparam);
 }
 
 void ContactListWindow::wheelEvent(QWheelEvent* event) {
@@ -194,7 +282,7 @@ void ContactListWindow::wheelEvent(QWheelEvent* event) {
 }
 
 bool ContactListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid) {
+  if (watched == grid || watched == missingGrid) {
     if (event->type() == QEvent::Enter) pointer_over_grid_ = true;
     if (event->type() == QEvent::Leave) pointer_over_grid_ = false;
   }
@@ -203,12 +291,21 @@ bool ContactListWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ContactListWindow::LogChanged() {
   CachedRow = -1;
+  // The users not yet worked are those of the log now open: found again now
+  // when they show, at the next switch otherwise.
+  missing_found_ = false;
+  if (showing_missing_ && Visible()) ShowView(true);
   if (Visible()) grid->Invalidate();
 }
 
-void ContactListWindow::BuildList() {
+void ContactListWindow::BuildList() { BuildList(session_.Request.Derived()); }
+
+void ContactListWindow::BuildList(const Conditions& conditions) {
+  conditions_ = conditions;
+  missing_found_ = false;
+  MissingUsers.clear();
+  if (showing_missing_) ShowView(false);
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
-  const Conditions conditions = session_.Request.Derived();
   for (int32_t col = 0; col < kColumns; ++col) ColumnTitles[col] = Texts().titles[col];
   ProgressSink* progress = session_.Progress;
   const int32_t matches =
@@ -226,7 +323,7 @@ void ContactListWindow::BuildList() {
   grid->SetRowCount(matches + 1);
   const QString widest = QString::number(session_.LogBlock.RecordCount);
   grid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
-  SetCaption(Texts().caption_before + CountText(matches) + Texts().caption_after);
+  SetViewCaption();
   CachedRow = -1;
   if (Visible()) grid->Invalidate();
   Show();
@@ -234,6 +331,10 @@ void ContactListWindow::BuildList() {
 }
 
 void ContactListWindow::CopySelection() {
+  if (showing_missing_) {
+    CopyMissingSelection();
+    return;
+  }
   vcl::GridRect r = grid->Selection();
   r.Top = std::max(r.Top, 1);
   r.Bottom = std::min(r.Bottom, grid->RowCount() - 1);
@@ -259,6 +360,26 @@ void ContactListWindow::CopySelection() {
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
 }
 
+void ContactListWindow::CopyMissingSelection() {
+  vcl::GridRect r = missingGrid->Selection();
+  r.Top = std::max(r.Top, 1);
+  r.Bottom = std::min(r.Bottom, missingGrid->RowCount() - 1);
+  r.Left = std::max(r.Left, 1);
+  r.Right = std::min(r.Right, kMissingColumns - 1);
+  if (r.Top > r.Bottom || static_cast<size_t>(r.Bottom) > MissingUsers.size()) return;
+  std::string lines;  // CP932
+  for (int32_t row = r.Top; row <= r.Bottom; ++row) {
+    const MissingUser& user = MissingUsers[static_cast<size_t>(row) - 1];
+    if (row > r.Top) lines += '\n';
+    lines += std::to_string(user.Number);
+    for (int32_t col = r.Left; col <= r.Right; ++col) {
+      lines += '\t';
+      AppendField(lines, col == 1 ? user.Call : user.Name);
+    }
+  }
+  QGuiApplication::clipboard()->setText(vcl::ToQt(lines));
+}
+
 int ContactListWindow::OuterWidth() const { return frameGeometry().width(); }
 
 int ContactListWindow::OuterHeight() const { return frameGeometry().height(); }
@@ -278,7 +399,9 @@ void ContactListWindow::FitToOuterSize() {
   const QSize frame = frameGeometry().size() - size();
   resize(std::max(outer_size_.width() - frame.width(), 0),
          std::max(outer_size_.height() - frame.height(), 0));
-  if (grid != nullptr) grid->setGeometry(rect());
+  for (vcl::DrawGrid* g : {grid, missingGrid}) {
+    if (g != nullptr) g->setGeometry(rect());
+  }
   // Before the window is on the screen its frame is unknown (it reads as
   // none); the size is fitted again when the frame turns up.
   if (!frame.isNull()) outer_pending_ = false;
@@ -286,7 +409,10 @@ void ContactListWindow::FitToOuterSize() {
 
 void ContactListWindow::resizeEvent(QResizeEvent* event) {
   vcl::Form::resizeEvent(event);
-  if (grid != nullptr) grid->setGeometry(rect());  // the grid fills the client area
+  // Either grid fills the client area.
+  for (vcl::DrawGrid* g : {grid, missingGrid}) {
+    if (g != nullptr) g->setGeometry(rect());
+  }
   if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
 }
 

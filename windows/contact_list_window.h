@@ -5,13 +5,18 @@
 // from the session's settings file when it is made and written there when it
 // is destroyed.  One grid fills it: the title row,
 // then one row per listed contact, read from the log only when it is drawn.
+// The M key swaps in a second grid, of the listed users not yet worked under
+// the same conditions (number, call sign, name), and back; only the first
+// grid's geometry and widths are kept in the settings.
 #ifndef PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
 #define PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
 
 #include <QSize>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "award/missing_users.h"
 #include "listing/list_scan.h"
 #include "platform/form.h"
 #include "windows/draw_grid.h"
@@ -27,6 +32,9 @@ class ContactListWindow : public vcl::Form {
   ~ContactListWindow() override;  // runs SaveGeometry
 
   vcl::DrawGrid* grid = nullptr;
+  // The second view's grid: "No", "Call", "Name"; hidden while the contacts
+  // show.
+  vcl::DrawGrid* missingGrid = nullptr;
 
   // Entry n of the list (counted from 1, element n - 1) is the log record
   // number shown in grid row n.
@@ -37,6 +45,9 @@ class ContactListWindow : public vcl::Form {
   std::string ColumnTitles[kColumns];
   // The one contact read for drawing.
   ::QsoView QsoView{};
+  // Row n of missingGrid shows entry n - 1; found at the first switch to
+  // that view after a build (or a change of log).
+  std::vector<MissingUser> MissingUsers;
 
   void LoadGeometry();
   void SaveGeometry();
@@ -46,6 +57,17 @@ class ContactListWindow : public vcl::Form {
   // Builds the list of the contacts with listed users under the session's
   // request and shows the window.
   void BuildList();
+  // The same under the given conditions (the summary window's cells).  The
+  // window shows the contacts, whichever view it showed before.
+  void BuildList(const Conditions& conditions);
+  // The conditions of the last build.
+  const Conditions& ListConditions() const { return conditions_; }
+
+  // Switches between the contacts and the listed users not yet worked
+  // under the list's conditions (the M key in either grid); the caption
+  // says which shows and how many.
+  void ToggleView();
+  bool ShowingMissing() const { return showing_missing_; }
 
   // The main window closed the log and opened one (perhaps another): the
   // cached contact no longer stands for its row, and the rows showing are
@@ -53,7 +75,8 @@ class ContactListWindow : public vcl::Form {
   void LogChanged();
 
   // Copies the selected cells to the clipboard as text: one line per row,
-  // the record number and then the selected fields, separated by tabs.
+  // the record number (the user's number in the second view) and then the
+  // selected fields, separated by tabs.
   void CopySelection();
 
   // The window's size with its frame (what the settings keep).
@@ -78,11 +101,21 @@ class ContactListWindow : public vcl::Form {
   void OnWheel(uint32_t wparam);
   // The record number of grid row `row`; 0 beyond the list.
   int32_t RecordAt(int32_t row) const;
+  void OnDrawMissingCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect);
+  void CopyMissingSelection();
+  // Shows one view or the other, finding the users first when needed.
+  void ShowView(bool missing);
+  void SetViewCaption();
+  // The grid showing.
+  vcl::DrawGrid* ShownGrid() const { return showing_missing_ ? missingGrid : grid; }
   // Until the window system has told the frame's size, the size asked for
   // is kept, and the client area is fitted to it once the frame is known.
   void FitToOuterSize();
 
   Session& session_;
+  Conditions conditions_;
+  bool showing_missing_ = false;
+  bool missing_found_ = false;  // MissingUsers belongs to the last build
   QSize outer_size_;
   bool outer_pending_ = false;
   bool pointer_over_grid_ = false;

@@ -35,6 +35,19 @@ class GridModel : public QAbstractTableModel {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   }
 
+  // Columns are added or taken away at the end; the others keep their widths.
+  void SetColumns(int columns) {
+    if (columns > columns_) {
+      beginInsertColumns(QModelIndex(), columns_, columns - 1);
+      columns_ = columns;
+      endInsertColumns();
+    } else if (columns < columns_) {
+      beginRemoveColumns(QModelIndex(), columns, columns_ - 1);
+      columns_ = columns;
+      endRemoveColumns();
+    }
+  }
+
   // Rows are added or taken away at the end; the columns' widths stay.
   void SetRows(int rows) {
     if (rows > rows_) {
@@ -116,7 +129,9 @@ int DrawTextA(GridCanvas& dc, const char* text, int count, const QRect* rect, ui
   std::string_view bytes =
       count < 0 ? std::string_view(text) : std::string_view(text, static_cast<size_t>(count));
   int flags = 0;
-  flags |= (format & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+  flags |= (format & DT_CENTER)  ? Qt::AlignHCenter
+           : (format & DT_RIGHT) ? Qt::AlignRight
+                                 : Qt::AlignLeft;
   if (format & DT_SINGLELINE) {
     flags |= Qt::TextSingleLine;
     flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
@@ -200,6 +215,11 @@ DrawGrid::~DrawGrid() = default;
 int32_t DrawGrid::RowCount() const { return model_->rowCount(QModelIndex()) + 1; }
 
 void DrawGrid::SetRowCount(int32_t rows) { model_->SetRows(std::max(rows, 1) - 1); }
+
+void DrawGrid::SetColCount(int32_t cols) {
+  col_count_ = std::max(cols, 1);
+  model_->SetColumns(col_count_ - 1);
+}
 
 int32_t DrawGrid::ColWidth(int32_t col) const {
   if (col == 0) return col0_width_;

@@ -12,8 +12,8 @@
 // Coordinates are those of the whole grid: column 0 and row 0 are the fixed
 // ones, the cells that scroll start at column 1 and row 1.
 //
-// Lives beside the contact list window since the contact list is its only user; it knows
-// nothing of the list.
+// Lives beside its users, the contact list and the summary window; it knows
+// nothing of either.
 #ifndef PEMRICK_WINDOWS_DRAW_GRID_H_
 #define PEMRICK_WINDOWS_DRAW_GRID_H_
 
@@ -63,13 +63,14 @@ struct GridCanvas {
 // Format flags of DrawTextA.
 inline constexpr uint32_t DT_LEFT = 0x0;
 inline constexpr uint32_t DT_CENTER = 0x1;
+inline constexpr uint32_t DT_RIGHT = 0x2;
 inline constexpr uint32_t DT_VCENTER = 0x4;
 inline constexpr uint32_t DT_SINGLELINE = 0x20;
 inline constexpr uint32_t DT_NOPREFIX = 0x800;
 
 // Draws `count` bytes of the CP932 `text` (-1: up to its zero byte) into
 // `rect`, clipped to it, in the canvas's font and text colour.  The
-// horizontal place is DT_LEFT or DT_CENTER; on a single line
+// horizontal place is DT_LEFT, DT_CENTER or DT_RIGHT; on a single line
 // (DT_SINGLELINE) the vertical one is the top or DT_VCENTER.
 // Without DT_NOPREFIX an "&" underlines the character after it ("&&" draws
 // one "&").  Returns the height of the text drawn.
@@ -100,6 +101,9 @@ class DrawGrid : public QTableView, public Control {
   std::function<void(DrawGrid& sender)> OnCopy;
 
   int32_t ColCount() const { return col_count_; }
+  // 1 or more: the fixed column and the others; columns are added or taken
+  // away at the end.
+  void SetColCount(int32_t cols);
   int32_t RowCount() const;
   void SetRowCount(int32_t rows);  // 1 or more: the fixed row and the others
 

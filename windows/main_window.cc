@@ -1,5 +1,7 @@
 #include "windows/main_window.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <cstring>
 
 #include "logaccess/count_text.h"
@@ -14,6 +16,7 @@
 #include "windows/main_window_texts.h"
 #include "windows/progress_bar_sink.h"
 #include "windows/settings_file.h"
+#include "windows/summary_window.h"
 #include "zarnel50_writer.h"
 
 namespace {
@@ -125,6 +128,9 @@ MainWindow::MainWindow(Session& session) : vcl::Form("mainWindow"), session_(ses
   contactAwardButton->OnClick = [this](vcl::Control&) { OnContactAward(); };
   contactListButton->OnClick = [this](vcl::Control&) { OnContactList(); };
   helpButton->OnClick = [this](vcl::Control&) { OnHelp(); };
+  // A key of its own, clashing with none of the captions' access keys.
+  auto* summary_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+  QObject::connect(summary_key, &QShortcut::activated, this, [this] { OnSummary(); });
   OnShow = [this] { OnShown(); };
   OnCloseQuery = [this](bool& can_close) { OnClosing(can_close); };
 
@@ -280,6 +286,11 @@ void MainWindow::OnContactAward() {
 
 void MainWindow::OnContactList() {
   if (TakeRequest() && contact_list_ != nullptr) contact_list_->BuildList();
+  progressBar->SetVisible(false);
+}
+
+void MainWindow::OnSummary() {
+  if (summary_ != nullptr) summary_->ShowSummary();
   progressBar->SetVisible(false);
 }
 

@@ -15,6 +15,7 @@
 class CertificateWindow;
 class ContactListWindow;
 class ProgressBarSink;
+class SummaryWindow;
 
 class MainWindow : public vcl::Form {
  public:
@@ -27,6 +28,8 @@ class MainWindow : public vcl::Form {
   // The windows the award and list buttons show; made after this one (their
   // creation reads what the start-up opened).
   void Attach(CertificateWindow* certificate, ContactListWindow* contact_list);
+  // The window Alt+S shows (no control of this window's layout asks for it).
+  void AttachSummary(SummaryWindow* summary) { summary_ = summary; }
 
   // Controls, in the layout's creation order.
   vcl::Label* userListStatusLine;  // status line of the user list
@@ -67,6 +70,8 @@ class MainWindow : public vcl::Form {
   void OnContactAward();
   void OnContactList();
   void OnHelp();
+  // Alt+S: the awards on every band and in every mode.
+  void OnSummary();
 
   // True only while the help page is handed to the desktop.
   bool DocumentOpening() const { return document_opening_; }
@@ -85,6 +90,7 @@ class MainWindow : public vcl::Form {
   std::unique_ptr<ProgressBarSink> progress_;
   CertificateWindow* certificate_ = nullptr;
   ContactListWindow* contact_list_ = nullptr;
+  SummaryWindow* summary_ = nullptr;
   bool document_opening_ = false;
 };
 

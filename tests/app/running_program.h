@@ -8,6 +8,7 @@
 #include "windows/contact_list_window.h"
 #include "windows/main_window.h"
 #include "windows/session.h"
+#include "windows/summary_window.h"
 
 // Set by the test when it makes its program, cleared when the program goes.
 inline Program*& RunningProgram() {
@@ -19,5 +20,6 @@ inline Session& TheSession() { return RunningProgram()->session(); }
 inline MainWindow& Main() { return *RunningProgram()->main_window(); }
 inline CertificateWindow& Certificate() { return *RunningProgram()->certificate_window(); }
 inline ContactListWindow& ContactList() { return *RunningProgram()->contact_list_window(); }
+inline SummaryWindow& Summary() { return *RunningProgram()->summary_window(); }
 
 #endif  // PEMRICK_TESTS_APP_RUNNING_PROGRAM_H_

@@ -1,0 +1,323 @@
+// The summary window (Alt+S in the main window) and the contact list's
+// second view (M), on Qt's offscreen platform: the real program with a user
+// list and logs made by the library's own writer, and the demo data for the
+// screenshots.
+#include "windows/summary_window.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "award/award_count.h"
+#include "award/award_summary.h"
+#include "import/demo_data.h"
+#include "logaccess/count_text.h"
+#include "platform/testing/screenshot.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/log_files.h"
+#include "windows/contact_list_window.h"
+
+namespace {
+
+using Records = std::vector<int32_t>;
+
+// Passes the progress on to the main window's bar and keeps what it saw.
+struct RecordingSink : ProgressSink {
+  ProgressSink* bar = nullptr;
+  int32_t minimum = 0, maximum = 0, last = 0;
+  int shows = 0, hides = 0;
+  void Show(int32_t min, int32_t max) override {
+    ++shows;
+    minimum = min;
+    maximum = max;
+    bar->Show(min, max);
+  }
+  void SetPosition(int32_t position) override {
+    last = position;
+    bar->SetPosition(position);
+  }
+  void Hide() override {
+    ++hides;
+    bar->Hide();
+  }
+};
+
+class SummaryWindowTest : public AppTest {
+ protected:
+  // Users 1 to 12 are JA1AAA, JA2AAB, JA3AAC, JA4AAD, JA5AAE, ...  Record 3
+  // is with a station not listed, record 7's mode is no column (lower
+  // case), record 8's frequency names no band, record 9 is a portable call
+  // of a listed user.
+  void StartOnTheLog() {
+    struct Row {
+      const char *call, *freq, *mode;
+    };
+    const Row rows[] = {
+        {"JA1AAA", "7.025", "CW"},  {"JA2AAB", "7.030", "SSB"},  {"JR9ZZZ", "7.025", "CW"},
+        {"JA1AAA", "14.050", "CW"}, {"JA3AAC", "14.200", "FT8"}, {"JA1AAA", "7.010", "CW"},
+        {"JA4AAD", "144.10", "cw"}, {"JA2AAB", "abc", "FT8"},    {"JA5AAE/1", "7.020", "CW"},
+    };
+    std::vector<testsupport::QsoTexts> qsos;
+    for (const Row& r : rows) {
+      qsos.push_back(
+          {.call = r.call, .date = "24/03/05", .time = "12:00", .freq = r.freq, .mode = r.mode});
+    }
+    const std::string log = dir.File("summary.mst");
+    ASSERT_TRUE(testsupport::WriteLog(log, qsos, /*replace=*/true).ok());
+    Settings(MakeUserList(12), log);
+    Start();
+    ASSERT_FALSE(program->application().Terminated());
+    ShowMain();
+  }
+
+  void ShowMain() {
+    Main().Show();
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  }
+
+  // Alt+S in the main window, the summary window shown.
+  void OpenSummary() {
+    QTest::keyClick(&Main(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(Summary().Visible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Summary()));
+  }
+
+  // The texts a painting of the whole grid drew, by cell.
+  static std::map<std::pair<int, int>, std::string> Painted(vcl::DrawGrid& grid) {
+    std::vector<vcl::DrawnText> trace;
+    grid.SetTextTrace(&trace);
+    grid.grab();
+    grid.SetTextTrace(nullptr);
+    std::map<std::pair<int, int>, std::string> cells;
+    for (const auto& t : trace) cells[{t.col, t.row}] = t.text;
+    return cells;
+  }
+
+  static std::string At(const std::map<std::pair<int, int>, std::string>& cells, int col, int row) {
+    auto found = cells.find({col, row});
+    return found == cells.end() ? "<none>" : found->second;
+  }
+
+  // The grid cell of a band and a mode by name (empty: any).
+  static std::pair<int, int> Cell(const AwardSummary& s, const std::string& band,
+                                  const std::string& mode) {
+    int col = static_cast<int>(s.AnyMode()), row = static_cast<int>(s.AnyBand());
+    for (size_t m = 0; m < s.Modes.size(); ++m) {
+      if (s.Modes[m] == mode) col = static_cast<int>(m);
+    }
+    for (size_t b = 0; b < s.Bands.size(); ++b) {
+      if (s.Bands[b].Name == band) row = static_cast<int>(b);
+    }
+    return {col + 1, row + 1};
+  }
+};
+
+TEST_F(SummaryWindowTest, CellsAreTheSummaryOfEitherAward) {
+  StartOnTheLog();
+  RecordingSink sink;
+  sink.bar = TheSession().Progress;
+  TheSession().Progress = &sink;
+  OpenSummary();
+  TheSession().Progress = sink.bar;
+  EXPECT_EQ(sink.shows, 1);
+  EXPECT_EQ(sink.maximum, 12 + 9);
+  EXPECT_EQ(sink.last, sink.maximum);
+  EXPECT_GE(sink.hides, 1);
+  EXPECT_FALSE(Main().progressBar->Visible());
+
+  const AwardSummary expected =
+      SummarizeAwards(&TheSession().UserListBlock, &TheSession().LogBlock, nullptr);
+  SummaryWindow& w = Summary();
+  ASSERT_EQ(w.Summary.Modes, (std::vector<std::string>{"CW", "FT8", "SSB"}));
+  ASSERT_EQ(w.Summary.Bands.size(), 3u);
+  EXPECT_EQ(w.grid->ColCount(), 5);
+  EXPECT_EQ(w.grid->RowCount(), 5);
+  EXPECT_EQ(w.font().family(), ContactList().font().family());
+  EXPECT_EQ(w.font().pixelSize(), ContactList().font().pixelSize());
+
+  for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact, AwardKind::kStation}) {
+    if (kind == AwardKind::kContact) {
+      QTest::keyClick(w.grid, Qt::Key_2);
+    } else if (w.Kind != kind) {
+      w.stationAwardButton->click();
+    }
+    SCOPED_TRACE(kind == AwardKind::kStation ? "station" : "contact");
+    EXPECT_EQ(w.Kind, kind);
+    EXPECT_EQ(w.Caption(), kind == AwardKind::kStation
+                               ? S(" バンド・モード別集計　アワード １（交信したユーザー局数）")
+                               : S(" バンド・モード別集計　アワード ２（ユーザーとの交信数）"));
+    EXPECT_EQ(w.stationAwardButton->isChecked(), kind == AwardKind::kStation);
+    EXPECT_EQ(w.contactAwardButton->isChecked(), kind == AwardKind::kContact);
+    auto cells = Painted(*w.grid);
+    EXPECT_EQ(At(cells, 0, 0), S("バンド"));
+    EXPECT_EQ(At(cells, 1, 0), "CW");
+    EXPECT_EQ(At(cells, 4, 0), S("全モード"));
+    EXPECT_EQ(At(cells, 0, 1), "7 MHz");
+    EXPECT_EQ(At(cells, 0, 3), "144 MHz");
+    EXPECT_EQ(At(cells, 0, 4), S("全バンド"));
+    for (size_t b = 0; b <= expected.AnyBand(); ++b) {
+      for (size_t m = 0; m <= expected.AnyMode(); ++m) {
+        EXPECT_EQ(At(cells, int(m) + 1, int(b) + 1), CountText(expected.At(b, m).Of(kind)))
+            << "band " << b << " mode " << m;
+      }
+    }
+  }
+  // Two hand-counted cells: 7 MHz CW is JA1AAA twice and JA5AAE/1; the
+  // corner every contact with a listed user.
+  EXPECT_EQ(w.Summary.At(0, 0).Station, 2);
+  EXPECT_EQ(w.Summary.At(0, 0).Contact, 3);
+  EXPECT_EQ(w.Summary.At(3, 3).Station, 5);
+  EXPECT_EQ(w.Summary.At(3, 3).Contact, 8);
+  QTest::keyClick(w.grid, Qt::Key_Escape);
+  EXPECT_FALSE(w.Visible());
+}
+
+struct CellCase {
+  const char* name;
+  std::string band, mode;  // "" for any
+  Records records;         // the list's record numbers
+};
+
+class SummaryCellTest : public SummaryWindowTest, public testing::WithParamInterface<CellCase> {};
+
+TEST_P(SummaryCellTest, EnterAndDoubleClickListTheCellsContacts) {
+  const CellCase& c = GetParam();
+  StartOnTheLog();
+  Main().callSignBox->SetText("JA1AAA");
+  Main().frequencyBox->SetText("14");
+  Main().modeBox->SetText("FT8");
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  const auto [col, row] = Cell(w.Summary, c.band, c.mode);
+  const int32_t contacts = w.Summary.At(row - 1, col - 1).Contact;
+  ASSERT_EQ(contacts, static_cast<int32_t>(c.records.size()));
+  const QModelIndex index = w.grid->model()->index(row - 1, col - 1);
+
+  for (bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "double click");
+    ContactList().Close();
+    if (enter) {
+      w.grid->setCurrentIndex(index);
+      QTest::keyClick(w.grid, Qt::Key_Return);
+    } else {
+      const QPoint at = w.grid->visualRect(index).center();
+      // What the window system delivers for a double click: a click, then
+      // the double click and its release.
+      QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, at);
+      QMouseEvent dbl(QEvent::MouseButtonDblClick, at, w.grid->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w.grid->viewport(), &dbl);
+      QTest::mouseRelease(w.grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    ASSERT_TRUE(ContactList().Visible());
+    EXPECT_EQ(ContactList().RecordTable, c.records);
+    EXPECT_EQ(ContactList().Caption(),
+              S(" ザーネルユーザーとの交信一覧（計") + CountText(contacts) + S("件）"));
+    EXPECT_TRUE(seam.shown.empty());
+  }
+  // The boxes keep what the operator typed.
+  EXPECT_EQ(Main().frequencyBox->Text(), "14");
+  EXPECT_EQ(Main().modeBox->Text(), "FT8");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, SummaryCellTest,
+                         testing::Values(CellCase{"SevenCw", "7 MHz", "CW", {1, 6, 9}},
+                                         CellCase{"FourteenFt8", "14 MHz", "FT8", {5}},
+                                         CellCase{"AnyBandFt8", "", "FT8", {5, 8}},
+                                         CellCase{"OneFortyFourAnyMode", "144 MHz", "", {7}},
+                                         CellCase{"SevenAnyMode", "7 MHz", "", {1, 2, 6, 9}},
+                                         CellCase{"Corner", "", "", {1, 2, 4, 5, 6, 7, 8, 9}}),
+                         [](const testing::TestParamInfo<CellCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(SummaryWindowTest, EmptyCellSaysNothingIsFound) {
+  StartOnTheLog();
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  w.grid->setCurrentIndex(w.grid->model()->index(2, 0));  // 144 MHz, CW
+  ASSERT_EQ(w.Summary.At(2, 0).Contact, 0);
+  QTest::keyClick(w.grid, Qt::Key_Enter);
+  ASSERT_EQ(seam.Messages().size(), 1u);
+  EXPECT_EQ(seam.Messages()[0].text, S("該当データは見つかりません！"));
+  EXPECT_FALSE(ContactList().Visible());
+}
+
+TEST_F(SummaryWindowTest, MissingViewListsTheUsersNotWorked) {
+  StartOnTheLog();
+  const std::string ichiran = "10,20,700,300,81,78,58,32,28,53,35,54,32,36,81,176,191,191,10,";
+  TheSession().WriteSetting("Config", "Ichiran", ichiran);
+  ContactList().LoadGeometry();
+  Main().callSignBox->SetText("JA1AAA");
+  Main().frequencyBox->SetText("7");
+  Main().contactListButton->click();
+  ContactListWindow& w = ContactList();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_EQ(w.RecordTable, (Records{1, 2, 6, 9}));
+  const std::string contacts_caption = w.Caption();
+
+  QTest::keyClick(w.grid, Qt::Key_M);
+  ASSERT_TRUE(w.ShowingMissing());
+  EXPECT_FALSE(Main().progressBar->Visible());
+  const int32_t worked = CountAward(&TheSession().UserListBlock, &TheSession().LogBlock,
+                                    AwardKind::kStation, w.ListConditions(), nullptr);
+  ASSERT_EQ(worked, 3);  // JA1AAA, JA2AAB, JA5AAE
+  EXPECT_EQ(w.Caption(),
+            S(" 未交信のザーネルユーザー一覧（計") + CountText(12 - worked) + S("局）"));
+  EXPECT_TRUE(w.missingGrid->isVisible());
+  EXPECT_FALSE(w.grid->isVisible());
+  EXPECT_EQ(w.missingGrid->RowCount(), 12 - worked + 1);
+  auto cells = Painted(*w.missingGrid);
+  EXPECT_EQ(At(cells, 1, 0), "Call");
+  EXPECT_EQ(At(cells, 2, 0), "Name");
+  std::vector<std::string> calls;
+  for (int row = 1; row < w.missingGrid->RowCount(); ++row) calls.push_back(At(cells, 1, row));
+  std::vector<std::string> expected;
+  for (int i : {2, 3, 5, 6, 7, 8, 9, 10, 11}) expected.push_back(UserCall(i));
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(At(cells, 0, 1), "3");  // the user's number
+  EXPECT_EQ(At(cells, 2, 1), S("山田"));
+
+  // Back to the contacts, as they were; a new build shows the contacts.
+  QTest::keyClick(w.missingGrid, Qt::Key_M);
+  EXPECT_FALSE(w.ShowingMissing());
+  EXPECT_TRUE(w.grid->isVisible());
+  EXPECT_EQ(w.Caption(), contacts_caption);
+  QTest::keyClick(w.grid, Qt::Key_M);
+  Main().frequencyBox->SetText("");
+  Main().contactListButton->click();
+  EXPECT_FALSE(w.ShowingMissing());
+  EXPECT_EQ(w.RecordTable, (Records{1, 2, 4, 5, 6, 7, 8, 9}));
+  QTest::keyClick(w.grid, Qt::Key_M);
+  EXPECT_EQ(w.missingGrid->RowCount(), 12 - 5 + 1);  // the list's new conditions
+  program.reset();
+  EXPECT_EQ(Setting("Ichiran"), ichiran);
+}
+
+// The screenshots, on the demo data.
+TEST_F(SummaryWindowTest, ScreenshotsOnTheDemo) {
+  importer::DemoFiles files;
+  ASSERT_TRUE(importer::WriteDemo(dir.File("demo"), true, &files).ok());
+  Settings(files.user_list, files.log, "Call=JA1ZRL\n");
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  ShowMain();
+  OpenSummary();
+  EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window").empty());
+  QTest::keyClick(Summary().grid, Qt::Key_2);
+  EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-contacts").empty());
+  // 7 MHz CW, then the users not yet worked there.
+  const auto [col, row] = Cell(Summary().Summary, "7 MHz", "CW");
+  Summary().OpenCell(col, row);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&ContactList()));
+  QTest::keyClick(ContactList().grid, Qt::Key_M);
+  ASSERT_TRUE(ContactList().ShowingMissing());
+  EXPECT_FALSE(vcl::SaveScreenshot(ContactList(), "contact-list-missing").empty());
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+#include "windows/summary_window.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cstring>
+
+#include "logaccess/count_text.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "windows/contact_list_window.h"
+
+namespace {
+
+constexpr uint32_t kCentred = vcl::DT_CENTER | vcl::DT_VCENTER | vcl::DT_SINGLELINE;
+constexpr uint32_t kRightAligned =
+    vcl::DT_RIGHT | vcl::DT_VCENTER | vcl::DT_SINGLELINE | vcl::DT_NOPREFIX;
+constexpr int kNumberIndent = 6;  // counts end this far before the cell's right edge
+constexpr int kHeaderPadding = 16;
+constexpr int kLeastCountWidth = 56;
+constexpr int kButtonRow = 41;  // the buttons' strip above the grid
+constexpr char kEsc = 27;
+constexpr char kEnter = '\r';
+
+// The window's fixed texts, written here in UTF-8 and held as CP932.
+struct SummaryTexts {
+  std::string corner, any_mode, any_band;
+  std::string station_button, contact_button;
+  std::string caption_station, caption_contact;
+  std::string kind_station, kind_contact;
+};
+
+const SummaryTexts& Texts() {
+  using vcl::Sjis;
+  static const SummaryTexts texts = {
+      .corner = Sjis("バンド"),
+      .any_mode = Sjis("全モード"),
+      .any_band = Sjis("全バンド"),
+      .station_button = Sjis("アワード １(&1)"),
+      .contact_button = Sjis("アワード ２(&2)"),
+      .caption_station = Sjis(" バンド・モード別集計　アワード １（交信したユーザー局数）"),
+      .caption_contact = Sjis(" バンド・モード別集計　アワード ２（ユーザーとの交信数）"),
+      .kind_station = Sjis("交信したユーザーの局数"),
+      .kind_contact = Sjis("ユーザーとの交信の数"),
+  };
+  return texts;
+}
+
+template <size_t N>
+std::string FieldText(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+}  // namespace
+
+SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
+    : vcl::Form("summaryWindow"), session_(session), contact_list_(contact_list) {
+  const SummaryTexts& t = Texts();
+  SetBorderStyle(vcl::BorderStyle::kSizeable);
+  SetFormFont(vcl::Font{});  // FixedSys, 12 pixels, window-text colour, as the contact list
+
+  auto kind_button = [this](const char* name, int left, const std::string& caption) {
+    auto* b = new vcl::SpeedButton(this, name);
+    b->SetBounds(left, 6, 121, 29);
+    b->SetCaption(caption);
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    return b;
+  };
+  stationAwardButton = kind_button("stationAwardButton", 8, t.station_button);
+  contactAwardButton = kind_button("contactAwardButton", 137, t.contact_button);
+  kindLine = new vcl::Label(this, "kindLine");
+  kindLine->SetPosition(270, 14);
+  stationAwardButton->setChecked(true);
+  stationAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kStation); };
+  contactAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kContact); };
+
+  grid = new vcl::DrawGrid(this, "grid", 1);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);  // a cell stands for one list
+  grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect) {
+    OnDrawCell(sender, col, row, rect);
+  };
+  grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
+  grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { WheelScroll(grid, wparam); };
+  QObject::connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    OpenCell(index.column() + 1, index.row() + 1);
+  });
+  SetActiveControl(grid);
+  SetKindCaption();
+  resize(480, 320);
+}
+
+SummaryWindow::~SummaryWindow() = default;
+
+std::string SummaryWindow::OpenFiles() const {
+  return FieldText(session_.UserListBlock.UserListPath) + '\n' +
+         std::to_string(session_.UserListBlock.UserCount) + '\n' +
+         FieldText(session_.LogBlock.ReopenPath) + '\n' +
+         std::to_string(session_.LogBlock.RecordCount);
+}
+
+void SummaryWindow::Count() {
+  vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+  ProgressSink* progress = session_.Progress;
+  Summary = SummarizeAwards(&session_.UserListBlock, &session_.LogBlock, progress);
+  counted_files_ = OpenFiles();
+  vcl::SetScreenCursor(vcl::Cursor::kDefault);
+  if (progress != nullptr) progress->Hide();
+  FitGrid();
+}
+
+void SummaryWindow::ShowSummary() {
+  Count();
+  Show();
+  grid->setFocus();
+}
+
+void SummaryWindow::FitGrid() {
+  const auto cols = static_cast<int32_t>(Summary.AnyMode() + 2);
+  const auto rows = static_cast<int32_t>(Summary.AnyBand() + 2);
+  grid->SetColCount(cols);
+  grid->SetRowCount(rows);
+  const QFontMetrics metrics(grid->font());
+  auto width_of = [&metrics](const std::string& cp932) {
+    return metrics.horizontalAdvance(vcl::ToQt(cp932));
+  };
+  int band_width = width_of(Texts().corner);
+  for (int32_t row = 1; row < rows; ++row) {
+    const size_t b = static_cast<size_t>(row) - 1;
+    band_width = std::max(
+        band_width, width_of(b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band));
+  }
+  grid->SetColWidth(0, band_width + kHeaderPadding);
+  int total = grid->ColWidth(0) + vcl::DrawGrid::kGridLineWidth;
+  for (int32_t col = 1; col < cols; ++col) {
+    const size_t m = static_cast<size_t>(col) - 1;
+    int width =
+        width_of(m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode) + kHeaderPadding;
+    for (size_t b = 0; b <= Summary.AnyBand(); ++b) {
+      for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
+        width = std::max(width, width_of(CountText(Summary.At(b, m).Of(kind))) + 2 * kNumberIndent);
+      }
+    }
+    width = std::max(width, kLeastCountWidth);
+    grid->SetColWidth(col, width);
+    total += width + vcl::DrawGrid::kGridLineWidth;
+  }
+  // The whole table when the screen has room for it; scroll bars otherwise.
+  const int frame = 2 * grid->frameWidth() + 2;
+  const QString widest_kind = vcl::ToQt(std::max(
+      Texts().kind_station, Texts().kind_contact,
+      [&](const std::string& a, const std::string& b) { return width_of(a) < width_of(b); }));
+  int width = std::max(total + frame,
+                       kindLine->Left() + QFontMetrics(font()).horizontalAdvance(widest_kind) + 8);
+  int height = kButtonRow +
+               rows * (vcl::DrawGrid::kDefaultRowHeight + vcl::DrawGrid::kGridLineWidth) + frame;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect room = screen->availableGeometry();
+    width = std::min(width, room.width() * 9 / 10);
+    height = std::min(height, room.height() * 9 / 10);
+  }
+  resize(width, height);
+  grid->SetRow(1);
+  grid->Invalidate();
+}
+
+void SummaryWindow::SetKind(AwardKind kind) {
+  Kind = kind;
+  (kind == AwardKind::kStation ? stationAwardButton : contactAwardButton)->setChecked(true);
+  SetKindCaption();
+  grid->Invalidate();
+}
+
+void SummaryWindow::SetKindCaption() {
+  const bool station = Kind == AwardKind::kStation;
+  SetCaption(station ? Texts().caption_station : Texts().caption_contact);
+  kindLine->SetCaption(station ? Texts().kind_station : Texts().kind_contact);
+}
+
+void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& cell) {
+  QRect rect = cell;
+  std::string text;
+  uint32_t format = kCentred;
+  const size_t b = row > 0 ? static_cast<size_t>(row) - 1 : 0;
+  const size_t m = col > 0 ? static_cast<size_t>(col) - 1 : 0;
+  if (row == 0 && col == 0) {
+    text = Texts().corner;
+  } else if (row == 0) {
+    if (m <= Summary.AnyMode()) text = m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode;
+    format |= vcl::DT_NOPREFIX;  // a mode key is no caption
+  } else if (col == 0) {
+    if (b <= Summary.AnyBand())
+      text = b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band;
+  } else if (b <= Summary.AnyBand() && m <= Summary.AnyMode()) {
+    text = CountText(Summary.At(b, m).Of(Kind));
+    rect.setRight(rect.right() - kNumberIndent);
+    format = kRightAligned;
+  }
+  vcl::DrawTextA(sender.Canvas(), text.c_str(), -1, &rect, format);
+}
+
+void SummaryWindow::OnGridKey(vcl::DrawGrid& sender, char& key) {
+  switch (key) {
+    case kEsc:
+      Close();
+      break;
+    case kEnter:
+      key = 0;
+      OpenCell(sender.Col(), sender.Row());
+      break;
+    case '1':
+      key = 0;
+      SetKind(AwardKind::kStation);
+      break;
+    case '2':
+      key = 0;
+      SetKind(AwardKind::kContact);
+      break;
+    default:
+      break;
+  }
+}
+
+void SummaryWindow::OpenCell(int32_t col, int32_t row) {
+  if (col < 1 || row < 1) return;
+  const size_t b = static_cast<size_t>(row) - 1;
+  const size_t m = static_cast<size_t>(col) - 1;
+  if (b > Summary.AnyBand() || m > Summary.AnyMode() || contact_list_ == nullptr) return;
+  // The cell's own conditions go straight to the list: the boxes keep what
+  // the operator typed, for the certificate and for the next start.
+  contact_list_->BuildList(Summary.ConditionsAt(b, m));
+}
+
+bool SummaryWindow::event(QEvent* event) {
+  // Back from the main window with other files open: the table follows them.
+  if (event->type() == QEvent::WindowActivate && isVisible() && !counted_files_.empty() &&
+      OpenFiles() != counted_files_) {
+    Count();
+  }
+  return vcl::Form::event(event);
+}
+
+void SummaryWindow::resizeEvent(QResizeEvent* event) {
+  vcl::Form::resizeEvent(event);
+  grid->setGeometry(0, kButtonRow, width(), std::max(height() - kButtonRow, 0));
+}

@@ -1,0 +1,69 @@
+// summary_window.h - the summary window: the station or the contact award on
+// every band and in every mode of the log, as a grid of bands by modes
+// (what pemrick-cli summary prints), with the contact list behind each cell.
+//
+// Made at program start after the contact list window, hidden until the
+// main window's key asks for it, and destroyed before the contact list.
+// Each ShowSummary counts afresh on the files open then; so does an
+// activation of the window after the main window has opened other files.
+#ifndef PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
+#define PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
+
+#include <cstdint>
+#include <string>
+
+#include "award/award_count.h"
+#include "award/award_summary.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "windows/draw_grid.h"
+#include "windows/session.h"
+
+class ContactListWindow;
+
+class SummaryWindow : public vcl::Form {
+ public:
+  // `session` and `contact_list` outlive the window.
+  SummaryWindow(Session& session, ContactListWindow* contact_list);
+  ~SummaryWindow() override;
+
+  // Controls, in the layout's creation order.
+  vcl::SpeedButton* stationAwardButton;  // "アワード １(&1)": the station award
+  vcl::SpeedButton* contactAwardButton;  // "アワード ２(&2)": the contact award
+  vcl::Label* kindLine;                  // what the counts are, for the award showing
+  // Row 0 the mode keys and "全モード", column 0 the band names and
+  // "全バンド"; cell (col, row) is Summary.At(row - 1, col - 1).
+  vcl::DrawGrid* grid;
+
+  // The table of the last count, and the award it shows.
+  AwardSummary Summary;
+  AwardKind Kind = AwardKind::kStation;
+
+  // Counts both awards on the open files (progress on the session's sink),
+  // fits the grid to the table and shows (or raises) the window.
+  void ShowSummary();
+  // Shows the other award's counts (the buttons, the keys 1 and 2).
+  void SetKind(AwardKind kind);
+  // Builds the contact list for grid cell (col, row), 1 and up, under that
+  // cell's conditions (double click, Enter).  The main window's boxes stay.
+  void OpenCell(int32_t col, int32_t row);
+
+  void OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect);
+  void OnGridKey(vcl::DrawGrid& sender, char& key);
+
+ private:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  // What names the open files, to tell when the main window opened others.
+  std::string OpenFiles() const;
+  void Count();
+  void FitGrid();
+  void SetKindCaption();
+
+  Session& session_;
+  ContactListWindow* contact_list_;
+  std::string counted_files_;  // OpenFiles() at the last count
+};
+
+#endif  // PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
