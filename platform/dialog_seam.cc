@@ -93,6 +93,8 @@ class ProgressBox : public QDialog {
  public:
   ProgressBox(QWidget* parent, const ProgressDialog& dialog, ProgressTask& task)
       : QDialog(parent), dialog_(dialog), task_(task) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(ToQt(dialog.Title));
     setWindowModality(Qt::ApplicationModal);
     label_ = new QLabel(ToQt(dialog.Label));
@@ -108,14 +110,20 @@ class ProgressBox : public QDialog {
     layout->addWidget(label_);
     layout->addWidget(bar_);
     layout->addLayout(buttons);
-    // Room for a long file name without the box changing its width as
-    // the text changes.
-    setMinimumWidth(48 * QFontMetrics(font()).averageCharWidth());
+    // Room for the text and a count after it, so that the box keeps its
+    // width as the work tells how far it has come.
+    const QFontMetrics fm(font());
+    const int chars = fm.averageCharWidth();
+    setMinimumWidth(std::max(48 * chars, fm.horizontalAdvance(label_->text()) + 18 * chars));
     QObject::connect(button_, &QPushButton::clicked, this, [this] { Cancel(); });
   }
 
   void Update(const ProgressTask::State& state) {
-    if (!cancelling_ && !state.label.empty()) label_->setText(ToQt(state.label));
+    if (!cancelling_ && !state.label.empty()) {
+      label_->setText(ToQt(state.label));
+      // A text longer than foreseen widens the box rather than being cut.
+      if (label_->sizeHint().width() > label_->width()) adjustSize();
+    }
     if (state.total > 0) {
       bar_->setRange(0, 1000);
       bar_->setValue(
