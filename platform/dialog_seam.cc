@@ -2,25 +2,33 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/progress_dialog.h"
 #include "platform/text.h"
 #include "port/files.h"
 
@@ -77,6 +85,78 @@ void WidenDetailColumns(QFileDialog& fd) {
   const int beside = fd.sizeHint().width() - tree->sizeHint().width();
   fd.resize(std::max(fd.sizeHint().width(), columns + std::max(beside, 0) + pad), fd.height());
 }
+
+// The progress dialog: a text, a bar and a cancel button.  Esc and the
+// window's close box cancel as the button does; the box stays until the work
+// has ended, so that no other window takes input meanwhile.
+class ProgressBox : public QDialog {
+ public:
+  ProgressBox(QWidget* parent, const ProgressDialog& dialog, ProgressTask& task)
+      : QDialog(parent), dialog_(dialog), task_(task) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(ToQt(dialog.Title));
+    setWindowModality(Qt::ApplicationModal);
+    label_ = new QLabel(ToQt(dialog.Label));
+    label_->setTextFormat(Qt::PlainText);
+    bar_ = new QProgressBar;
+    bar_->setRange(0, 0);
+    button_ = new QPushButton(ToQt(dialog.CancelText));
+    button_->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(button_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+    layout->addWidget(bar_);
+    layout->addLayout(buttons);
+    // Room for the text and a count after it, so that the box keeps its
+    // width as the work tells how far it has come.
+    const QFontMetrics fm(font());
+    const int chars = fm.averageCharWidth();
+    setMinimumWidth(std::max(48 * chars, fm.horizontalAdvance(label_->text()) + 18 * chars));
+    QObject::connect(button_, &QPushButton::clicked, this, [this] { Cancel(); });
+  }
+
+  void Update(const ProgressTask::State& state) {
+    if (!cancelling_ && !state.label.empty()) {
+      label_->setText(ToQt(state.label));
+      // A text longer than foreseen widens the box rather than being cut.
+      if (label_->sizeHint().width() > label_->width()) adjustSize();
+    }
+    if (state.total > 0) {
+      bar_->setRange(0, 1000);
+      bar_->setValue(
+          static_cast<int>(std::min<int64_t>(state.done, state.total) * 1000 / state.total));
+    } else {
+      bar_->setRange(0, 0);  // no measure: a busy bar
+    }
+  }
+
+  void reject() override { Cancel(); }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    Cancel();
+  }
+
+ private:
+  void Cancel() {
+    if (cancelling_) return;
+    cancelling_ = true;
+    task_.RequestCancel();
+    if (!dialog_.CancellingLabel.empty()) label_->setText(ToQt(dialog_.CancellingLabel));
+    button_->setEnabled(false);
+  }
+
+  const ProgressDialog& dialog_;
+  ProgressTask& task_;
+  QLabel* label_;
+  QProgressBar* bar_;
+  QPushButton* button_;
+  bool cancelling_ = false;
+};
 
 class RealDialogSeam : public DialogSeam {
  public:
@@ -185,6 +265,26 @@ class RealDialogSeam : public DialogSeam {
   }
 
   void RunModal(Form& form) override { form.RunModalLoop(); }
+
+  void RunProgress(ProgressDialog& dialog, ProgressTask& task) override {
+    task.Start();
+    // Work that ends at once (a check that finds nothing to do) shows nothing.
+    if (task.WaitFinished(dialog.ShowAfterMs)) return;
+    ProgressBox box(QApplication::activeWindow(), dialog, task);
+    QEventLoop loop;
+    task.SetOnFinished(
+        [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, &box, [&box, &task] { box.Update(task.Snapshot()); });
+    box.Update(task.Snapshot());
+    box.show();
+    poll.start();
+    loop.exec();
+    task.SetOnFinished(nullptr);
+    poll.stop();
+    box.hide();
+  }
 };
 
 DialogSeam* installed = nullptr;

@@ -1,5 +1,5 @@
 // dialog_seam.h - the one way by which message boxes, open dialogs, the
-// printer set-up and modal windows reach the operator.
+// printer set-up, progress dialogs and modal windows reach the operator.
 //
 // The program never shows a dialog itself: it asks Seam(), which is the real
 // Qt dialogs unless a test has put its own in place (ScopedSeam), one that
@@ -15,6 +15,8 @@ namespace vcl {
 
 class Form;
 class OpenDialog;
+class ProgressDialog;
+class ProgressTask;
 
 enum class MsgIcon { kNone, kStop, kInformation, kExclamation, kQuestion };
 enum class MsgButtons { kOk, kYesNo };
@@ -44,6 +46,11 @@ class DialogSeam {
 
   // Shows form modally and returns when it has been hidden again.
   virtual void RunModal(Form& form) = 0;
+
+  // Starts task (task.Start(), which runs its work on a thread of its own),
+  // shows its progress and returns once it has finished; the operator's
+  // cancel asks task to stop.
+  virtual void RunProgress(ProgressDialog& dialog, ProgressTask& task) = 0;
 };
 
 // The seam in force: the test's, or the real dialogs.

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <cstring>
+#include <optional>
 
 #include "logaccess/count_text.h"
 #include "logaccess/zn_ops.h"
@@ -13,6 +14,7 @@
 #include "port/files.h"
 #include "windows/certificate_window.h"
 #include "windows/contact_list_window.h"
+#include "windows/export_file.h"
 #include "windows/main_window_texts.h"
 #include "windows/progress_bar_sink.h"
 #include "windows/settings_file.h"
@@ -160,19 +162,28 @@ void MainWindow::StartUp() {
   // 3. The window's position, used as stored.
   SetLeft(Zn().StrToLong(session_.ReadSetting(kConfig, "Left", "100").c_str()));
   SetTop(Zn().StrToLong(session_.ReadSetting(kConfig, "Top", "100").c_str()));
-  // 4. The user list, asked for until one opens.
+  // 4. The user list, asked for until one opens.  A file chosen is stored
+  // before it is tried; an export (a roster) once its import has succeeded,
+  // so that a cancelled or failed import leaves the settings as they were.
   std::string path = session_.ReadSetting(kConfig, "LogUser_U", "");
-  for (;;) {
+  std::string opened;  // the library's file of the list
+  for (bool chosen = false;; chosen = true) {
     session_.UserListBlock.UserCount = -1;
     session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
-    if (Zn().User_open(0, 0, &session_.UserListBlock, path.c_str()) == 0) break;
+    std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kUserList);
+    if (chosen && file && !file->from_export) session_.WriteSetting(kConfig, "LogUser_U", path);
+    if (file && Zn().User_open(0, 0, &session_.UserListBlock, file->path.c_str()) == 0) {
+      if (chosen && file->from_export) session_.WriteSetting(kConfig, "LogUser_U", path);
+      user_list_source_ = file->from_export ? path : "";
+      opened = file->path;
+      break;
+    }
     userListDialog.InitialDir = port::DirectoryPart(path);
     if (!userListDialog.Execute()) {
       App().Terminate();
       return;
     }
     path = userListDialog.FileName;
-    session_.WriteSetting(kConfig, "LogUser_U", path);
   }
   // 5. A list whose index may not be used: its index file goes, and the
   // operator is asked to open the list in the log program first.
@@ -180,28 +191,45 @@ void MainWindow::StartUp() {
     Zn().User_close(&session_.UserListBlock);
     vcl::MessageBox(t.open_in_zarnel, t.title, vcl::MsgIcon::kInformation);
     // The list's index file, by the library's own rule for its name.
-    std::string index = zarnel50::UserIndexPath(path);
-    if (index != path) port::DeleteFile(index);  // never the list itself
+    std::string index = zarnel50::UserIndexPath(opened);
+    if (index != opened) port::DeleteFile(index);  // never the list itself
     App().Terminate();
     return;
   }
   // 6. The log, asked for until one opens; an empty name is not tried.
+  // Stored as the user list is.
   path = session_.ReadSetting(kConfig, "DataPath", "");
-  for (;;) {
-    if (!path.empty() && Zn().ZarnelOpen(0, &session_.LogBlock, path.c_str(), 0) == 0) return;
+  for (bool chosen = false;; chosen = true) {
+    if (!path.empty()) {
+      std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kLog);
+      if (chosen && file && !file->from_export) session_.WriteSetting(kConfig, "DataPath", path);
+      if (file && Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) {
+        if (chosen && file->from_export) session_.WriteSetting(kConfig, "DataPath", path);
+        log_source_ = file->from_export ? path : "";
+        return;
+      }
+    }
     if (!logDialog.Execute()) {
       Zn().User_close(&session_.UserListBlock);
       App().Terminate();
       return;
     }
     path = logDialog.FileName;
-    session_.WriteSetting(kConfig, "DataPath", path);
   }
+}
+
+std::string MainWindow::UserListShown() const {
+  return user_list_source_.empty() ? FieldText(session_.UserListBlock.UserListPath)
+                                   : user_list_source_;
+}
+
+std::string MainWindow::LogShown() const {
+  return log_source_.empty() ? FieldText(session_.LogBlock.DisplayPath) : log_source_;
 }
 
 void MainWindow::ShowUserListStatus() {
   const MainTexts& t = Texts();
-  userListStatusLine->SetCaption(FieldText(session_.UserListBlock.UserListPath) + t.dots +
+  userListStatusLine->SetCaption(UserListShown() + t.dots +
                                  CountText(session_.UserListBlock.UserCount) + t.stations);
 }
 
@@ -211,45 +239,62 @@ void MainWindow::OnShown() {
   modeBox->SetText(session_.ReadSetting(kConfig, "Mode", ""));
   frequencyBox->SetText(session_.ReadSetting(kConfig, "Freq", ""));
   ShowUserListStatus();
-  std::string display = FieldText(session_.LogBlock.DisplayPath);
+  std::string display = LogShown();
   logStatusLine->SetCaption(display + t.dots + CountText(session_.LogBlock.RecordCount) +
                             t.stations);
   openLogButton->SetHint(port::DirectoryPart(display));
-  openUserListButton->SetHint(port::DirectoryPart(FieldText(session_.UserListBlock.UserListPath)));
+  openUserListButton->SetHint(port::DirectoryPart(UserListShown()));
 }
 
 void MainWindow::OnOpenLog() {
-  std::string reopen = FieldText(session_.LogBlock.ReopenPath);
+  std::string reopen = log_source_.empty() ? FieldText(session_.LogBlock.ReopenPath) : log_source_;
   logDialog.InitialDir = port::DirectoryPart(reopen);
   logDialog.FileName = reopen;
   if (logDialog.Execute()) {
-    Zn().ZarnelClose(&session_.LogBlock, 0);
     std::string path = logDialog.FileName;
-    if (Zn().ZarnelOpen(0, &session_.LogBlock, path.c_str(), 0) == 0) {
-      session_.WriteSetting(kConfig, "DataPath", path);
+    // An export is imported before the open log is closed: a cancelled or
+    // failed import leaves that log open.
+    if (std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kLog)) {
+      Zn().ZarnelClose(&session_.LogBlock, 0);
+      log_source_.clear();
+      if (Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) {
+        session_.WriteSetting(kConfig, "DataPath", path);
+        if (file->from_export) log_source_ = path;
+      }
+      // A list showing keeps its record numbers; its rows are read from the
+      // log now open, the cached one too.
+      if (contact_list_ != nullptr) contact_list_->LogChanged();
     }
-    // A list showing keeps its record numbers; its rows are read from the
-    // log now open, the cached one too.
-    if (contact_list_ != nullptr) contact_list_->LogChanged();
   }
   OnShown();
 }
 
 void MainWindow::OnOpenUserList() {
-  std::string former = FieldText(session_.UserListBlock.UserListPath);
+  std::string former = UserListShown();
+  std::string former_file = FieldText(session_.UserListBlock.UserListPath);
+  std::string former_source = user_list_source_;
   userListDialog.InitialDir = port::DirectoryPart(former);
   userListDialog.FileName = former;
   if (!userListDialog.Execute()) return;
+  std::string path = userListDialog.FileName;
+  // Imported before the open list is closed, as a log is.
+  std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kUserList);
+  if (!file) return;
   Zn().User_close(&session_.UserListBlock);
   session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
-  std::string path = userListDialog.FileName;
-  if (!port::FileExists(zarnel50::UserIndexPath(path))) {
+  std::string open = file->path;
+  std::string source = file->from_export ? path : "";
+  if (!port::FileExists(zarnel50::UserIndexPath(open))) {
     const MainTexts& t = Texts();
     vcl::MessageBox(t.open_in_zarnel, t.title, vcl::MsgIcon::kInformation);
     path = former;
+    open = former_file;
+    source = former_source;
   }
-  if (Zn().User_open(0, 0, &session_.UserListBlock, path.c_str()) == 0) {
+  user_list_source_.clear();
+  if (Zn().User_open(0, 0, &session_.UserListBlock, open.c_str()) == 0) {
     session_.WriteSetting(kConfig, "LogUser_U", path);
+    user_list_source_ = source;
   }
   openUserListButton->SetHint(port::DirectoryPart(path));
   // The status line follows the list now open (or the fields the library

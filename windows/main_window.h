@@ -77,6 +77,10 @@ class MainWindow : public vcl::Form {
   bool DocumentOpening() const { return document_opening_; }
 
  private:
+  // The paths the status lines and hints show: the export the operator
+  // chose where the open file is the program's copy of one.
+  std::string UserListShown() const;
+  std::string LogShown() const;
   void ShowUserListStatus();
   // Puts what the boxes hold into the session's request and looks the call
   // sign up (its user record becomes current).  False for an empty call-sign
@@ -92,6 +96,9 @@ class MainWindow : public vcl::Form {
   ContactListWindow* contact_list_ = nullptr;
   SummaryWindow* summary_ = nullptr;
   bool document_opening_ = false;
+  // The export whose copy is open (CP932), empty when the file open is the
+  // library's own file as chosen.
+  std::string user_list_source_, log_source_;
 };
 
 #endif  // PEMRICK_WINDOWS_MAIN_WINDOW_H_

@@ -24,9 +24,12 @@ const MainTexts& Texts() {
       .award2 = Sjis("アワード ２"),
       .quit = Sjis("終了(&X)"),
       .user_list_title = Sjis("ザーネル・ユーザーリストを開く"),
-      .user_list_filter = Sjis("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr"),
+      // After the library's own file, the operator's exports, which are
+      // imported into files of the program's own (windows/export_file.h).
+      .user_list_filter = Sjis("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr|CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"),
       .log_title = Sjis("QSOデータのオープン"),
-      .log_filter = Sjis("データを開く|*.mst"),
+      .log_filter = Sjis("データを開く|*.mst|ADIF (*.adi;*.adif;*.adx)|*.adi;*.adif;*.adx|"
+                         "CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"),
   };
   return texts;
 }

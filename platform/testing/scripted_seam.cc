@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/progress_dialog.h"
 
 namespace vcl {
 
@@ -20,7 +21,7 @@ int ScriptedSeam::OpenDialogCount() const {
 }
 
 MsgResult ScriptedSeam::ShowMessage(const MessageRequest& request) {
-  Shown s{Kind::kMessage, request, {}, request.caption, {}, {}, {}, {}};
+  Shown s{Kind::kMessage, request, {}, request.caption, {}, {}, {}, {}, {}};
   shown.push_back(s);
   if (!messages_.empty()) {
     MsgResult r = messages_.front();
@@ -33,10 +34,15 @@ MsgResult ScriptedSeam::ShowMessage(const MessageRequest& request) {
 }
 
 bool ScriptedSeam::RunOpenDialog(OpenDialog& dialog) {
-  Shown s{Kind::kOpenDialog, {},
-          dialog.Name(),     dialog.Title,
-          dialog.Filter,     dialog.DefaultExt,
-          dialog.InitialDir, dialog.FileName};
+  Shown s{Kind::kOpenDialog,
+          {},
+          dialog.Name(),
+          dialog.Title,
+          dialog.Filter,
+          dialog.DefaultExt,
+          dialog.InitialDir,
+          dialog.FileName,
+          {}};
   shown.push_back(s);
   if (on_open_dialog) on_open_dialog(dialog);
   if (files_.empty()) {
@@ -51,7 +57,7 @@ bool ScriptedSeam::RunOpenDialog(OpenDialog& dialog) {
 }
 
 bool ScriptedSeam::RunPrinterSetup(QPrinter& printer) {
-  Shown s{Kind::kPrinterSetup, {}, {}, {}, {}, {}, {}, {}};
+  Shown s{Kind::kPrinterSetup, {}, {}, {}, {}, {}, {}, {}, {}};
   shown.push_back(s);
   if (on_printer_setup) on_printer_setup(printer);
   if (printer_.empty()) {
@@ -64,7 +70,7 @@ bool ScriptedSeam::RunPrinterSetup(QPrinter& printer) {
 }
 
 void ScriptedSeam::RunModal(Form& form) {
-  Shown s{Kind::kModal, {}, form.Name(), form.Caption(), {}, {}, {}, {}};
+  Shown s{Kind::kModal, {}, form.Name(), form.Caption(), {}, {}, {}, {}, {}};
   shown.push_back(s);
   form.setWindowModality(Qt::ApplicationModal);
   form.Show();
@@ -72,6 +78,27 @@ void ScriptedSeam::RunModal(Form& form) {
   if (form.Visible()) form.Close();
   if (form.Visible()) form.Hide();
   form.setWindowModality(Qt::NonModal);
+}
+
+void ScriptedSeam::RunProgress(ProgressDialog& dialog, ProgressTask& task) {
+  Shown s{Kind::kProgress, {}, dialog.Name(), dialog.Title, {}, {}, {}, {}, dialog.Label};
+  shown.push_back(s);
+  if (!cancels_.empty()) {
+    int64_t at = cancels_.front();
+    cancels_.pop_front();
+    if (at <= 0) {
+      task.RequestCancel();
+    } else {
+      // On the work's thread, so the work stops at a known point.
+      task.SetOnReport([&task, at] {
+        if (task.Snapshot().reports >= at) task.RequestCancel();
+      });
+    }
+  }
+  task.Start();
+  if (on_progress) on_progress(dialog, task);
+  while (!task.WaitFinished(1)) {
+  }
 }
 
 }  // namespace vcl

@@ -31,14 +31,15 @@ TEST_F(AppTest, NoSettingsFileAsksForUserListThenLogAtOnce) {
   const auto& d1 = seam.shown[0];
   EXPECT_EQ(d1.name, "userListDialog");
   EXPECT_EQ(d1.title, S("ザーネル・ユーザーリストを開く"));
-  EXPECT_EQ(d1.filter, S("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr"));
+  EXPECT_EQ(d1.filter, S("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr|CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"));
   EXPECT_EQ(d1.default_ext, "USR");
   EXPECT_EQ(d1.file_name, "UserList.usr");
   EXPECT_EQ(d1.initial_dir, "");
   const auto& d2 = seam.shown[1];
   EXPECT_EQ(d2.name, "logDialog");
   EXPECT_EQ(d2.title, S("QSOデータのオープン"));
-  EXPECT_EQ(d2.filter, S("データを開く|*.mst"));
+  EXPECT_EQ(d2.filter, S("データを開く|*.mst|ADIF (*.adi;*.adif;*.adx)|*.adi;*.adif;*.adx|"
+                         "CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"));
   EXPECT_EQ(d2.default_ext, "MST");
   EXPECT_EQ(d2.file_name, "*.MST");
   EXPECT_EQ(d2.initial_dir, "");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a real X server and window manager (run by ctest
-# inside xvfb-run, under openbox through tests/support/with_openbox.sh):
+# on an X server of its own, tests/support/with_xvfb.sh, under openbox
+# through tests/support/with_openbox.sh):
 # with no settings file it asks for a user list (and cancelling ends it); with
 # settings naming the demo files it shows its caption at the stored position,
 # fills both status lines, and Alt+X saves "Call", "Mode", "Freq", "Left" and
@@ -13,7 +14,7 @@ SHOTS=$2
 for tool in xdotool import xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool missing (scripts/setup.sh)"; exit 77; }
 done
-[ -n "${DISPLAY:-}" ] || { echo "no X display: run inside xvfb-run"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "no X display: run inside tests/support/with_xvfb.sh"; exit 1; }
 CONVERT=/usr/bin/convert
 [ -x "$CONVERT" ] || CONVERT=convert
 mkdir -p "$SHOTS"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs a command under a real window manager: starts Debian's openbox on the
-# X display in $DISPLAY (as xvfb-run -a gives it), waits until it manages
+# X display in $DISPLAY (as tests/support/with_xvfb.sh gives it), waits until it manages
 # the screen, runs the command and stops openbox again.  Frames then change
 # window sizes and positions as on a desktop.
 #   with_openbox.sh COMMAND [ARGS...]
 set -euo pipefail
-[ -n "${DISPLAY:-}" ] || { echo "no X display: run inside xvfb-run"; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "no X display: run inside tests/support/with_xvfb.sh"; exit 1; }
 command -v openbox >/dev/null || { echo "openbox missing: run scripts/setup.sh"; exit 1; }
 command -v xprop >/dev/null || { echo "xprop missing: run scripts/setup.sh"; exit 1; }
 
