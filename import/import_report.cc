@@ -1,6 +1,20 @@
 #include "import/import_report.h"
 
+#include <cstdint>
+
+#include "logaccess/count_text.h"
+#include "port/cp932.h"
+
 namespace importer {
+namespace {
+
+// A count grouped as the main window's status lines group theirs (UTF-8).
+std::string Grouped(int64_t n) {
+  if (n < INT32_MIN || n > INT32_MAX) return std::to_string(n);
+  return port::Cp932ToUtf8(CountText(static_cast<int32_t>(n)));
+}
+
+}  // namespace
 
 std::string Locate(const std::string& path, const ParseError& error) {
   std::string s = path;
@@ -20,11 +34,11 @@ std::string JapaneseSummary(const std::string& name, bool user_list, const Impor
                             const std::string& summary, const std::vector<std::string>& details) {
   const std::string unit = user_list ? "行" : "件";
   const std::string what = user_list ? "行" : "交信記録";
-  std::string s = "「" + name + "」を取り込みました。" + std::to_string(counts.read) + " " + unit +
-                  "を読み、" + std::to_string(counts.imported) + " " + unit +
+  std::string s = "「" + name + "」を取り込みました。" + Grouped(counts.read) + " " + unit +
+                  "を読み、" + Grouped(counts.imported) + " " + unit +
                   "を取り込みました。次のものは飛ばすか、変えて取り込みました。\n";
   auto line = [&](int64_t n, const std::string& text) {
-    if (n > 0) s += "・" + text + ": " + std::to_string(n) + " " + unit + "\n";
+    if (n > 0) s += "・" + text + ": " + Grouped(n) + " " + unit + "\n";
   };
   line(counts.without_call, "コールサインのない" + what + "（取り込んでいません）");
   line(counts.damaged, "壊れた" + what + "（取り込んでいません。場所は詳細に）");

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "import/import_report.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "zarnel50.h"
@@ -200,6 +201,16 @@ TEST_F(ImportServiceTest, LibraryFilesPassThroughAndSummariesSpeakJapanese) {
                            "mixed.adi:1: byte offset 61: a field's length is not a number"}) {
     EXPECT_NE(m.message.find(want), std::string::npos) << want << "\n" << m.message;
   }
+}
+
+TEST(JapaneseSummaryTest, GroupsItsCountsAsTheStatusLinesDo) {
+  ImportCounts c;
+  c.read = 1234567;
+  c.imported = 1234566;
+  c.without_call = 1;
+  std::string text = JapaneseSummary("big.adi", false, c, "", {});
+  EXPECT_NE(text.find("1,234,567 件を読み、1,234,566 件を取り込みました。"), std::string::npos)
+      << text;
 }
 
 TEST(DataFolderTest, FollowsXdgDataHome) {
