@@ -10,16 +10,6 @@
 namespace importer {
 namespace {
 
-bool EndsWithIgnoreCase(const std::string& s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (size_t i = 0; i < suffix.size(); ++i) {
-    char c = s[s.size() - suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
-}
-
 std::string FieldList(uint32_t fields) {
   std::string s;
   for (int f = 0; f < kAdifFieldCount; ++f) {

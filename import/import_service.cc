@@ -16,6 +16,7 @@
 #include "import/adif_import.h"
 #include "import/adx_reader.h"
 #include "import/folders.h"
+#include "import/input_file.h"
 #include "import/log_csv_import.h"
 #include "import/user_import.h"
 
@@ -28,16 +29,6 @@ constexpr int kImportVersion = 1;
 
 constexpr size_t kBlock = 64 * 1024;  // hashed at each end of the export
 constexpr char kStampName[] = "source.stamp";
-
-bool EndsWithIgnoreCase(const std::string& s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (size_t i = 0; i < suffix.size(); ++i) {
-    char c = s[s.size() - suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
-}
 
 uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 14695981039346656037ull) {
   const unsigned char* p = static_cast<const unsigned char*>(data);

@@ -18,6 +18,16 @@ zarnel50::Status Error(const std::string& path, int err) {
 
 }  // namespace
 
+bool EndsWithIgnoreCase(const std::string& path, std::string_view suffix) {
+  if (path.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = path[path.size() - suffix.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
 void InputFile::Unmap::operator()(char* p) const { munmap(p, size); }
 
 zarnel50::Status InputFile::Open(const std::string& path) {

@@ -13,6 +13,10 @@
 
 namespace importer {
 
+// True when path ends in suffix (written in lower case), the path's ASCII
+// letters taken in any case: an export's extension, ".ADX" as ".adx".
+bool EndsWithIgnoreCase(const std::string& path, std::string_view suffix);
+
 class InputFile {
  public:
   InputFile() = default;
