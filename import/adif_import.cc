@@ -32,19 +32,13 @@ std::string AdifImportResult::Summary(const std::string& in_path) const {
     why += (why.empty() ? "" : ", ") + std::to_string(skipped_damaged) + " damaged";
   }
   if (!why.empty()) s += " (" + why + ")";
-  std::string w;
+  SummaryWarnings w;
   for (int bit = 1; bit < kMapIssueKinds; ++bit) {
-    if (issues[bit] == 0) continue;
-    w += (w.empty() ? "" : "; ") + std::to_string(issues[bit]) + " with " + MapIssueText(bit);
+    w.Add(issues[bit], std::string("with ") + MapIssueText(bit));
   }
-  if (records_cut > 0) {
-    w += (w.empty() ? "" : "; ") + std::to_string(records_cut) + " with fields cut to fit";
-  }
-  if (cut_at_character > 0) {
-    w += (w.empty() ? "" : "; ") + std::to_string(cut_at_character) +
-         " values whose length ends inside a character";
-  }
-  if (!w.empty()) s += "; warnings: " + w;
+  w.Add(records_cut, "with fields cut to fit");
+  w.Add(cut_at_character, "values whose length ends inside a character");
+  s += w.Text();
   if (lengths_in_characters > 0) {
     s += "; " + std::to_string(lengths_in_characters) + " values had their length in characters";
   }

@@ -25,6 +25,21 @@ std::string Locate(const std::string& path, const ParseError& error) {
   return s;
 }
 
+std::string CsvSummaryStart(const std::string& in_path, char delimiter, Encoding encoding,
+                            bool header) {
+  const char* separator = delimiter == '\t' ? "TSV" : delimiter == ';' ? "CSV with ';'" : "CSV";
+  return in_path + " (" + separator + ", " + EncodingName(encoding) +
+         (header ? ", with a header" : "") + "): ";
+}
+
+void SummaryWarnings::Add(int64_t n, const std::string& what) {
+  if (n > 0) list_ += (list_.empty() ? "" : "; ") + std::to_string(n) + " " + what;
+}
+
+std::string SummaryWarnings::Text() const {
+  return list_.empty() ? std::string() : "; warnings: " + list_;
+}
+
 bool ImportCounts::Clean() const {
   return without_call == 0 && damaged == 0 && cut_to_fit == 0 && cut_at_character == 0 &&
          unmappable == 0 && controls == 0;

@@ -74,6 +74,23 @@ std::string JapaneseSummary(const std::string& name, bool user_list, const Impor
 // "IN:LINE: byte offset N: what" (the parts known).
 std::string Locate(const std::string& path, const ParseError& error);
 
+// The start of a CSV or TSV import's summary line:
+// "IN (TSV|CSV|CSV with ';', ENCODING[, with a header]): ".
+std::string CsvSummaryStart(const std::string& in_path, char delimiter, Encoding encoding,
+                            bool header);
+
+// The warnings of a summary line: each count above zero as "N what", in the
+// order added, joined by "; ".
+class SummaryWarnings {
+ public:
+  void Add(int64_t n, const std::string& what);
+  // "; warnings: ..." to end the line with, or "" when there are none.
+  std::string Text() const;
+
+ private:
+  std::string list_;
+};
+
 // Prints warnings of several kinds through ImportOptions::warn, each kind up
 // to its limit, and counts them all.
 class WarningLog {

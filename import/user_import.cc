@@ -69,22 +69,16 @@ std::string UpperAscii(std::string_view cp932) {
 }  // namespace
 
 std::string UserImportResult::Summary(const std::string& in_path) const {
-  const char* separator = delimiter == '\t' ? "TSV" : delimiter == ';' ? "CSV with ';'" : "CSV";
-  std::string s = in_path + " (" + separator + ", " + EncodingName(encoding) +
-                  (header ? ", with a header" : "") + "): " + std::to_string(rows) +
+  std::string s = CsvSummaryStart(in_path, delimiter, encoding, header) + std::to_string(rows) +
                   " rows read, " + std::to_string(imported) + " users imported, " +
                   std::to_string(skipped_no_call) + " skipped";
   if (skipped_no_call > 0) s += " (" + std::to_string(skipped_no_call) + " without a call sign)";
-  std::string w;
-  auto add = [&w](int64_t n, const char* what) {
-    if (n > 0) w += (w.empty() ? "" : "; ") + std::to_string(n) + " " + what;
-  };
-  add(duplicates, "call signs listed again (kept)");
-  add(unmappable, "with characters CP932 lacks (stored as '?')");
-  add(controls, "with control characters (stored as blanks)");
-  add(records_cut, "with fields cut to fit");
-  if (!w.empty()) s += "; warnings: " + w;
-  return s;
+  SummaryWarnings w;
+  w.Add(duplicates, "call signs listed again (kept)");
+  w.Add(unmappable, "with characters CP932 lacks (stored as '?')");
+  w.Add(controls, "with control characters (stored as blanks)");
+  w.Add(records_cut, "with fields cut to fit");
+  return s + w.Text();
 }
 
 zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
