@@ -30,6 +30,20 @@ constexpr int kImportVersion = 1;
 constexpr size_t kBlock = 64 * 1024;  // hashed at each end of the export
 constexpr char kStampName[] = "source.stamp";
 
+// The counts of a CSV or TSV import, a log's or a roster's: their results
+// name the same counts alike.
+template <typename CsvResult>
+ImportCounts CsvCounts(const CsvResult& r) {
+  ImportCounts c;
+  c.read = r.rows;
+  c.imported = r.imported;
+  c.without_call = r.skipped_no_call;
+  c.cut_to_fit = r.records_cut;
+  c.unmappable = r.unmappable;
+  c.controls = r.controls;
+  return c;
+}
+
 uint64_t Fnv1a(const void* data, size_t size, uint64_t h = 14695981039346656037ull) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < size; ++i) {
@@ -319,22 +333,12 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   } else if (o.format == ExportFormat::kLogCsv) {
     LogCsvImportResult r;
     s = ImportLogCsv(request.export_path, copy, options, &r);
-    c.read = r.rows;
-    c.imported = r.imported;
-    c.without_call = r.skipped_no_call;
-    c.cut_to_fit = r.records_cut;
-    c.unmappable = r.unmappable;
-    c.controls = r.controls;
+    c = CsvCounts(r);
     o.summary = r.Summary(request.export_path);
   } else {
     UserImportResult r;
     s = ImportUsers(request.export_path, copy, options, &r);
-    c.read = r.rows;
-    c.imported = r.imported;
-    c.without_call = r.skipped_no_call;
-    c.cut_to_fit = r.records_cut;
-    c.unmappable = r.unmappable;
-    c.controls = r.controls;
+    c = CsvCounts(r);
     o.summary = r.Summary(request.export_path);
   }
   if (!s.ok()) {
