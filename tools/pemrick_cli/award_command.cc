@@ -13,8 +13,6 @@
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
 #include "tools/pemrick_cli/commands.h"
-#include "tools/pemrick_cli/open_files.h"
-#include "tools/pemrick_cli/options.h"
 
 namespace {
 
@@ -56,17 +54,7 @@ int RunAward(const std::vector<std::string>& args) {
   known.with_value = {"users", "log", "call", "freq", "mode", "pdf"};
   known.flags = {"contacts"};
   Options options;
-  std::string error;
-  if (!ParseOptions(args, known, &options, &error)) {
-    PrintError(error);
-    return 1;
-  }
-  for (const char* required : {"users", "log", "call"}) {
-    if (!options.Has(required)) {
-      PrintError(std::string("award needs --") + required);
-      return 1;
-    }
-  }
+  if (!ParseCommandOptions("award", args, known, {"users", "log", "call"}, &options)) return 1;
   std::string call, freq, mode;
   if (!BoxText(options.Get("call"), true, &call) || !BoxText(options.Get("freq"), false, &freq) ||
       !BoxText(options.Get("mode"), true, &mode)) {
@@ -79,10 +67,7 @@ int RunAward(const std::vector<std::string>& args) {
   }
 
   OpenFiles files;
-  if (!files.Open(options.Get("users"), options.Get("log"), &error)) {
-    PrintError(error);
-    return 1;
-  }
+  if (!OpenNamedFiles(options, &files)) return 1;
   UserListBlock* users = files.users();
 
   // The holder's name, before the count walks the list; a call sign that is

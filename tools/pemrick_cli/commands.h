@@ -3,8 +3,12 @@
 #ifndef PEMRICK_TOOLS_PEMRICK_CLI_COMMANDS_H_
 #define PEMRICK_TOOLS_PEMRICK_CLI_COMMANDS_H_
 
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "tools/pemrick_cli/open_files.h"
+#include "tools/pemrick_cli/options.h"
 
 // award --users USERLIST --log LOG --call CALL [--contacts] [--freq MHZ]
 //       [--mode MODE] [--pdf OUT.pdf]
@@ -26,5 +30,21 @@ int RunSummary(const std::vector<std::string>& args);
 bool BoxText(const std::string& utf8, bool upper, std::string* cp932);
 
 void PrintError(const std::string& message);
+
+// The steps the commands share; each returns false after reporting what
+// went wrong on stderr.
+//
+// Parses the options of `command` and checks that each of `required` is
+// given.
+bool ParseCommandOptions(const std::string& command, const std::vector<std::string>& args,
+                         const OptionTable& known, std::initializer_list<const char*> required,
+                         Options* options);
+// --freq and --mode as the program's boxes hold them (see BoxText).
+bool ConditionTexts(const Options& options, std::string* freq, std::string* mode);
+// Opens --users and --log (see OpenFiles::Open).
+bool OpenNamedFiles(const Options& options, OpenFiles* files);
+// Writes text to stdout and flushes it; the error says "cannot write the
+// <what>".
+bool WriteText(const std::string& text, const std::string& what);
 
 #endif  // PEMRICK_TOOLS_PEMRICK_CLI_COMMANDS_H_

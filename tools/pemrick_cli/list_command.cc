@@ -8,8 +8,6 @@
 #include "port/cp932.h"
 #include "query/conditions.h"
 #include "tools/pemrick_cli/commands.h"
-#include "tools/pemrick_cli/open_files.h"
-#include "tools/pemrick_cli/options.h"
 
 namespace {
 
@@ -68,29 +66,13 @@ int RunList(const std::vector<std::string>& args) {
   known.with_value = {"users", "log", "freq", "mode"};
   known.flags = {"csv"};
   Options options;
-  std::string error;
-  if (!ParseOptions(args, known, &options, &error)) {
-    PrintError(error);
-    return 1;
-  }
-  for (const char* required : {"users", "log"}) {
-    if (!options.Has(required)) {
-      PrintError(std::string("list needs --") + required);
-      return 1;
-    }
-  }
+  if (!ParseCommandOptions("list", args, known, {"users", "log"}, &options)) return 1;
   std::string freq, mode;
-  if (!BoxText(options.Get("freq"), false, &freq) || !BoxText(options.Get("mode"), true, &mode)) {
-    PrintError("--freq and --mode must be UTF-8 text that Shift-JIS can hold");
-    return 1;
-  }
+  if (!ConditionTexts(options, &freq, &mode)) return 1;
   const bool csv = options.Flag("csv");
 
   OpenFiles files;
-  if (!files.Open(options.Get("users"), options.Get("log"), &error)) {
-    PrintError(error);
-    return 1;
-  }
+  if (!OpenNamedFiles(options, &files)) return 1;
   Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
   RecordTable table;
   int32_t matches = ScanLog(files.log(), files.users(), conditions, nullptr, &table);

@@ -7,8 +7,6 @@
 #include "port/cp932.h"
 #include "query/conditions.h"
 #include "tools/pemrick_cli/commands.h"
-#include "tools/pemrick_cli/open_files.h"
-#include "tools/pemrick_cli/options.h"
 
 namespace {
 
@@ -23,28 +21,12 @@ int RunMissing(const std::vector<std::string>& args) {
   OptionTable known;
   known.with_value = {"users", "log", "freq", "mode"};
   Options options;
-  std::string error;
-  if (!ParseOptions(args, known, &options, &error)) {
-    PrintError(error);
-    return 1;
-  }
-  for (const char* required : {"users", "log"}) {
-    if (!options.Has(required)) {
-      PrintError(std::string("missing needs --") + required);
-      return 1;
-    }
-  }
+  if (!ParseCommandOptions("missing", args, known, {"users", "log"}, &options)) return 1;
   std::string freq, mode;
-  if (!BoxText(options.Get("freq"), false, &freq) || !BoxText(options.Get("mode"), true, &mode)) {
-    PrintError("--freq and --mode must be UTF-8 text that Shift-JIS can hold");
-    return 1;
-  }
+  if (!ConditionTexts(options, &freq, &mode)) return 1;
 
   OpenFiles files;
-  if (!files.Open(options.Get("users"), options.Get("log"), &error)) {
-    PrintError(error);
-    return 1;
-  }
+  if (!OpenNamedFiles(options, &files)) return 1;
   Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
   std::vector<MissingUser> missing =
       FindMissingUsers(files.users(), files.log(), conditions, nullptr);
@@ -60,9 +42,5 @@ int RunMissing(const std::vector<std::string>& args) {
     AppendField(user.Name, &text);
     text += '\n';
   }
-  if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-    PrintError("cannot write the list");
-    return 1;
-  }
-  return 0;
+  return WriteText(text, "list") ? 0 : 1;
 }

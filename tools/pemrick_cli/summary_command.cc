@@ -10,8 +10,6 @@
 #include "award/award_summary.h"
 #include "port/cp932.h"
 #include "tools/pemrick_cli/commands.h"
-#include "tools/pemrick_cli/open_files.h"
-#include "tools/pemrick_cli/options.h"
 
 namespace {
 
@@ -107,29 +105,12 @@ int RunSummary(const std::vector<std::string>& args) {
   known.with_value = {"users", "log"};
   known.flags = {"contacts", "tsv"};
   Options options;
-  std::string error;
-  if (!ParseOptions(args, known, &options, &error)) {
-    PrintError(error);
-    return 1;
-  }
-  for (const char* required : {"users", "log"}) {
-    if (!options.Has(required)) {
-      PrintError(std::string("summary needs --") + required);
-      return 1;
-    }
-  }
+  if (!ParseCommandOptions("summary", args, known, {"users", "log"}, &options)) return 1;
 
   OpenFiles files;
-  if (!files.Open(options.Get("users"), options.Get("log"), &error)) {
-    PrintError(error);
-    return 1;
-  }
+  if (!OpenNamedFiles(options, &files)) return 1;
   AwardSummary summary = SummarizeAwards(files.users(), files.log(), nullptr);
   AwardKind kind = options.Flag("contacts") ? AwardKind::kContact : AwardKind::kStation;
   std::string text = TableText(TableCells(summary, kind), options.Flag("tsv"));
-  if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-    PrintError("cannot write the table");
-    return 1;
-  }
-  return 0;
+  return WriteText(text, "table") ? 0 : 1;
 }

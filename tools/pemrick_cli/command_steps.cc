@@ -1,0 +1,47 @@
+// command_steps.cc - the steps the commands of pemrick-cli share: reading
+// their options, opening the files they name, writing what they print.
+#include <cstdio>
+
+#include "tools/pemrick_cli/commands.h"
+
+bool ParseCommandOptions(const std::string& command, const std::vector<std::string>& args,
+                         const OptionTable& known, std::initializer_list<const char*> required,
+                         Options* options) {
+  std::string error;
+  if (!ParseOptions(args, known, options, &error)) {
+    PrintError(error);
+    return false;
+  }
+  for (const char* name : required) {
+    if (!options->Has(name)) {
+      PrintError(command + " needs --" + name);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ConditionTexts(const Options& options, std::string* freq, std::string* mode) {
+  if (!BoxText(options.Get("freq"), false, freq) || !BoxText(options.Get("mode"), true, mode)) {
+    PrintError("--freq and --mode must be UTF-8 text that Shift-JIS can hold");
+    return false;
+  }
+  return true;
+}
+
+bool OpenNamedFiles(const Options& options, OpenFiles* files) {
+  std::string error;
+  if (!files->Open(options.Get("users"), options.Get("log"), &error)) {
+    PrintError(error);
+    return false;
+  }
+  return true;
+}
+
+bool WriteText(const std::string& text, const std::string& what) {
+  if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+    PrintError("cannot write the " + what);
+    return false;
+  }
+  return true;
+}
