@@ -1,7 +1,6 @@
 // znlog's imports as loggers' files need them: damaged and cut-short ADIF,
 // the output's folder made, and the log's own CSV read back from dump.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <set>
@@ -11,40 +10,14 @@
 #include "port/cp932.h"
 #include "tests/support/log_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/znlog_fixture.h"
 
 namespace {
 
 using testsupport::TempDir;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class ZnlogImportTest : public testing::Test {
+class ZnlogImportTest : public ZnlogFixture {
  protected:
-  std::string Path(const std::string& name) const { return dir_.File(name); }
-
-  Result Znlog(const std::vector<std::string>& args) {
-    std::string cmd = Quote(ZNLOG_PATH);
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote(Path(".out")) + " 2>" + Quote(Path(".err"));
-    int rc = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = TempDir::Read(Path(".out"));
-    r.err = TempDir::Read(Path(".err"));
-    std::remove(Path(".out").c_str());
-    std::remove(Path(".err").c_str());
-    return r;
-  }
-
   std::string Dump(const std::string& file) {
     Result r = Znlog({"dump", file});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -62,8 +35,6 @@ class ZnlogImportTest : public testing::Test {
     ASSERT_EQ(r.status, 0) << name << ": " << r.err;
     EXPECT_EQ(Dump(Path("again.mst")), dump) << name;
   }
-
-  TempDir dir_;
 };
 
 std::string Same(const std::string& s) { return s; }

@@ -1,6 +1,5 @@
 // znlog run as an operator runs it, on small files written here.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,48 +11,13 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/tools/znlog_fixture.h"
 
 namespace {
 
 using testsupport::TempDir;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) {
-    if (c == '\'') {
-      q += "'\\''";
-    } else {
-      q += c;
-    }
-  }
-  return q + "'";
-}
-
-class ZnlogTest : public testing::Test {
- protected:
-  std::string Path(const std::string& name) const { return dir_.File(name); }
-
-  Result Znlog(const std::vector<std::string>& args) {
-    std::string cmd = Quote(ZNLOG_PATH);
-    for (const std::string& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote(Path(".out")) + " 2>" + Quote(Path(".err"));
-    int rc = std::system(cmd.c_str());
-    Result r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = TempDir::Read(Path(".out"));
-    r.err = TempDir::Read(Path(".err"));
-    std::remove(Path(".out").c_str());
-    std::remove(Path(".err").c_str());
-    return r;
-  }
-
-  TempDir dir_;
-};
+class ZnlogTest : public ZnlogFixture {};
 
 // Three contacts, one of them without a call sign; UTF-8 with a Japanese
 // name whose length a logger wrote in characters.
