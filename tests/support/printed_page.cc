@@ -11,19 +11,10 @@
 #include <sstream>
 
 #include "award/certificate_text.h"
-#include "port/cp932.h"
 #include "tests/support/zn_test_support.h"
 
 namespace printtest {
-namespace {
-
-std::string Sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
-  return out;
-}
-
-}  // namespace
+using zntest::Sjis;
 
 std::vector<Word> WordsOf(const std::string& pdf, int dpi) {
   std::string out, err;

@@ -286,6 +286,12 @@ RandomData MakeRandomData(uint32_t seed, int user_count, int record_count) {
   return data;
 }
 
+std::string Sjis(const std::string& utf8) {
+  std::string out;
+  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
+  return out;
+}
+
 int RunCli(const std::vector<std::string>& args, std::string* out, std::string* err) {
   std::vector<std::string> words;
   words.push_back(PEMRICK_CLI_PATH);

@@ -119,6 +119,10 @@ int64_t ReferenceAward(const RandomData& data, bool contact_award, const std::st
 std::vector<int32_t> ReferenceList(const RandomData& data, const std::string& freq_box,
                                    const std::string& mode_box);
 
+// A UTF-8 text as the files hold it (CP932); fails the current test when
+// CP932 lacks one of its characters.
+std::string Sjis(const std::string& utf8);
+
 // Runs pemrick-cli with `args`; its stdout and stderr land in the strings.
 // Returns its exit status (-1 when it could not run or did not exit).
 int RunCli(const std::vector<std::string>& args, std::string* out, std::string* err);

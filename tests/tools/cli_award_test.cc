@@ -4,19 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "port/cp932.h"
 #include "tests/support/zn_test_support.h"
 
 namespace {
 
 using zntest::Contact;
+using zntest::Sjis;
 using zntest::User;
-
-std::string Sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
-  return out;
-}
 
 std::string WithoutBlanks(std::string text) {
   std::erase(text, ' ');

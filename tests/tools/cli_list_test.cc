@@ -5,24 +5,18 @@
 #include <sstream>
 #include <string>
 
-#include "port/cp932.h"
 #include "tests/support/zn_test_support.h"
 
 namespace {
 
 using zntest::Contact;
+using zntest::Sjis;
 using zntest::User;
 
 const char kTitles[] =
     "No\tCall\tDate\tTime\tHis\tMy\tFreq\tMode\tCode\tG･L\tQSL\tName\tＱＴＨ\tRemarks１\tRemarks２"
     "\tDC12"
     "\n";
-
-std::string Sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
-  return out;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

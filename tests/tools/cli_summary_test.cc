@@ -13,13 +13,8 @@
 namespace {
 
 using zntest::Contact;
+using zntest::Sjis;
 using zntest::User;
-
-std::string Sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
-  return out;
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts;
