@@ -14,20 +14,7 @@ set -euo pipefail
 mkdir -p "$2"
 BIN=$(cd "$1" && pwd)
 SHOTS=$(cd "$2" && pwd)
-for tool in xdotool import xwininfo pdftotext awk; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing (scripts/setup.sh)"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "no X display: run inside tests/support/with_xvfb.sh"; exit 1; }
-CONVERT=/usr/bin/convert
-[ -x "$CONVERT" ] || CONVERT=convert
-
-WORK=$(mktemp -d)
-PID=""
-cleanup() {
-  if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; then kill "$PID"; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11_test_setup.sh" xdotool import xwininfo pdftotext awk
 
 mkdir -p "$WORK/app" "$WORK/home" "$WORK/exports"
 cp "$BIN/pemrick" "$BIN/libzarnel50.so" "$BIN/pemrick.html" "$WORK/app/"
@@ -37,7 +24,6 @@ DATA="$HOME/.local/share/pemrick"
 INI="$WORK/app/pemrick.ini"
 cd "$WORK"
 
-fail() { echo "FAIL: $*"; exit 1; }
 setting() { sed -n "s/^$1=//p" "$INI" | tr -d '\r'; }
 
 # Waits up to $2 tenths of a second (default 100) for a window whose name

@@ -11,21 +11,8 @@
 set -euo pipefail
 BIN=$1
 SHOTS=$2
-for tool in xdotool import xwininfo xprop; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing (scripts/setup.sh)"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "no X display: run inside tests/support/with_xvfb.sh"; exit 1; }
-CONVERT=/usr/bin/convert
-[ -x "$CONVERT" ] || CONVERT=convert
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11_test_setup.sh" xdotool import xwininfo xprop
 mkdir -p "$SHOTS"
-
-WORK=$(mktemp -d)
-PID=""
-cleanup() {
-  if [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null; then kill "$PID"; fi
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 # The program with its library and help page, in a folder of its own, so its
 # settings file lies there too.
@@ -34,8 +21,6 @@ cp "$BIN/pemrick" "$BIN/libzarnel50.so" "$BIN/pemrick.html" "$WORK/"
 export QT_QPA_PLATFORM=xcb
 # Should the settings ever go to the configuration folder, it is this run's.
 export XDG_CONFIG_HOME="$WORK/config" HOME="$WORK/home"
-
-fail() { echo "FAIL: $*"; exit 1; }
 
 # Waits for a window whose name matches $1; prints its id.
 find_window() {
