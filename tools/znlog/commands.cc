@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "import/adif_import.h"
 #include "import/demo_data.h"
 #include "import/folders.h"
+#include "import/input_file.h"
 #include "import/log_csv_import.h"
 #include "import/user_import.h"
 #include "tools/znlog/progress.h"
@@ -14,15 +16,10 @@
 namespace znlog {
 namespace {
 
+// True when path ends in ext with a name before it (".mst" alone names no
+// file).
 bool HasExtension(const std::string& path, const char* ext) {
-  std::string e(ext);
-  if (path.size() <= e.size()) return false;
-  for (size_t i = 0; i < e.size(); ++i) {
-    char c = path[path.size() - e.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != e[i]) return false;
-  }
-  return true;
+  return path.size() > std::strlen(ext) && importer::EndsWithIgnoreCase(path, ext);
 }
 
 void Warn(const std::string& text) { std::fprintf(stderr, "znlog: warning: %s\n", text.c_str()); }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "import/input_file.h"
 #include "logaccess/qso_field_text.h"
 #include "port/cp932.h"
 #include "tools/znlog/commands.h"
@@ -14,17 +15,6 @@ namespace znlog {
 namespace {
 
 enum class Kind { kLog, kUserList };
-
-bool EndsWith(const std::string& path, const char* ext) {
-  size_t n = std::strlen(ext);
-  if (path.size() < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = path[path.size() - n + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ext[i]) return false;
-  }
-  return true;
-}
 
 // The open file, as one of the two kinds.
 struct Opened {
@@ -38,8 +28,8 @@ struct Opened {
 bool Open(const std::string& path, Opened* f) {
   std::memset(&f->log, 0, sizeof f->log);
   std::memset(&f->users, 0, sizeof f->users);
-  bool user_list = EndsWith(path, ".usr");
-  bool log = EndsWith(path, ".mst");
+  bool user_list = importer::EndsWithIgnoreCase(path, ".usr");
+  bool log = importer::EndsWithIgnoreCase(path, ".mst");
   if (!user_list && ZarnelOpen(0, &f->log, path.c_str(), 0) == 0) {
     f->kind = Kind::kLog;
     return true;
