@@ -299,6 +299,16 @@ int RunCli(const std::vector<std::string>& args, std::string* out, std::string* 
   return RunProgram(words, out, err);
 }
 
+void ExpectCliRefuses(const std::vector<std::vector<std::string>>& cases) {
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    std::string out, err;
+    EXPECT_EQ(RunCli(args, &out, &err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err, "");
+  }
+}
+
 int RunProgram(std::vector<std::string> words, std::string* out, std::string* err) {
   TempDir dir;
   std::string out_path = dir.File("stdout"), err_path = dir.File("stderr");

@@ -127,6 +127,10 @@ std::string Sjis(const std::string& utf8);
 // Returns its exit status (-1 when it could not run or did not exit).
 int RunCli(const std::vector<std::string>& args, std::string* out, std::string* err);
 
+// Runs pemrick-cli with each of `cases` and expects it to refuse them all:
+// status 1, nothing on stdout, a message on stderr.
+void ExpectCliRefuses(const std::vector<std::vector<std::string>>& cases);
+
 // Runs a program (found on PATH) with its arguments, as RunCli does.
 int RunProgram(std::vector<std::string> words, std::string* out, std::string* err);
 

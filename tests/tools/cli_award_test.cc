@@ -132,12 +132,7 @@ TEST_F(CliAwardTest, ErrorsGoToStderrWithStatus1) {
       {"frobnicate"},
       {},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(testing::PrintToString(args));
-    EXPECT_EQ(Run(args), 1);
-    EXPECT_EQ(out_, "");
-    EXPECT_NE(err_, "");
-  }
+  zntest::ExpectCliRefuses(cases);
 }
 
 TEST_F(CliAwardTest, WritesTheCertificatePageWithTheHoldersName) {

@@ -103,13 +103,7 @@ TEST_F(CliListTest, ErrorsGoToStderrWithStatus1) {
       {"list", "--users", usr_, "--log", mst_, "--csv=yes"},
       {"list", "--users", usr_, "--log", mst_, "stray"},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(testing::PrintToString(args));
-    std::string out, err;
-    EXPECT_EQ(zntest::RunCli(args, &out, &err), 1);
-    EXPECT_EQ(out, "");
-    EXPECT_NE(err, "");
-  }
+  zntest::ExpectCliRefuses(cases);
 }
 
 TEST_F(CliListTest, RecordThatCannotBeShownIsAnErrorNotACopyOfTheRowBefore) {

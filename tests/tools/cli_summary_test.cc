@@ -179,13 +179,7 @@ TEST_F(CliSummaryTest, ErrorsGoToStderrWithStatus1) {
       {"missing", "--users", usr_, "--log", mst_, "--contacts"},
       {"missing", "--users", usr_, "--log", mst_, "--mode", "\xff"},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(testing::PrintToString(args));
-    std::string out, err;
-    EXPECT_EQ(zntest::RunCli(args, &out, &err), 1);
-    EXPECT_EQ(out, "");
-    EXPECT_NE(err, "");
-  }
+  zntest::ExpectCliRefuses(cases);
 }
 
 }  // namespace
