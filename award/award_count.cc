@@ -39,6 +39,16 @@ void CountByRecords(LogBlock* log, const char* key, AwardKind kind, const Condit
   });
 }
 
+// A call-sign key the log's tally section answers for exactly as the walk:
+// 1 to 6 bytes of plain ASCII, which the library's key cut leaves whole.
+bool TallyKey(const char* key) {
+  size_t n = 0;
+  for (; n < static_cast<size_t>(kCallKeyLength) && key[n] != '\0'; ++n) {
+    if (static_cast<unsigned char>(key[n]) >= 0x80) return false;
+  }
+  return n > 0;
+}
+
 }  // namespace
 
 int32_t CountUserAward(LogBlock* log, const char* key, AwardKind kind,
@@ -57,10 +67,23 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
   const ZnOps& zn = Zn();
   if (progress) progress->Show(1, users->UserCount);
   Counter count;
+  // With a tally section each user's share is one look-up (the same number
+  // the walk finds).  The last user always takes the walk, so the log's
+  // block is left exactly as the walk leaves it.
+  const std::vector<unsigned char> pass = ClassPassTable(log, conditions);
+  bool tally = !pass.empty();
   for (int32_t n = 1; n <= users->UserCount; ++n) {
     zn.User_Read(ZN_USER_READ_MODE, n, users);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     users->UserCall[kCallKeyLength] = '\0';
+    if (tally && n < users->UserCount && TallyKey(users->UserCall)) {
+      int32_t records = 0;
+      if (zn.ZNT_tally(log, users->UserCall, pass.data(), &records) == 0) {
+        count.Add(kind == AwardKind::kStation ? (records > 0 ? 1 : 0) : records);
+        continue;
+      }
+      tally = false;  // the section failed: the walk from here on
+    }
     count.Add(CountUserAward(log, users->UserCall, kind, conditions));
     if (n == INT32_MAX) break;
   }

@@ -8,11 +8,13 @@
 #include <thread>
 
 #include "port/cp932.h"
+#include "zarnel50.h"
 #include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_index.h"
 #include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/out_file.h"
+#include "zarnel50/src/tally_section.h"
 #include "zarnel50_writer.h"
 
 namespace zarnel50 {
@@ -106,6 +108,9 @@ class LogWriterImpl : public LogWriter {
     Put64(rec + kRecTextOffset, heap_size_);
     const auto* area = reinterpret_cast<const uint8_t*>(scratch_);
     covers_.push_back(MakeCoverText(area + freq_at, len[2], area + freq_at + len[2] + 1, len[3]));
+    // The band as the condition finds it: FreqPCheck of the text as stored.
+    classes_.Add(FreqPCheck(reinterpret_cast<const char*>(scratch_ + freq_at)),
+                 area + freq_at + len[2] + 1, len[3]);
     status_ = data_.Append(scratch_, pos);
     if (!status_.ok()) return status_;
     heap_size_ += pos;
@@ -164,9 +169,11 @@ class LogWriterImpl : public LogWriter {
     std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
     covers_ = std::vector<CoverText>();
+    std::vector<uint8_t> tally = BuildTallySection(classes_, entries);
+    classes_ = ClassCollector();
     OutFile index;
     s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
-                       data_size, entries.data(), options_.sync, &index, &cover);
+                       data_size, entries.data(), options_.sync, &index, &cover, &tally);
     if (log_sync.joinable()) log_sync.join();
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
@@ -188,6 +195,7 @@ class LogWriterImpl : public LogWriter {
   OutFile data_;
   std::vector<uint8_t> records_;
   std::vector<CoverText> covers_;  // per record, for the index's cover table
+  ClassCollector classes_;         // per record, for the index's tally section
   uint64_t heap_size_ = 0;
   uint8_t scratch_[kTextAreaSize];
   WriteStats stats_;
