@@ -1,6 +1,7 @@
 #include "award/award_count.h"
 
 #include <climits>
+#include <cstring>
 
 #include "logaccess/zn_ops.h"
 
@@ -67,26 +68,68 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
   const ZnOps& zn = Zn();
   if (progress) progress->Show(1, users->UserCount);
   Counter count;
-  // With a tally section each user's share is one look-up (the same number
-  // the walk finds).  The last user always takes the walk, so the log's
-  // block is left exactly as the walk leaves it.
   const std::vector<unsigned char> pass = ClassPassTable(log, conditions);
-  bool tally = !pass.empty();
+  if (pass.empty()) {
+    for (int32_t n = 1; n <= users->UserCount; ++n) {
+      zn.User_Read(ZN_USER_READ_MODE, n, users);
+      if (progress && n % kProgressStep == 0) progress->SetPosition(n);
+      users->UserCall[kCallKeyLength] = '\0';
+      count.Add(CountUserAward(log, users->UserCall, kind, conditions));
+      if (n == INT32_MAX) break;
+    }
+    if (progress) progress->SetPosition(users->UserCount);
+    return count.value;
+  }
+
+  // With a tally section each user's share is a look-up that gives the
+  // number the walk finds, asked for the users between two moves of the
+  // bar at once (so that their reads of memory overlap).  Keys the section
+  // cannot answer for as the walk does, and the last user, take the walk,
+  // in user order after the others, so the log's block is left exactly as
+  // the walk leaves it.
+  const unsigned char* classes = conditions.FilterMask == 0 ? nullptr : pass.data();
+  bool tally = true;
+  char keys[kProgressStep][kCallKeyLength + 1];
+  bool walk[kProgressStep];
+  int32_t records[kProgressStep];
+  int32_t pending = 0;
+  auto settle = [&] {
+    char asked[kProgressStep][kCallKeyLength + 1];
+    int32_t at[kProgressStep];
+    int32_t m = 0;
+    for (int32_t i = 0; i < pending; ++i) {
+      if (walk[i]) continue;
+      std::memcpy(asked[m], keys[i], sizeof(asked[m]));
+      at[m++] = i;
+    }
+    if (m > 0) {
+      int32_t found[kProgressStep];
+      if (tally && zn.ZNT_tallyv(log, m, asked[0], kCallKeyLength + 1, classes, found) == 0) {
+        for (int32_t j = 0; j < m; ++j) records[at[j]] = found[j];
+      } else {
+        tally = false;  // the section failed: the walk from here on
+        for (int32_t j = 0; j < m; ++j) walk[at[j]] = true;
+      }
+    }
+    for (int32_t i = 0; i < pending; ++i) {
+      if (walk[i]) {
+        count.Add(CountUserAward(log, keys[i], kind, conditions));
+      } else {
+        count.Add(kind == AwardKind::kStation ? (records[i] > 0 ? 1 : 0) : records[i]);
+      }
+    }
+    pending = 0;
+  };
   for (int32_t n = 1; n <= users->UserCount; ++n) {
     zn.User_Read(ZN_USER_READ_MODE, n, users);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     users->UserCall[kCallKeyLength] = '\0';
-    if (tally && n < users->UserCount && TallyKey(users->UserCall)) {
-      int32_t records = 0;
-      if (zn.ZNT_tally(log, users->UserCall, pass.data(), &records) == 0) {
-        count.Add(kind == AwardKind::kStation ? (records > 0 ? 1 : 0) : records);
-        continue;
-      }
-      tally = false;  // the section failed: the walk from here on
-    }
-    count.Add(CountUserAward(log, users->UserCall, kind, conditions));
+    std::memcpy(keys[pending], users->UserCall, kCallKeyLength + 1);
+    walk[pending] = !tally || n >= users->UserCount || !TallyKey(users->UserCall);
+    if (++pending == kProgressStep) settle();
     if (n == INT32_MAX) break;
   }
+  settle();
   if (progress) progress->SetPosition(users->UserCount);
   return count.value;
 }

@@ -114,7 +114,7 @@ Universe MakeUniverse(Mix mix) {
   for (uint32_t i = 0; i < stations.size(); ++i) stations[i] = i;
   Shuffle(&stations, &rng);
   u.users.assign(stations.begin(), stations.begin() + kUsersInLog);
-  for (uint32_t i = 0; i < kUsersElsewhere; ++i) u.users.push_back(kStationsOfLargest + i);
+  for (int32_t i = 0; i < kUsersElsewhere; ++i) u.users.push_back(kStationsOfLargest + i);
   Shuffle(&u.users, &rng);
   u.users.insert(u.users.begin(), static_cast<uint32_t>(u.calls.size() - 1));  // the holder first
   return u;

@@ -137,7 +137,11 @@ ZN_API int32_t StrToLong(const char* text);
  * ZNT_tally: in *records, how many records have the call key of `key` (the
  * first up to 6 bytes of the text, as the bounded comparison over 6
  * characters takes it) and a class c with pass[c] nonzero (`pass` holds one
- * byte per class); 0 on success, 1 otherwise.
+ * byte per class; null: every class); 0 on success, 1 otherwise.
+ * ZNT_tallyv: ZNT_tally for `count` keys at once, key i being the text of
+ * up to `key_size` bytes (ending at a zero byte or after them) at
+ * keys + i * key_size, its number into records[i]; 0 on success, 1
+ * otherwise (nothing then counts).
  * ZNT_scan: the records `first` to `last` (1 <= first <= last <= the log's
  * count) whose call key User_Seek would find in the open user list `users`
  * and whose class c has pass[c] nonzero, in record order, into `numbers`
@@ -151,6 +155,8 @@ ZN_API int32_t ZNT_classes(LogBlock* block);
 ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key);
 ZN_API int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* pass,
                          int32_t* records);
+ZN_API int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key_size,
+                          const unsigned char* pass, int32_t* records);
 ZN_API int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass,
                         int32_t first, int32_t last, int32_t* numbers, int32_t* matches);
 

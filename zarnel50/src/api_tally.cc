@@ -1,4 +1,5 @@
 // api_tally.cc - the operations on a log index's tally section.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -64,12 +65,40 @@ int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mod
 int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* pass, int32_t* records) {
   LogFile* log = FindLog(block);
   TallyView* t = KeyTally(log);
-  if (t == nullptr || key == nullptr || pass == nullptr || records == nullptr) return 1;
+  if (t == nullptr || key == nullptr || records == nullptr) return 1;
   uint32_t slot;
   uint64_t n = t->Find(zarnel50::format::CallKey6(key), &slot) ? t->Count(slot, pass) : 0;
   if (log->damaged()) return 1;
   *records = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
   return 0;
+}
+
+int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key_size,
+                   const unsigned char* pass, int32_t* records) {
+  LogFile* log = FindLog(block);
+  TallyView* t = KeyTally(log);
+  if (t == nullptr || count < 0 || key_size < 1 ||
+      (count > 0 && (keys == nullptr || records == nullptr))) {
+    return 1;
+  }
+  constexpr int32_t kPiece = 256;
+  uint64_t key6[kPiece], found[kPiece];
+  for (int32_t at = 0; at < count; at += kPiece) {
+    const int32_t m = std::min(kPiece, count - at);
+    for (int32_t i = 0; i < m; ++i) {
+      const char* key = keys + static_cast<size_t>(at + i) * static_cast<size_t>(key_size);
+      uint64_t k = 0;
+      for (int32_t b = 0; b < 6 && b < key_size && key[b] != 0; ++b) {
+        k |= uint64_t{static_cast<uint8_t>(key[b])} << (8 * b);
+      }
+      key6[i] = k;
+    }
+    t->CountMany(key6, static_cast<size_t>(m), pass, found);
+    for (int32_t i = 0; i < m; ++i) {
+      records[at + i] = found[i] > INT32_MAX ? INT32_MAX : static_cast<int32_t>(found[i]);
+    }
+  }
+  return log->damaged() ? 1 : 0;
 }
 
 int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass, int32_t first,

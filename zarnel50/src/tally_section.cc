@@ -115,7 +115,7 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
 
   // Pairs per key, in index order; a key has at most as many as records.
   std::vector<uint8_t> pairs;
-  pairs.reserve(std::min<size_t>(n, keys * 4) * tally::kPairSize);
+  pairs.reserve(std::min<size_t>(n, keys * 2) * tally::kPairSize);
   std::vector<uint8_t> slot_table(size_t{slots} * tally::kSlotSize, 0);
   const size_t record_part = RoundUp8(n * 6);
   std::vector<uint8_t> record_part_bytes(record_part, 0);
@@ -127,7 +127,9 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
     size_t end = i + 1;
     while (end < n && key_of(end) == key6) ++end;
     uint32_t s = tally::HomeSlot(key6, bits);
-    while (Get64(slot_table.data() + size_t{s} * tally::kSlotSize) != 0) s = (s + 1) & (slots - 1);
+    while (Get16(slot_table.data() + size_t{s} * tally::kSlotSize + 6) != 0) {
+      s = (s + 1) & (slots - 1);
+    }
     run.clear();
     for (size_t j = i; j < end; ++j) {
       const uint32_t r = entries[j].record - 1;
@@ -136,6 +138,7 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
     }
     std::sort(run.begin(), run.end());
     const uint32_t first = static_cast<uint32_t>(pairs.size() / tally::kPairSize);
+    uint32_t pair_count = 0;
     for (size_t a = 0; a < run.size();) {
       size_t b = a + 1;
       while (b < run.size() && run[b] == run[a]) ++b;
@@ -143,12 +146,19 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
       Put32(pair, run[a]);
       Put32(pair + 4, static_cast<uint32_t>(b - a));
       pairs.insert(pairs.end(), pair, pair + sizeof(pair));
+      ++pair_count;
       a = b;
     }
     uint8_t* slot = slot_table.data() + size_t{s} * tally::kSlotSize;
-    Put64(slot, key6 | tally::kOccupied);
-    Put32(slot + 8, first);
-    Put32(slot + 12, static_cast<uint32_t>(pairs.size() / tally::kPairSize) - first);
+    Put64(slot, key6 | uint64_t{pair_count} << 48);
+    Put32(slot + 8, static_cast<uint32_t>(run.size()));
+    if (pair_count == 1) {
+      // The one class in the slot itself; no pair list.
+      Put32(slot + 12, run[0]);
+      pairs.resize(pairs.size() - tally::kPairSize);
+    } else {
+      Put32(slot + 12, first);
+    }
     i = end;
   }
   for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, ids[r]);
@@ -198,7 +208,7 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
                  pairs = Get32(data + tally::kPairs);
   if (n != records || slots == 0 || (slots & (slots - 1)) != 0 || keys >= slots) return false;
   if (classes > tally::kMaxClasses || (classes == 0) != (n == 0)) return false;
-  if (pairs < keys || pairs > n) return false;
+  if (pairs > n) return false;
   const uint64_t key_part = uint64_t{classes} * tally::kClassSize +
                             uint64_t{slots} * tally::kSlotSize + uint64_t{pairs} * tally::kPairSize;
   const uint64_t record_part = (uint64_t{n} * 6 + 7) & ~uint64_t{7};
@@ -225,22 +235,34 @@ bool TallyView::VerifyKeys() {
   if (keys_state_ != 0) return keys_state_ > 0;
   bool ok = tally::CheckWord(class_table_, key_part_size_) == Get64(data_ + tally::kKeyCheck);
   // Bounds of every slot and pair, so that a look-up never leaves the
-  // section: pair lists within the pairs, classes within the classes.
+  // section, and the sums they must have.
+  ok = ok && filter_.Reset(keys_, 8);
   uint32_t used = 0;
-  uint64_t total = 0;
+  uint64_t total = 0, listed_pairs = 0, in_pairs = 0;
   for (uint32_t i = 0; ok && i < slots_; ++i) {
     const uint8_t* s = Slot(i);
-    if ((Get64(s) & tally::kOccupied) == 0) continue;
+    const uint32_t count = Get16(s + 6);
+    if (count == 0) continue;
     ++used;
-    uint64_t first = Get32(s + 8), count = Get32(s + 12);
-    ok = count >= 1 && first + count <= pairs_;
+    filter_.Add(Get64(s) & kKeyMask);
+    const uint64_t records = Get32(s + 8), at = Get32(s + 12);
+    total += records;
+    if (count == 1) {
+      ok = records >= 1 && at < classes_;
+    } else {
+      ok = records >= count && at + count <= pairs_;
+      listed_pairs += count;
+      in_pairs += records;
+    }
   }
+  uint64_t pair_total = 0;
   for (uint32_t i = 0; ok && i < pairs_; ++i) {
     const uint8_t* p = pair_table_ + size_t{i} * tally::kPairSize;
     ok = Get32(p) < classes_ && Get32(p + 4) >= 1;
-    total += Get32(p + 4);
+    pair_total += Get32(p + 4);
   }
-  ok = ok && used == keys_ && total == records_;
+  ok = ok && used == keys_ && total == records_ && listed_pairs == pairs_ && pair_total == in_pairs;
+  if (!ok) filter_.Release();
   keys_state_ = ok ? 1 : -1;
   return ok;
 }
@@ -252,8 +274,7 @@ bool TallyView::VerifyRecords() {
                                 Get64(data_ + tally::kRecordCheck);
   for (uint32_t r = 0; ok && r < records_; ++r) {
     uint32_t s = Get32(record_slots_ + size_t{r} * 4);
-    ok = s < slots_ && (Get64(Slot(s)) & tally::kOccupied) != 0 &&
-         Get16(record_classes_ + size_t{r} * 2) < classes_;
+    ok = s < slots_ && Get16(Slot(s) + 6) != 0 && Get16(record_classes_ + size_t{r} * 2) < classes_;
   }
   records_state_ = ok ? 1 : -1;
   return ok;
@@ -269,12 +290,12 @@ RecordClass TallyView::Class(uint32_t i) const {
 }
 
 bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
-  if (data_ == nullptr) return false;
+  if (data_ == nullptr || keys_state_ <= 0 || !filter_.MayHold(key6)) return false;
   uint32_t s = tally::HomeSlot(key6, slot_bits_);
   for (uint32_t probes = 0; probes < slots_; ++probes) {
     uint64_t w = Get64(Slot(s));
-    if ((w & tally::kOccupied) == 0) return false;
-    if ((w & ~tally::kOccupied) == key6) {
+    if ((w >> 48) == 0) return false;
+    if ((w & kKeyMask) == key6) {
       *slot = s;
       return true;
     }
@@ -283,10 +304,37 @@ bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
   return false;
 }
 
+void TallyView::CountMany(const uint64_t* keys, size_t n, const uint8_t* pass,
+                          uint64_t* out) const {
+  constexpr size_t kBatch = 64;
+  for (size_t at = 0; at < n; at += kBatch) {
+    const size_t m = std::min(kBatch, n - at);
+    const uint64_t* k = keys + at;
+    // Three rounds, each asking for what the next one reads: the filter
+    // words, the home slots of the keys it lets through, the pair lists.
+    for (size_t i = 0; i < m; ++i) filter_.Prefetch(k[i]);
+    bool may[kBatch];
+    for (size_t i = 0; i < m; ++i) {
+      may[i] = filter_.MayHold(k[i]);
+      if (may[i]) __builtin_prefetch(Slot(tally::HomeSlot(k[i], slot_bits_)));
+    }
+    uint32_t slot[kBatch];
+    for (size_t i = 0; i < m; ++i) {
+      may[i] = may[i] && Find(k[i], &slot[i]);
+      if (may[i] && pass != nullptr && Get16(Slot(slot[i]) + 6) > 1) {
+        __builtin_prefetch(pair_table_ + size_t{Get32(Slot(slot[i]) + 12)} * tally::kPairSize);
+      }
+    }
+    for (size_t i = 0; i < m; ++i) out[at + i] = may[i] ? Count(slot[i], pass) : 0;
+  }
+}
+
 uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {
   const uint8_t* s = Slot(slot);
-  const uint8_t* p = pair_table_ + size_t{Get32(s + 8)} * tally::kPairSize;
-  const uint32_t count = Get32(s + 12);
+  const uint32_t count = Get16(s + 6);
+  if (pass == nullptr) return Get32(s + 8);
+  if (count == 1) return pass[Get32(s + 12)] ? Get32(s + 8) : 0;
+  const uint8_t* p = pair_table_ + size_t{Get32(s + 12)} * tally::kPairSize;
   uint64_t sum = 0;
   for (uint32_t i = 0; i < count; ++i, p += tally::kPairSize) {
     if (pass[Get32(p)]) sum += Get32(p + 4);

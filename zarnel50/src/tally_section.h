@@ -9,7 +9,9 @@
 // award and the list cut a call sign to.  The section holds
 //   - the classes of the log;
 //   - per call key a slot of an open-addressing table (linear probing) with
-//     the key and its list of (class, number of records) pairs;
+//     the key, its number of records and its (class, number of records)
+//     pairs: the one class itself when all its records have it, otherwise
+//     where its list of pairs starts;
 //   - per record, in record order, the slot of its call key and its class.
 // So a count per call key under a condition is a look-up and a short list,
 // and the list scan is one pass over two small columns.
@@ -28,6 +30,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "zarnel50/src/call_key_filter.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_index.h"
 #include "zarnel50/src/log_record.h"
@@ -50,7 +53,6 @@ constexpr size_t kHeadCrc = 60;      // u32: CRC-32 of bytes 0 to 59
 constexpr size_t kClassSize = 8;     // i32 band code, 4 bytes mode key
 constexpr size_t kSlotSize = 16;     // u64 key | occupied bit, u32 first pair, u32 pairs
 constexpr size_t kPairSize = 8;      // u32 class, u32 records
-constexpr uint64_t kOccupied = uint64_t{1} << 63;
 constexpr uint32_t kMaxClasses = 65535;
 
 // The check word of `size` bytes (a multiple of 8): four chains of 64-bit
@@ -128,19 +130,26 @@ class TallyView {
   // The key of slot i, or false when the slot is empty.
   bool SlotKey(uint32_t i, uint64_t* key6) const {
     uint64_t w = format::Get64(Slot(i));
-    *key6 = w & ~tally::kOccupied;
-    return (w & tally::kOccupied) != 0;
+    *key6 = w & kKeyMask;
+    return (w >> 48) != 0;
   }
-  // The slot of a call key, or false when no record has it.
+  // The slot of a call key, or false when no record has it.  After
+  // VerifyKeys.
   bool Find(uint64_t key6, uint32_t* slot) const;
-  // Records of the key in `slot` whose class c has pass[c] nonzero.
+  // Records of the key in `slot` whose class c has pass[c] nonzero (every
+  // record for a null `pass`).
   uint64_t Count(uint32_t slot, const uint8_t* pass) const;
+
+  // Count for each of `n` keys (Find, then Count; 0 for a key no record
+  // has), the keys' memory asked for together so that their misses overlap.
+  void CountMany(const uint64_t* keys, size_t n, const uint8_t* pass, uint64_t* out) const;
 
   // The record columns: slot of record n at n - 1, class of record n at n - 1.
   const uint8_t* record_slots() const { return record_slots_; }
   const uint8_t* record_classes() const { return record_classes_; }
 
  private:
+  static constexpr uint64_t kKeyMask = (uint64_t{1} << 48) - 1;
   const uint8_t* Slot(uint32_t i) const { return slot_table_ + size_t{i} * tally::kSlotSize; }
 
   const uint8_t* data_ = nullptr;
@@ -152,6 +161,9 @@ class TallyView {
   const uint8_t* record_classes_ = nullptr;
   size_t key_part_size_ = 0, record_part_size_ = 0;
   int8_t keys_state_ = 0, records_state_ = 0;  // 0: not checked, 1: sound, -1: damaged
+  // In front of the slots, made by VerifyKeys: most keys of a user list
+  // that no record has are turned away without a probe.
+  CallKeyFilter filter_;
 };
 
 }  // namespace zarnel50
