@@ -1,5 +1,6 @@
 #include "award/award_count.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -120,7 +121,29 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
     }
     pending = 0;
   };
-  for (int32_t n = 1; n <= users->UserCount; ++n) {
+  int32_t n = 1;
+  // The users before the last, read a piece at a time when the library's
+  // own User_Read is in the table (it changes nothing but the current
+  // user, which is then made what the walk leaves: the one before the
+  // last, so the last takes the steps it always took).
+  if (zn.User_Read == RealZnOps().User_Read && zn.ZNU_keys == RealZnOps().ZNU_keys) {
+    const int32_t last = users->UserCount - 1;
+    while (n <= last) {
+      const int32_t end =
+          std::min<int64_t>(last, int64_t{n} + kProgressStep - 1 - (n - 1) % kProgressStep);
+      if (zn.ZNU_keys(users, n, end - n + 1, keys[0]) != 0) break;
+      for (int32_t i = 0; i < end - n + 1; ++i) walk[i] = !tally || !TallyKey(keys[i]);
+      pending = end - n + 1;
+      if (progress && end % kProgressStep == 0) progress->SetPosition(end);
+      settle();
+      n = end + 1;
+    }
+    if (n > 1) {
+      zn.User_Read(ZN_USER_READ_MODE, n - 1, users);
+      users->UserCall[kCallKeyLength] = '\0';
+    }
+  }
+  for (; n <= users->UserCount; ++n) {
     zn.User_Read(ZN_USER_READ_MODE, n, users);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     users->UserCall[kCallKeyLength] = '\0';

@@ -130,6 +130,10 @@ ZN_API int32_t StrToLong(const char* text);
  * section: the section is checked whole at its first use after the open),
  * and the caller then asks the sixteen as before.
  *
+ * ZNU_keys: the call keys of users `first` to first + count - 1 of an open
+ * user list into `keys` (7 bytes each): what UserCall holds after User_Read
+ * of that user with its byte 6 made zero.  0 on success; 1 when any of them
+ * cannot be read (or the list was cut short beneath its mapping).
  * ZNT_classes: the number of classes of the open log's section (classes are
  * numbered from 0), or 0 when it has no sound section.
  * ZNT_class: band code and mode key (zero-terminated, 5 bytes of room) of
@@ -151,6 +155,7 @@ ZN_API int32_t StrToLong(const char* text);
  * is afterwards the one User_Seek gives for the last of them, as a
  * User_Seek per record would leave it.  0 on success, 1 otherwise (also
  * when either file was cut short beneath its mapping). */
+ZN_API int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char* keys);
 ZN_API int32_t ZNT_classes(LogBlock* block);
 ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key);
 ZN_API int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* pass,
