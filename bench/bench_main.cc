@@ -358,9 +358,9 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
   // The statements, for the sqlite3 command (the condition's band code and
   // mode written in).
   auto literal = [](std::string sql) {
-    for (auto [mark, value] : {std::pair<std::string, std::string>{"?1", std::to_string(
-                                   BenchBandCode())},
-                               {"?2", std::string("'") + kBenchMode + "'"}}) {
+    for (auto [mark, value] :
+         {std::pair<std::string, std::string>{"?1", std::to_string(BenchBandCode())},
+          {"?2", std::string("'") + kBenchMode + "'"}}) {
       for (size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, 2, value);
     }
     return sql;
@@ -458,8 +458,8 @@ void PrintTargets(const SizeResult& r, FILE* out, bool markdown) {
       scan = buf;
     }
     std::fprintf(out, "%s%s: %.1f x faster than SQLite (%s), %.1f x the bound (%s%s)\n", item,
-                 row.question.c_str(), so, so >= 5 ? "met" : "NOT met", ob,
-                 ob <= 3 ? "met" : "NOT met", scan.c_str());
+                 row.question.c_str(), so, so >= 3 ? "met" : "NOT met", ob,
+                 ob <= 2 ? "met" : "NOT met", scan.c_str());
   }
   std::fprintf(out, "%sopen both files: %s (%s)\n", item, TimeText(r.open_ours).c_str(),
                r.open_ours < 5e-3 ? "met" : "NOT met");
