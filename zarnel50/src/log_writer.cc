@@ -4,6 +4,7 @@
 // in memory and written behind the texts at Commit, followed by the sorted
 // index.  File order: header, text heap, record table.
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -164,12 +165,29 @@ class LogWriterImpl : public LogWriter {
       ~Joiner() {
         if (thread.joinable()) thread.join();
       }
-    } joiner{log_sync};
+    };
+    Joiner joiner{log_sync};
     std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
+    // The tally section is made on a thread of its own while this one
+    // gathers the cover table: both only read the sorted entries.
+    std::vector<uint8_t> tally;
+    std::thread tally_build;
+    try {
+      tally_build = std::thread([this, &tally, &entries] {
+        try {
+          tally = BuildTallySection(classes_, entries);
+        } catch (const std::bad_alloc&) {
+          tally.clear();  // no section: an index of version 2
+        }
+      });
+    } catch (const std::system_error&) {
+      tally = BuildTallySection(classes_, entries);
+    }
+    Joiner tally_joiner{tally_build};
     std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
     covers_ = std::vector<CoverText>();
-    std::vector<uint8_t> tally = BuildTallySection(classes_, entries);
+    if (tally_build.joinable()) tally_build.join();
     classes_ = ClassCollector();
     OutFile index;
     s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
