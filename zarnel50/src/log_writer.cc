@@ -169,7 +169,8 @@ class LogWriterImpl : public LogWriter {
     Joiner joiner{log_sync};
     std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
     // The tally section is made on a thread of its own while this one
-    // gathers the cover table: both only read the sorted entries.
+    // gathers the cover table and writes the entries and the cover: it
+    // only reads the sorted entries, and is written last.
     std::vector<uint8_t> tally;
     std::thread tally_build;
     try {
@@ -187,11 +188,15 @@ class LogWriterImpl : public LogWriter {
     std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
     covers_ = std::vector<CoverText>();
-    if (tally_build.joinable()) tally_build.join();
-    classes_ = ClassCollector();
     OutFile index;
     s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
-                       data_size, entries.data(), options_.sync, &index, &cover, &tally);
+                       data_size, entries.data(), options_.sync, &index, &cover,
+                       [&]() -> const std::vector<uint8_t>* {
+                         if (tally_build.joinable()) tally_build.join();
+                         return &tally;
+                       });
+    if (tally_build.joinable()) tally_build.join();
+    classes_ = ClassCollector();
     if (log_sync.joinable()) log_sync.join();
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;

@@ -23,9 +23,12 @@ Status WriteIndex(const std::string& index_path, const char (&magic)[8], uint64_
                   uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
                   const WriteOptions& options, const std::vector<uint8_t>* cover = nullptr,
                   const std::vector<uint8_t>* tally = nullptr) {
+  auto section = [tally] { return tally; };
   OutFile out;
   Status s = WriteIndexFile(index_path, magic, file_id, count, entry_size, data_size, entries,
-                            options.sync, &out, cover, tally);
+                            options.sync, &out, cover,
+                            tally ? std::function<const std::vector<uint8_t>*()>(section)
+                                  : std::function<const std::vector<uint8_t>*()>());
   if (s.ok()) s = out.RenameInto(/*replace=*/true);
   if (s.ok() && options.sync) s = SyncFolderOf(index_path);
   return s;
