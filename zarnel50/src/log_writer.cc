@@ -110,8 +110,14 @@ class LogWriterImpl : public LogWriter {
     const auto* area = reinterpret_cast<const uint8_t*>(scratch_);
     covers_.push_back(MakeCoverText(area + freq_at, len[2], area + freq_at + len[2] + 1, len[3]));
     // The band as the condition finds it: FreqPCheck of the text as stored.
-    classes_.Add(FreqPCheck(reinterpret_cast<const char*>(scratch_ + freq_at)),
-                 area + freq_at + len[2] + 1, len[3]);
+    // When the cover text holds frequency and mode, the class is found
+    // from it at Commit, beside the cover table's gathering.
+    if (covers_.back().bytes[0] != 0) {
+      classes_.AddDeferred();
+    } else {
+      classes_.Add(FreqPCheck(reinterpret_cast<const char*>(scratch_ + freq_at)),
+                   area + freq_at + len[2] + 1, len[3]);
+    }
     status_ = data_.Append(scratch_, pos);
     if (!status_.ok()) return status_;
     heap_size_ += pos;
@@ -176,18 +182,19 @@ class LogWriterImpl : public LogWriter {
     try {
       tally_build = std::thread([this, &tally, &entries] {
         try {
+          ResolveDeferredClasses();
           tally = BuildTallySection(classes_, entries);
         } catch (const std::bad_alloc&) {
           tally.clear();  // no section: an index of version 2
         }
       });
     } catch (const std::system_error&) {
+      ResolveDeferredClasses();
       tally = BuildTallySection(classes_, entries);
     }
     Joiner tally_joiner{tally_build};
     std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
-    covers_ = std::vector<CoverText>();
     OutFile index;
     s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
                        data_size, entries.data(), options_.sync, &index, &cover,
@@ -197,6 +204,7 @@ class LogWriterImpl : public LogWriter {
                        });
     if (tally_build.joinable()) tally_build.join();
     classes_ = ClassCollector();
+    covers_ = std::vector<CoverText>();  // read by the section's thread too
     if (log_sync.joinable()) log_sync.join();
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
@@ -211,6 +219,21 @@ class LogWriterImpl : public LogWriter {
       return Status::IOError(s.message() + " (the log is written; its index can be rebuilt)");
     }
     return options_.sync ? SyncFolderOf(path_) : Status::OK();
+  }
+
+  // The classes AddDeferred left open, from the cover texts (frequency and
+  // mode, each zero-terminated within the 14 bytes).
+  void ResolveDeferredClasses() {
+    const std::vector<uint16_t>& ids = classes_.ids();
+    for (size_t r = 0; r < ids.size(); ++r) {
+      if (ids[r] != ClassCollector::kDeferred) continue;
+      const uint8_t* freq = covers_[r].bytes + 1;
+      const size_t freq_len = strnlen(reinterpret_cast<const char*>(freq), kCoverTextRoom);
+      const uint8_t* mode = freq + freq_len + 1;
+      const size_t mode_len =
+          strnlen(reinterpret_cast<const char*>(mode), kCoverTextRoom - freq_len - 1);
+      classes_.Resolve(r, FreqPCheck(reinterpret_cast<const char*>(freq)), mode, mode_len);
+    }
   }
 
   std::string path_;

@@ -42,14 +42,15 @@ size_t RoundUp8(size_t n) { return (n + 7) & ~size_t{7}; }
 ClassCollector::ClassCollector() {}
 
 void ClassCollector::Add(int32_t band, const uint8_t* mode, size_t mode_len) {
+  ids_.push_back(IdOf(band, mode, mode_len));
+}
+
+uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len) {
   RecordClass c;
   c.band = band;
   std::memcpy(c.mode, mode, std::min<size_t>(mode_len, 4));
   const uint64_t key = ClassNumber(band, c.mode) + 1;  // never 0: band codes lie below 2^31
-  if (key == last_key_) {
-    ids_.push_back(last_id_);
-    return;
-  }
+  if (key == last_key_) return last_id_;
   if (table_keys_.empty()) {
     table_keys_.assign(size_t{1} << kClassTableBits, 0);
     table_ids_.assign(size_t{1} << kClassTableBits, 0);
@@ -60,8 +61,7 @@ void ClassCollector::Add(int32_t band, const uint8_t* mode, size_t mode_len) {
   if (table_keys_[s] == 0) {
     if (classes_.size() >= tally::kMaxClasses) {
       ok_ = false;
-      ids_.push_back(0);
-      return;
+      return 0;
     }
     table_keys_[s] = key;
     table_ids_[s] = static_cast<uint16_t>(classes_.size());
@@ -69,7 +69,7 @@ void ClassCollector::Add(int32_t band, const uint8_t* mode, size_t mode_len) {
   }
   last_key_ = key;
   last_id_ = table_ids_[s];
-  ids_.push_back(last_id_);
+  return last_id_;
 }
 
 ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const char*)) {
@@ -100,6 +100,20 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
   const std::vector<uint16_t>& ids = collected.ids();
   const size_t n = entries.size();
   if (!collected.ok() || ids.size() != n || n > INT32_MAX) return {};
+  for (uint16_t id : ids) {
+    if (id == ClassCollector::kDeferred) return {};  // never resolved
+  }
+  // Classes numbered in (band code, mode key) order, whatever order they
+  // were found in: the writer and RebuildIndex give the same bytes.
+  const std::vector<RecordClass>& found = collected.classes();
+  std::vector<uint16_t> order(found.size());
+  for (size_t c = 0; c < order.size(); ++c) order[c] = static_cast<uint16_t>(c);
+  std::sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) {
+    if (found[a].band != found[b].band) return found[a].band < found[b].band;
+    return std::memcmp(found[a].mode, found[b].mode, 4) < 0;
+  });
+  std::vector<uint16_t> renumber(found.size());
+  for (size_t c = 0; c < order.size(); ++c) renumber[order[c]] = static_cast<uint16_t>(c);
   auto key_of = [&](size_t i) { return CallKey6(reinterpret_cast<const char*>(entries[i].key)); };
   // Distinct keys: runs of the sorted index (a key's records stand together,
   // since an index key keeps the call sign's first 6 bytes).
@@ -133,7 +147,7 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
     run.clear();
     for (size_t j = i; j < end; ++j) {
       const uint32_t r = entries[j].record - 1;
-      run.push_back(ids[r]);
+      run.push_back(renumber[ids[r]]);
       Put32(record_slots + size_t{r} * 4, s);
     }
     std::sort(run.begin(), run.end());
@@ -161,14 +175,15 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
     }
     i = end;
   }
-  for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, ids[r]);
+  for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, renumber[ids[r]]);
   if (pairs.size() / tally::kPairSize > UINT32_MAX) return {};
 
   const size_t class_bytes = size_t{classes} * tally::kClassSize;
   const size_t key_part = class_bytes + slot_table.size() + pairs.size();
   std::vector<uint8_t> out(tally::kHeadSize + key_part + record_part, 0);
   uint8_t* p = out.data() + tally::kHeadSize;
-  for (const RecordClass& c : collected.classes()) {
+  for (uint16_t o : order) {
+    const RecordClass& c = found[o];
     Put32(p, static_cast<uint32_t>(c.band));
     std::memcpy(p + 4, c.mode, 4);
     p += tally::kClassSize;

@@ -81,6 +81,13 @@ class ClassCollector {
   // The record's band code and its mode text (`mode_len` bytes up to its
   // terminator).
   void Add(int32_t band, const uint8_t* mode, size_t mode_len);
+  // A record whose class is given later, by Resolve.
+  void AddDeferred() { ids_.push_back(kDeferred); }
+  // The class of record `index` (counted from 0), added with AddDeferred.
+  void Resolve(size_t index, int32_t band, const uint8_t* mode, size_t mode_len) {
+    ids_[index] = IdOf(band, mode, mode_len);
+  }
+  static constexpr uint16_t kDeferred = 0xFFFF;  // never a class: at most 65535 of them
   // A record whose texts cannot be read: no section can be made.
   void AddUnreadable() { ok_ = false; }
   bool ok() const { return ok_; }
@@ -88,6 +95,8 @@ class ClassCollector {
   const std::vector<RecordClass>& classes() const { return classes_; }
 
  private:
+  uint16_t IdOf(int32_t band, const uint8_t* mode, size_t mode_len);
+
   std::vector<uint16_t> ids_;  // per record, in record order
   std::vector<RecordClass> classes_;
   // Open addressing from (band, mode) as one number (+1; 0 is empty).
