@@ -192,7 +192,7 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
   p += slot_table.size();
   if (!pairs.empty()) std::memcpy(p, pairs.data(), pairs.size());
   p += pairs.size();
-  std::memcpy(p, record_part_bytes.data(), record_part);
+  if (record_part > 0) std::memcpy(p, record_part_bytes.data(), record_part);
 
   uint8_t* h = out.data();
   std::memcpy(h, tally::kMagic, 8);
