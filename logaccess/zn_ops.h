@@ -31,6 +31,7 @@ struct ZnOps {
   int32_t (*ZNT_class)(LogBlock*, int32_t, int32_t*, char*);
   int32_t (*ZNT_tally)(LogBlock*, const char*, const unsigned char*, int32_t*);
   int32_t (*ZNT_tallyv)(LogBlock*, int32_t, const char*, int32_t, const unsigned char*, int32_t*);
+  int32_t (*ZNT_pairs)(LogBlock*, const char*, int32_t*, int32_t*, int32_t);
   int32_t (*ZNT_scan)(LogBlock*, UserListBlock*, const unsigned char*, int32_t, int32_t, int32_t*,
                       int32_t*);
 };

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "award/award_count.h"
+#include "award/award_summary.h"
 #include "listing/list_scan.h"
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
@@ -142,6 +144,28 @@ Answer AskEverything(zntest::OpenedFiles* files, bool walk) {
   return a;
 }
 Answer AskEverything(zntest::OpenedFiles* files) { return AskEverything(files, false); }
+
+// The table of every band and mode, flattened with its progress and the
+// blocks' state; `walk` as above.
+std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk) {
+  ScopedZnOps restore;
+  if (walk) Zn().ZNT_classes = [](LogBlock*) -> int32_t { return 0; };
+  Reset(files);
+  zntest::RecordingProgress progress;
+  AwardSummary s = SummarizeAwards(files->users(), files->log(), &progress);
+  std::vector<std::string> out = progress.events;
+  for (const SummaryBand& b : s.Bands) {
+    out.push_back(std::to_string(b.BandCode) + " " + b.Name + " " + b.FreqText);
+  }
+  for (const std::string& m : s.Modes) out.push_back("mode " + m);
+  for (const SummaryCell& c : s.Cells) {
+    out.push_back(std::to_string(c.Station) + "/" + std::to_string(c.Contact));
+  }
+  std::ostringstream state;
+  PrintTo(StateOf(files->users(), files->log()), &state);
+  out.push_back(state.str());
+  return out;
+}
 Answer AskByWalk(zntest::OpenedFiles* files) { return AskEverything(files, true); }
 
 void ExpectSame(const Answer& tally, const Answer& walk, const std::string& what) {
@@ -215,6 +239,7 @@ TEST_F(TallyCrossCheckTest, EveryQuestionAgreesWithTheWalkForEveryIndex) {
     Answer walk = AskByWalk(files.get());
     Answer tally = AskEverything(files.get());
     ExpectSame(tally, walk, c.what);
+    EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
     // Every index gives the same answers as the first.
     if (reference.counts.empty()) {
       reference = walk;
@@ -269,6 +294,7 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
     const unsigned char pass[1] = {1};
     EXPECT_NE(Zn().ZNT_scan(files->log(), files->users(), pass, 1, 1, numbers, &found), 0);
     ExpectSame(AskEverything(files.get()), walk, d.what);
+    EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
   }
 }
 

@@ -146,6 +146,10 @@ ZN_API int32_t StrToLong(const char* text);
  * up to `key_size` bytes (ending at a zero byte or after them) at
  * keys + i * key_size, its number into records[i]; 0 on success, 1
  * otherwise (nothing then counts).
+ * ZNT_pairs: the classes the records of the call key of `key` have, each
+ * with its number of records, at most `room` of them into `classes` and
+ * `records` (in class order); returns how many the key has (0 when no
+ * record has it), or -1 on failure.
  * ZNT_scan: the records `first` to `last` (1 <= first <= last <= the log's
  * count) whose call key User_Seek would find in the open user list `users`
  * and whose class c has pass[c] nonzero, in record order, into `numbers`
@@ -162,6 +166,8 @@ ZN_API int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* 
                          int32_t* records);
 ZN_API int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key_size,
                           const unsigned char* pass, int32_t* records);
+ZN_API int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* records,
+                         int32_t room);
 ZN_API int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass,
                         int32_t first, int32_t last, int32_t* numbers, int32_t* matches);
 

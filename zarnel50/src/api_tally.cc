@@ -101,6 +101,21 @@ int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key
   return log->damaged() ? 1 : 0;
 }
 
+int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* records,
+                  int32_t room) {
+  LogFile* log = FindLog(block);
+  TallyView* t = KeyTally(log);
+  if (t == nullptr || key == nullptr || room < 0 ||
+      (room > 0 && (classes == nullptr || records == nullptr))) {
+    return -1;
+  }
+  uint32_t slot;
+  uint32_t n = t->Find(zarnel50::format::CallKey6(key), &slot)
+                   ? t->Pairs(slot, classes, records, static_cast<uint32_t>(room))
+                   : 0;
+  return log->damaged() ? -1 : static_cast<int32_t>(n);
+}
+
 int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass, int32_t first,
                  int32_t last, int32_t* numbers, int32_t* matches) {
   LogFile* log = FindLog(block);

@@ -2,6 +2,7 @@
 #include "zarnel50/src/tally_section.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace zarnel50 {
@@ -342,6 +343,24 @@ void TallyView::CountMany(const uint64_t* keys, size_t n, const uint8_t* pass,
     }
     for (size_t i = 0; i < m; ++i) out[at + i] = may[i] ? Count(slot[i], pass) : 0;
   }
+}
+
+uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const {
+  const uint8_t* s = Slot(slot);
+  const uint32_t count = Get16(s + 6);
+  if (count == 1) {
+    if (room > 0) {
+      classes[0] = static_cast<int32_t>(Get32(s + 12));
+      records[0] = static_cast<int32_t>(std::min<uint32_t>(Get32(s + 8), INT32_MAX));
+    }
+    return 1;
+  }
+  const uint8_t* p = pair_table_ + size_t{Get32(s + 12)} * tally::kPairSize;
+  for (uint32_t i = 0; i < count && i < room; ++i, p += tally::kPairSize) {
+    classes[i] = static_cast<int32_t>(Get32(p));
+    records[i] = static_cast<int32_t>(std::min<uint32_t>(Get32(p + 4), INT32_MAX));
+  }
+  return count;
 }
 
 uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {

@@ -149,6 +149,10 @@ class TallyView {
   // record for a null `pass`).
   uint64_t Count(uint32_t slot, const uint8_t* pass) const;
 
+  // The (class, records) pairs of the key in `slot`, at most `room` of them
+  // into the two arrays; returns how many the key has.
+  uint32_t Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const;
+
   // Count for each of `n` keys (Find, then Count; 0 for a key no record
   // has), the keys' memory asked for together so that their misses overlap.
   void CountMany(const uint64_t* keys, size_t n, const uint8_t* pass, uint64_t* out) const;
