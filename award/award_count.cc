@@ -1,6 +1,8 @@
 #include "award/award_count.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "logaccess/zn_ops.h"
 
@@ -39,6 +41,16 @@ void CountByRecords(LogBlock* log, const char* key, AwardKind kind, const Condit
   });
 }
 
+// A call-sign key the log's tally section answers for exactly as the walk:
+// 1 to 6 bytes of plain ASCII, which the library's key cut leaves whole.
+bool TallyKey(const char* key) {
+  size_t n = 0;
+  for (; n < static_cast<size_t>(kCallKeyLength) && key[n] != '\0'; ++n) {
+    if (static_cast<unsigned char>(key[n]) >= 0x80) return false;
+  }
+  return n > 0;
+}
+
 }  // namespace
 
 int32_t CountUserAward(LogBlock* log, const char* key, AwardKind kind,
@@ -57,13 +69,90 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
   const ZnOps& zn = Zn();
   if (progress) progress->Show(1, users->UserCount);
   Counter count;
-  for (int32_t n = 1; n <= users->UserCount; ++n) {
+  const std::vector<unsigned char> pass = ClassPassTable(log, conditions);
+  if (pass.empty()) {
+    for (int32_t n = 1; n <= users->UserCount; ++n) {
+      zn.User_Read(ZN_USER_READ_MODE, n, users);
+      if (progress && n % kProgressStep == 0) progress->SetPosition(n);
+      users->UserCall[kCallKeyLength] = '\0';
+      count.Add(CountUserAward(log, users->UserCall, kind, conditions));
+      if (n == INT32_MAX) break;
+    }
+    if (progress) progress->SetPosition(users->UserCount);
+    return count.value;
+  }
+
+  // With a tally section each user's share is a look-up that gives the
+  // number the walk finds, asked for the users between two moves of the
+  // bar at once (so that their reads of memory overlap).  Keys the section
+  // cannot answer for as the walk does, and the last user, take the walk,
+  // in user order after the others, so the log's block is left exactly as
+  // the walk leaves it.
+  const unsigned char* classes = conditions.FilterMask == 0 ? nullptr : pass.data();
+  bool tally = true;
+  char keys[kProgressStep][kCallKeyLength + 1];
+  bool walk[kProgressStep];
+  int32_t records[kProgressStep];
+  int32_t pending = 0;
+  auto settle = [&] {
+    char asked[kProgressStep][kCallKeyLength + 1];
+    int32_t at[kProgressStep];
+    int32_t m = 0;
+    for (int32_t i = 0; i < pending; ++i) {
+      if (walk[i]) continue;
+      std::memcpy(asked[m], keys[i], sizeof(asked[m]));
+      at[m++] = i;
+    }
+    if (m > 0) {
+      int32_t found[kProgressStep];
+      if (tally && zn.ZNT_tallyv(log, m, asked[0], kCallKeyLength + 1, classes, found) == 0) {
+        for (int32_t j = 0; j < m; ++j) records[at[j]] = found[j];
+      } else {
+        tally = false;  // the section failed: the walk from here on
+        for (int32_t j = 0; j < m; ++j) walk[at[j]] = true;
+      }
+    }
+    for (int32_t i = 0; i < pending; ++i) {
+      if (walk[i]) {
+        count.Add(CountUserAward(log, keys[i], kind, conditions));
+      } else {
+        count.Add(kind == AwardKind::kStation ? (records[i] > 0 ? 1 : 0) : records[i]);
+      }
+    }
+    pending = 0;
+  };
+  int32_t n = 1;
+  // The users before the last, read a piece at a time when the library's
+  // own User_Read is in the table (it changes nothing but the current
+  // user, which is then made what the walk leaves: the one before the
+  // last, so the last takes the steps it always took).
+  if (zn.User_Read == RealZnOps().User_Read && zn.ZNU_keys == RealZnOps().ZNU_keys) {
+    const int32_t last = users->UserCount - 1;
+    while (n <= last) {
+      const int32_t end =
+          std::min<int64_t>(last, int64_t{n} + kProgressStep - 1 - (n - 1) % kProgressStep);
+      if (zn.ZNU_keys(users, n, end - n + 1, keys[0]) != 0) break;
+      for (int32_t i = 0; i < end - n + 1; ++i) walk[i] = !tally || !TallyKey(keys[i]);
+      pending = end - n + 1;
+      if (progress && end % kProgressStep == 0) progress->SetPosition(end);
+      settle();
+      n = end + 1;
+    }
+    if (n > 1) {
+      zn.User_Read(ZN_USER_READ_MODE, n - 1, users);
+      users->UserCall[kCallKeyLength] = '\0';
+    }
+  }
+  for (; n <= users->UserCount; ++n) {
     zn.User_Read(ZN_USER_READ_MODE, n, users);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     users->UserCall[kCallKeyLength] = '\0';
-    count.Add(CountUserAward(log, users->UserCall, kind, conditions));
+    std::memcpy(keys[pending], users->UserCall, kCallKeyLength + 1);
+    walk[pending] = !tally || n >= users->UserCount || !TallyKey(users->UserCall);
+    if (++pending == kProgressStep) settle();
     if (n == INT32_MAX) break;
   }
+  settle();
   if (progress) progress->SetPosition(users->UserCount);
   return count.value;
 }

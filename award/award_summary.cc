@@ -37,8 +37,8 @@ struct Tally {
   int32_t contact = 0;
   int32_t last_user = 0;  // the user record the station count last took in
 
-  void Add(int32_t user) {
-    contact = SaturatingAdd(contact, 1);
+  void Add(int32_t user, int32_t contacts = 1) {
+    contact = SaturatingAdd(contact, contacts);
     if (last_user != user) {
       last_user = user;
       station = SaturatingAdd(station, 1);
@@ -94,11 +94,24 @@ class Gathering {
     return it->second;
   }
 
-  void Count(int32_t user, size_t band, size_t mode) {
-    tallies_[0][0].Add(user);
-    if (band != 0) tallies_[band][0].Add(user);
-    if (mode != 0) tallies_[0][mode].Add(user);
-    if (band != 0 && mode != 0) tallies_[band][mode].Add(user);
+  void Count(int32_t user, size_t band, size_t mode, int32_t contacts = 1) {
+    tallies_[0][0].Add(user, contacts);
+    if (band != 0) tallies_[band][0].Add(user, contacts);
+    if (mode != 0) tallies_[0][mode].Add(user, contacts);
+    if (band != 0 && mode != 0) tallies_[band][mode].Add(user, contacts);
+  }
+
+  // True when every band row is one of the named bands (Finish then names
+  // no row by the frequency text that first gave it).
+  bool AllBandsNamed() const {
+    const ZnOps& zn = Zn();
+    for (int32_t code : band_codes_) {
+      bool named = false;
+      for (const NamedBand& band : NamedBands())
+        named = named || zn.FreqPCheck(band.FreqText) == code;
+      if (!named) return false;
+    }
+    return true;
   }
 
   AwardSummary Finish() const;
@@ -200,7 +213,101 @@ Conditions AwardSummary::ConditionsAt(size_t band, size_t mode) const {
                           mode < Modes.size() ? Modes[mode].c_str() : "");
 }
 
+namespace {
+
+// SummarizeAwards from the log's tally section: per user the classes of its
+// key's records with their numbers, then the log's classes for the rows
+// and columns, with the progress calls and the blocks' state of the walk.
+// False (nothing told to `progress`) when the section cannot answer so.
+bool SummarizeByTally(UserListBlock* users, LogBlock* log, ProgressSink* progress,
+                      AwardSummary* out) {
+  const ZnOps& zn = Zn();
+  if (zn.User_Read != RealZnOps().User_Read) return false;
+  const std::vector<unsigned char> pass = ClassPassTable(log, Conditions());
+  if (pass.empty() || log->RecordCount < 1) return false;
+  const int32_t classes = static_cast<int32_t>(pass.size());
+  std::vector<int32_t> bands(classes);
+  std::vector<std::string> modes(classes);
+  for (int32_t c = 0; c < classes; ++c) {
+    char mode[5] = {};
+    if (zn.ZNT_class(log, c, &bands[c], mode) != 0) return false;
+    modes[c] = mode;
+  }
+  Gathering gathering;
+  std::vector<size_t> row(classes), column(classes);
+  for (int32_t c = 0; c < classes; ++c) {
+    row[c] = gathering.BandRow(bands[c], "");
+    column[c] = gathering.ModeColumn(modes[c].c_str());
+  }
+  if (!gathering.AllBandsNamed()) return false;
+  // Every key's classes, read before anything is told, so that a failure
+  // leaves the walk to start afresh.
+  const int32_t user_count = std::max(int32_t{users->UserCount}, 0);
+  const int32_t record_count = log->RecordCount;
+  // The walk reads records until a read fails: the one after the last.
+  if (record_count == INT32_MAX || zn.ZNW_read(log, record_count + 1, ZN_READ_MODE) == 0) {
+    return false;
+  }
+  std::vector<int32_t> class_of(classes), records_of(classes);
+  struct Share {
+    char key[kCallKeyLength + 1];
+    bool walk;  // a key the section does not answer for as the walk does
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+  };
+  std::vector<Share> shares(static_cast<size_t>(user_count));
+  for (int32_t n = 1; n <= user_count; ++n) {
+    Share& share = shares[static_cast<size_t>(n - 1)];
+    if (zn.ZNU_keys(users, n, 1, share.key) != 0) return false;
+    share.walk = share.key[0] == '\0';
+    for (size_t i = 0; i < static_cast<size_t>(kCallKeyLength); ++i) {
+      if (static_cast<unsigned char>(share.key[i]) >= 0x80) share.walk = true;
+    }
+    if (share.walk) continue;
+    int32_t found = zn.ZNT_pairs(log, share.key, class_of.data(), records_of.data(), classes);
+    if (found < 0 || found > classes) return false;
+    for (int32_t i = 0; i < found; ++i) {
+      if (class_of[i] < 0 || class_of[i] >= classes) return false;
+      share.pairs.push_back({class_of[i], records_of[i]});
+    }
+  }
+
+  const int32_t maximum = SaturatingAdd(user_count, record_count);
+  if (progress) progress->Show(1, maximum);
+  for (int32_t n = 1; n <= user_count; ++n) {
+    if (progress && n % kProgressStep == 0) progress->SetPosition(std::min(n, maximum));
+    const Share& share = shares[static_cast<size_t>(n - 1)];
+    if (share.walk) {
+      VisitKeyContacts(log, share.key, [&](const QsoView& contact) {
+        const char* freq = OrEmpty(contact.Freq);
+        size_t band = gathering.BandRow(zn.FreqPCheck(freq), freq);
+        gathering.Count(n, band, gathering.ModeColumn(contact.Mode));
+        return true;
+      });
+      continue;
+    }
+    for (const auto& [c, records] : share.pairs) gathering.Count(n, row[c], column[c], records);
+  }
+  for (int32_t n = kProgressStep; n <= record_count; n += kProgressStep) {
+    if (progress) progress->SetPosition(std::min(SaturatingAdd(user_count, n), maximum));
+    if (n > INT32_MAX - kProgressStep) break;
+  }
+  // The blocks as the walk leaves them: the last user current, and the
+  // last record.
+  if (user_count > 0) {
+    zn.User_Read(ZN_USER_READ_MODE, user_count, users);
+    users->UserCall[kCallKeyLength] = '\0';
+  }
+  zn.ZNW_read(log, record_count, ZN_READ_MODE);
+  if (progress) progress->SetPosition(maximum);
+  *out = gathering.Finish();
+  return true;
+}
+
+}  // namespace
+
 AwardSummary SummarizeAwards(UserListBlock* users, LogBlock* log, ProgressSink* progress) {
+  AwardSummary by_tally;
+  if (SummarizeByTally(users, log, progress, &by_tally)) return by_tally;
   const ZnOps& zn = Zn();
   // Copies: the blocks are packed, so their fields bind to no reference.
   const int32_t user_count = std::max(int32_t{users->UserCount}, 0);

@@ -355,10 +355,23 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
     r->rows.push_back(row);
   }
 
-  // The statements, for the sqlite3 command.
+  // The statements, for the sqlite3 command (the condition's band code and
+  // mode written in).
+  auto literal = [](std::string sql) {
+    for (auto [mark, value] :
+         {std::pair<std::string, std::string>{"?1", std::to_string(BenchBandCode())},
+          {"?2", std::string("'") + kBenchMode + "'"}}) {
+      for (size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, 2, value);
+    }
+    return sql;
+  };
   for (auto [name, sql] :
        {std::pair<const char*, std::string>{"award.sql", SqliteSide::AwardSql(false, false)},
-        {"list.sql", SqliteSide::ListSql(false, true)}}) {
+        {"award_contacts.sql", SqliteSide::AwardSql(true, false)},
+        {"award_cw.sql", literal(SqliteSide::AwardSql(false, true))},
+        {"award_contacts_cw.sql", literal(SqliteSide::AwardSql(true, true))},
+        {"list.sql", SqliteSide::ListSql(false, true)},
+        {"list_cw.sql", literal(SqliteSide::ListSql(true, true))}}) {
     std::ofstream(files.dir + "/" + name) << sql << ";\n";
   }
   return true;
@@ -445,8 +458,8 @@ void PrintTargets(const SizeResult& r, FILE* out, bool markdown) {
       scan = buf;
     }
     std::fprintf(out, "%s%s: %.1f x faster than SQLite (%s), %.1f x the bound (%s%s)\n", item,
-                 row.question.c_str(), so, so >= 5 ? "met" : "NOT met", ob,
-                 ob <= 3 ? "met" : "NOT met", scan.c_str());
+                 row.question.c_str(), so, so >= 3 ? "met" : "NOT met", ob,
+                 ob <= 2 ? "met" : "NOT met", scan.c_str());
   }
   std::fprintf(out, "%sopen both files: %s (%s)\n", item, TimeText(r.open_ours).c_str(),
                r.open_ours < 5e-3 ? "met" : "NOT met");

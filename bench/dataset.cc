@@ -94,10 +94,13 @@ struct Universe {
   std::vector<uint32_t> users;  // indices into calls, in joining order
 };
 
-Universe MakeUniverse() {
+// The users among the largest log's stations.
+int32_t UsersInLog(Mix mix) { return mix == Mix::kClub ? 49000 : kUsers / 3 + 1; }
+
+Universe MakeUniverse(Mix mix) {
   Rng rng(20240501);
-  constexpr int32_t kUsersInLog = kUsers / 3 + 1;                // 16,667
-  constexpr int32_t kUsersElsewhere = kUsers - kUsersInLog - 1;  // and the holder
+  const int32_t kUsersInLog = UsersInLog(mix);               // 16,667 today, 49,000 in a club
+  const int32_t kUsersElsewhere = kUsers - kUsersInLog - 1;  // and the holder
   Universe u;
   std::unordered_set<std::string> seen = {kHolderCall};
   const size_t total = kStationsOfLargest + kUsersElsewhere;
@@ -111,7 +114,7 @@ Universe MakeUniverse() {
   for (uint32_t i = 0; i < stations.size(); ++i) stations[i] = i;
   Shuffle(&stations, &rng);
   u.users.assign(stations.begin(), stations.begin() + kUsersInLog);
-  for (uint32_t i = 0; i < kUsersElsewhere; ++i) u.users.push_back(kStationsOfLargest + i);
+  for (int32_t i = 0; i < kUsersElsewhere; ++i) u.users.push_back(kStationsOfLargest + i);
   Shuffle(&u.users, &rng);
   u.users.insert(u.users.begin(), static_cast<uint32_t>(u.calls.size() - 1));  // the holder first
   return u;
@@ -191,8 +194,44 @@ void Field(std::string* out, std::string_view name, std::string_view value) {
 
 // The stations one log works: N / 5 of the universe's stations, and for
 // every record the station it works.
-std::vector<uint32_t> StationSequence(int32_t records, Rng* rng) {
+//
+// In the club mix the stations that are users (`is_user`) take 47.5 % of
+// all contacts: after each station's first contact, a contact goes to a
+// user with the probability that gives that share, the user and the other
+// station each drawn by the same law over their own ranking.
+std::vector<uint32_t> StationSequence(int32_t records, Rng* rng,
+                                      const std::vector<bool>* is_user = nullptr) {
   const uint32_t stations = static_cast<uint32_t>(std::max(1, records / 5));
+  if (is_user != nullptr) {
+    std::vector<uint32_t> groups[2];
+    for (uint32_t i = 0; i < stations; ++i) groups[(*is_user)[i] ? 1 : 0].push_back(i);
+    std::vector<double> cdfs[2];
+    double totals[2] = {0, 0};
+    for (int g = 0; g < 2; ++g) {
+      Shuffle(&groups[g], rng);
+      for (size_t r = 0; r < groups[g].size(); ++r) {
+        cdfs[g].push_back(totals[g] += 1.0 / (static_cast<double>(r) + 21.0));
+      }
+    }
+    std::vector<uint32_t> seq;
+    seq.reserve(records);
+    for (uint32_t i = 0; i < stations && seq.size() < static_cast<size_t>(records); ++i) {
+      seq.push_back(i);
+    }
+    const double rest = static_cast<double>(records) - static_cast<double>(seq.size());
+    double to_users =
+        rest > 0 ? (0.475 * records - static_cast<double>(groups[1].size())) / rest : 0;
+    to_users = std::clamp(to_users, 0.0, 1.0);
+    while (seq.size() < static_cast<size_t>(records)) {
+      int g = rng->Chance(to_users) ? 1 : 0;
+      if (groups[g].empty()) g = 1 - g;
+      double x = rng->Unit() * totals[g];
+      size_t r = std::upper_bound(cdfs[g].begin(), cdfs[g].end(), x) - cdfs[g].begin();
+      seq.push_back(groups[g][std::min(r, groups[g].size() - 1)]);
+    }
+    Shuffle(&seq, rng);
+    return seq;
+  }
   // Each station once, the rest by a Zipf-Mandelbrot law over a random
   // ranking of the stations: p(rank r) ~ 1 / (r + 20).
   std::vector<uint32_t> ranking(stations);
@@ -287,14 +326,23 @@ void AppendRecord(const Universe& u, uint32_t station, int32_t n, int32_t record
 }
 
 zarnel50::Status WriteAdif(const std::string& path, const Universe& u, int32_t records,
-                           int64_t* bytes) {
+                           int64_t* bytes, Mix mix) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return zarnel50::Status::IOError("cannot write " + path);
   std::string buf =
       "Benchmark log written by pemrick_bench_gen\n"
       "<ADIF_VER:5>3.1.4 <PROGRAMID:13>pemrick_bench <EOH>\n";
   Rng rng(0xAD1F0000u + static_cast<uint64_t>(records));
-  std::vector<uint32_t> seq = StationSequence(records, &rng);
+  std::vector<bool> is_user;
+  if (mix == Mix::kClub) {
+    // The log's stations are the first N / 5 of the universe; in proportion
+    // to the largest log, as many of them users as the largest log has.
+    is_user.assign(kStationsOfLargest, false);
+    for (uint32_t i : u.users) {
+      if (i < kStationsOfLargest) is_user[i] = true;
+    }
+  }
+  std::vector<uint32_t> seq = StationSequence(records, &rng, is_user.empty() ? nullptr : &is_user);
   *bytes = 0;
   bool ok = true;
   for (int32_t n = 0; n < records; ++n) {
@@ -341,14 +389,28 @@ DatasetFiles FilesFor(const std::string& dir, int32_t records) {
   return f;
 }
 
-zarnel50::Status WriteDataset(const std::string& dir, int32_t records, std::string* summary) {
+bool ParseMix(const std::string& text, Mix* mix) {
+  if (text == "today") {
+    *mix = Mix::kToday;
+  } else if (text == "club") {
+    *mix = Mix::kClub;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+zarnel50::Status WriteDataset(const std::string& dir, int32_t records, std::string* summary,
+                              Mix mix) {
   DatasetFiles files = FilesFor(dir, records);
   std::error_code ec;
   std::filesystem::create_directories(files.dir, ec);
   if (ec) return zarnel50::Status::IOError("cannot make " + files.dir + ": " + ec.message());
-  static const Universe universe = MakeUniverse();
+  static const Universe today = MakeUniverse(Mix::kToday);
+  static const Universe club = MakeUniverse(Mix::kClub);
+  const Universe& universe = mix == Mix::kClub ? club : today;
   int64_t bytes = 0;
-  zarnel50::Status s = WriteAdif(files.adif, universe, records, &bytes);
+  zarnel50::Status s = WriteAdif(files.adif, universe, records, &bytes, mix);
   if (s.ok()) s = WriteUsers(files.users, universe);
   importer::AdifImportResult result;
   importer::ImportOptions options;
@@ -358,7 +420,7 @@ zarnel50::Status WriteDataset(const std::string& dir, int32_t records, std::stri
   if (s.ok()) {
     *summary = files.dir + ": " + std::to_string(result.imported) + " records (" +
                std::to_string(bytes / 1000000) + " MB of ADIF), " + std::to_string(kUsers) +
-               " users";
+               " users" + (mix == Mix::kClub ? std::string(", club mix") : std::string());
   }
   return s;
 }

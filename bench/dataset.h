@@ -41,9 +41,23 @@ struct DatasetFiles {
 };
 DatasetFiles FilesFor(const std::string& dir, int32_t records);
 
+// The mix of the log.
+enum class Mix {
+  // A third of the users are among the largest log's stations; about 8 % of
+  // the contacts are with users.
+  kToday,
+  // An active club member's log: 49,000 of the 50,000 users are among the
+  // largest log's stations (in proportion in the smaller logs), and about
+  // half of all contacts (47.5 %) are with users.
+  kClub,
+};
+// "today" or "club"; false for anything else.
+bool ParseMix(const std::string& text, Mix* mix);
+
 // Writes DIR/N/log.adi, DIR/N/log.mst and DIR/N/UserList.usr for `records`
-// contacts.  Files are replaced.
-zarnel50::Status WriteDataset(const std::string& dir, int32_t records, std::string* summary);
+// contacts of the given mix.  Files are replaced.
+zarnel50::Status WriteDataset(const std::string& dir, int32_t records, std::string* summary,
+                              Mix mix = Mix::kToday);
 
 // The call sign the benchmark asks the award for (the holder): a user.
 inline constexpr char kHolderCall[] = "JA1ZZZ";

@@ -1,6 +1,7 @@
 // pemrick_bench_gen - writes the benchmark's data set.
 //
-//   pemrick_bench_gen DIR [RECORDS...]   (default: 10000 100000 1000000)
+//   pemrick_bench_gen [--mix today|club] DIR [RECORDS...]
+//                                        (default: today; 10000 100000 1000000)
 //
 // For each size: DIR/N/log.adi (ADIF), DIR/N/log.mst with its index (the
 // ADIF imported by the importer) and DIR/N/UserList.usr with its index.  The
@@ -14,13 +15,22 @@
 #include "bench/dataset.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: pemrick_bench_gen DIR [RECORDS...]\n");
+  bench::Mix mix = bench::Mix::kToday;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "--mix") {
+    if (!bench::ParseMix(argv[2], &mix)) {
+      std::fprintf(stderr, "pemrick_bench_gen: the mix is today or club\n");
+      return 2;
+    }
+    first = 3;
+  }
+  if (argc <= first) {
+    std::fprintf(stderr, "usage: pemrick_bench_gen [--mix today|club] DIR [RECORDS...]\n");
     return 2;
   }
-  std::string dir = argv[1];
+  std::string dir = argv[first];
   std::vector<int32_t> sizes;
-  for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  for (int i = first + 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes.assign(std::begin(bench::kSizes), std::end(bench::kSizes));
   for (int32_t n : sizes) {
     if (n < 1) {
@@ -29,7 +39,7 @@ int main(int argc, char** argv) {
     }
     auto t0 = std::chrono::steady_clock::now();
     std::string summary;
-    zarnel50::Status s = bench::WriteDataset(dir, n, &summary);
+    zarnel50::Status s = bench::WriteDataset(dir, n, &summary, mix);
     if (!s.ok()) {
       std::fprintf(stderr, "pemrick_bench_gen: %s\n", s.ToString().c_str());
       return 1;

@@ -4,7 +4,8 @@
 // Input: operation script, "#ZN#CUT#", the ".mst" bytes, "#ZN#CUT#", the
 // ".ndx" bytes (without the third section there is no index).  The script's
 // first byte repairs headers after a mutation (fuzz::RepairHeader): bits 0-1
-// the log's, bits 2-3 the index's.  The user list beside it is the sample.
+// the log's, bits 2-3 the index's; bit 4 the index's tally section
+// (fuzz::RepairTally).  The user list beside it is the sample.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (parts.size() > 2) {
     std::string ndx(parts[2]);
     fuzz::RepairHeader(&ndx, (repair >> 2) & 3, /*index=*/true, &mst);
+    if (repair & 0x10) fuzz::RepairTally(&ndx);
     fuzz::WriteFile(ndx_path, ndx);
   } else {
     fuzz::RemoveFile(ndx_path);

@@ -73,6 +73,12 @@ std::string Tour() {
   b.Op(6).Op(7).Fixed().Number(1).Op(5).OwnPath().Op(7).Fixed().Number(1);
   b.Op(2).Op(4).Fixed().Number(1).Op(1).OwnPath().Op(4).Fixed().Number(1);
   b.Op(7).Byte(250).Number(1);  // a wrong mode argument
+  // The tally section's operations and the users' keys.
+  b.Op(18).Byte(0xFF).Byte(0).Number(0);
+  b.Op(18).Byte(0xFF).Byte(1).KeyText("JA1ABC").Byte(1);
+  b.Op(18).Byte(0x55).Byte(2).Byte(3).KeyText("JA1ABC").KeyText("JR2ABC").KeyText("7K1A");
+  b.Op(18).Byte(0xFF).Byte(3).Number(1).Byte(10);
+  b.Op(18).Byte(0xFF).Byte(4).Number(1).Byte(5);
   b.Text("7").Text("CW");
   return b.str();
 }
@@ -89,6 +95,8 @@ std::string WalkSeedsFor(const std::string& target, const std::string& data_name
   Seed(target, "tour", fuzz::JoinSections({std::string(1, '\0') + tour, data, index}));
   Seed(target, "tour-no-index", fuzz::JoinSections({std::string(1, '\0') + tour, data}));
   Seed(target, "tour-repaired", fuzz::JoinSections({std::string(1, '\x0F') + tour, data, index}));
+  Seed(target, "tour-tally-repaired",
+       fuzz::JoinSections({std::string(1, '\x10') + tour, data, index}));
   Seed(target, "short",
        fuzz::JoinSections({std::string("\0\x07\x00\xc8\x02\x00\x00\x00", 8), data, index}));
   return data;

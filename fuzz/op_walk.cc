@@ -180,7 +180,7 @@ class Walk {
   void Step() {
     LogBlock* log = log_.get();
     UserListBlock* users = users_.get();
-    switch (script_.Byte() % 18) {
+    switch (script_.Byte() % 19) {
       case 0:
         FUZZ_CHECK(GetZndllVersion() >= 0x52402);
         break;
@@ -346,6 +346,85 @@ class Walk {
         FUZZ_CHECK(Idx_KeyRead(nullptr, log, ZN_ORDER_CALL) == 0);
         FUZZ_CHECK(FreqPCheck(nullptr) == 16 && StrToLong(nullptr) == 0);
         break;
+      case 18:
+        TallyOperations();
+        break;
+    }
+  }
+
+  // The library's operations beyond the sixteen (the index's tally
+  // section and the users' keys), with arguments near the valid ones.
+  void TallyOperations() {
+    LogBlock* log = log_.get();
+    UserListBlock* users = users_.get();
+    const int32_t classes = ZNT_classes(log);
+    FUZZ_CHECK(classes >= 0 && classes <= 65535);
+    FUZZ_CHECK(classes == 0 || log_open_);
+    std::vector<unsigned char> pass(static_cast<size_t>(classes) + 1);
+    const uint8_t pattern = script_.Byte();
+    for (size_t c = 0; c < pass.size(); ++c) pass[c] = (pattern >> (c % 8)) & 1;
+    switch (script_.Byte() % 5) {
+      case 0: {
+        int32_t band = 99;
+        char mode[5] = {'x', 'x', 'x', 'x', 'x'};
+        int32_t r = ZNT_class(log, Number(classes), &band, mode);
+        if (r == 0) FUZZ_CHECK(band >= -13 && band <= 16 && mode[4] == 0);
+        break;
+      }
+      case 1: {
+        std::string key = Key();
+        int32_t records = -1;
+        int32_t r =
+            ZNT_tally(log, key.c_str(), script_.Byte() & 1 ? pass.data() : nullptr, &records);
+        if (r == 0) FUZZ_CHECK(records >= 0 && records <= log->RecordCount);
+        break;
+      }
+      case 2: {
+        const int32_t count = script_.Byte() % 70;
+        std::string keys;
+        for (int32_t i = 0; i < count; ++i) {
+          std::string key = Key();
+          key.resize(7, '\0');
+          keys += key;
+        }
+        std::vector<int32_t> records(static_cast<size_t>(count) + 1, -1);
+        int32_t r = ZNT_tallyv(log, count, keys.data(), 7, pass.data(), records.data());
+        if (r == 0) {
+          for (int32_t i = 0; i < count; ++i) {
+            FUZZ_CHECK(records[i] >= 0 && records[i] <= log->RecordCount);
+          }
+        }
+        break;
+      }
+      case 3: {
+        const int32_t first = Number(log->RecordCount);
+        const int32_t span = script_.Byte();
+        const int32_t last = first > INT32_MAX - span ? INT32_MAX : first + span;
+        std::vector<int32_t> numbers(static_cast<size_t>(span) + 1, 0);
+        int32_t matches = -1;
+        int32_t r = ZNT_scan(log, users, pass.data(), first, last, numbers.data(), &matches);
+        if (r == 0) {
+          FUZZ_CHECK(log_open_ && users_open_ && first >= 1 && last <= log->RecordCount);
+          FUZZ_CHECK(matches >= 0 && matches <= span + 1);
+          int32_t before = first - 1;
+          for (int32_t i = 0; i < matches; ++i) {
+            FUZZ_CHECK(numbers[i] > before && numbers[i] <= last);
+            before = numbers[i];
+          }
+        }
+        break;
+      }
+      case 4: {
+        const int32_t first = Number(users->UserCount);
+        const int32_t count = script_.Byte() % 64;
+        std::string keys(static_cast<size_t>(count) * 7 + 1, 'x');
+        int32_t r = ZNU_keys(users, first, count, keys.data());
+        if (r == 0) {
+          FUZZ_CHECK(users_open_ && first >= 1);
+          for (int32_t i = 0; i < count; ++i) FUZZ_CHECK(keys[static_cast<size_t>(i) * 7 + 6] == 0);
+        }
+        break;
+      }
     }
   }
 

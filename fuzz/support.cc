@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "zarnel50/src/tally_section.h"
+
 namespace fuzz {
 namespace {
 
@@ -181,6 +183,30 @@ void RepairHeader(std::string* file, uint8_t flags, bool index, const std::strin
     }
   }
   Put32(&f, 60, Crc32(reinterpret_cast<const uint8_t*>(f.data()), 60));
+}
+
+void RepairTally(std::string* ndx) {
+  namespace tally = zarnel50::tally;
+  std::string& f = *ndx;
+  if (f.size() < 64 || Get32(f, 8) != 3) return;
+  const uint64_t start = 64 + uint64_t{Get32(f, 24)} * 96;
+  if (start > f.size() || f.size() - start < tally::kHeadSize) return;
+  auto* h = reinterpret_cast<uint8_t*>(f.data()) + start;
+  const uint64_t size = f.size() - start;
+  const uint64_t n = zarnel50::format::Get32(h + tally::kRecords);
+  const uint64_t key_part =
+      uint64_t{zarnel50::format::Get32(h + tally::kClasses)} * tally::kClassSize +
+      uint64_t{zarnel50::format::Get32(h + tally::kSlots)} * tally::kSlotSize +
+      uint64_t{zarnel50::format::Get32(h + tally::kPairs)} * tally::kPairSize;
+  const uint64_t record_part = (n * 6 + 7) & ~uint64_t{7};
+  if (tally::kHeadSize + key_part + record_part == size) {
+    zarnel50::format::Put64(h + tally::kKeyCheck,
+                            tally::CheckWord(h + tally::kHeadSize, static_cast<size_t>(key_part)));
+    zarnel50::format::Put64(
+        h + tally::kRecordCheck,
+        tally::CheckWord(h + tally::kHeadSize + key_part, static_cast<size_t>(record_part)));
+  }
+  zarnel50::format::Put32(h + tally::kHeadCrc, Crc32(h, tally::kHeadCrc));
 }
 
 }  // namespace fuzz

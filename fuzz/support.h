@@ -63,6 +63,12 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 // (file id, count and data size) and its table fill the file.
 void RepairHeader(std::string* file, uint8_t flags, bool index, const std::string* data);
 
+// Repairs the tally section of a log index of version 3 after a mutation:
+// its check words (when its parts fit the section as its head sizes them)
+// and its head's CRC, so that the fuzzer reaches the checks of its bounds
+// and the look-ups behind them.
+void RepairTally(std::string* ndx);
+
 }  // namespace fuzz
 
 #endif  // PEMRICK_FUZZ_SUPPORT_H_

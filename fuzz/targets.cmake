@@ -16,7 +16,7 @@ add_library(pemrick_fuzz_support STATIC
 )
 target_link_libraries(pemrick_fuzz_support PUBLIC
   pemrick_import pemrick_award pemrick_listing pemrick_list_geometry pemrick_logaccess
-  pemrick_port pemrick_test_support zarnel50)
+  pemrick_port pemrick_test_support zarnel50 zarnel50_parts)
 
 foreach(name ${PEMRICK_FUZZ_TARGETS})
   if(PEMRICK_FUZZ)

@@ -18,8 +18,13 @@ using RecordTable = std::vector<int32_t>;
 
 // Reads records 1, 2, ... with ZNW_read until a read fails, looks each call
 // sign up by its first 6 characters with User_Seek and tests the listed ones
-// by the conditions.  One ZNW_read and at most one User_Seek per record, and
-// no other library call; nothing of a record is kept but its number.
+// by the conditions; nothing of a record is kept but its number.  When the
+// log's index has a sound tally section and the table holds the library's
+// own operations, the records before the last are taken from the section
+// instead (ZNT_scan, in pieces that end where the bar moves), with the
+// same result, the same progress and the blocks left as the reads leave
+// them; the last record, and every record from a piece the section fails
+// on, are read as above.
 //
 // Before the scan, `table` gets room for the log's RecordCount; it grows
 // further when more records match.  When records match, it holds exactly

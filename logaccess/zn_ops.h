@@ -25,6 +25,15 @@ struct ZnOps {
   int32_t (*Idx_KeyRead)(char*, LogBlock*, int32_t);
   int32_t (*FreqPCheck)(const char*);
   int32_t (*StrToLong)(const char*);
+  // The library's own operations beyond the sixteen (zarnel50.h).
+  int32_t (*ZNU_keys)(UserListBlock*, int32_t, int32_t, char*);
+  int32_t (*ZNT_classes)(LogBlock*);
+  int32_t (*ZNT_class)(LogBlock*, int32_t, int32_t*, char*);
+  int32_t (*ZNT_tally)(LogBlock*, const char*, const unsigned char*, int32_t*);
+  int32_t (*ZNT_tallyv)(LogBlock*, int32_t, const char*, int32_t, const unsigned char*, int32_t*);
+  int32_t (*ZNT_pairs)(LogBlock*, const char*, int32_t*, int32_t*, int32_t);
+  int32_t (*ZNT_scan)(LogBlock*, UserListBlock*, const unsigned char*, int32_t, int32_t, int32_t*,
+                      int32_t*);
 };
 
 // The library's own operations.

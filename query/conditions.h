@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "zarnel50.h"
 
 // Bits of FilterMask.
 inline constexpr int32_t kBandCondition = 1;
@@ -47,5 +50,19 @@ bool AgreeOver(const char* a, const char* b, size_t n);
 // chosen band code; with the mode condition the mode must agree with the key
 // over 4 bytes.  The band is tested first.  Mask 0 passes every contact.
 bool ContactPasses(const Conditions& conditions, const char* freq, const char* mode);
+
+// ContactPasses for every contact of a class: its band code (FreqPCheck of
+// its frequency) and its mode key (the first up to 4 bytes of its mode,
+// zero-terminated).  Equal to ContactPasses of each contact of the class,
+// since the band test compares the code and the mode test looks at no more
+// than the first 4 bytes.
+bool ClassPasses(const Conditions& conditions, int32_t band_code, const char* mode_key);
+
+// Per class of the log's tally section (zarnel50.h, ZNT_classes) one byte:
+// 1 when ClassPasses.  Empty when the log has no sound section, or when any
+// operation the walks call (or the section's own) is not the library's own
+// in Zn(): the section answers as the library's walk does, so a replaced
+// operation is asked as before, by the walk.
+std::vector<unsigned char> ClassPassTable(LogBlock* log, const Conditions& conditions);
 
 #endif  // PEMRICK_QUERY_CONDITIONS_H_

@@ -4,8 +4,9 @@
 # build/bench-data (or $BENCH_DATA), answers every question through our
 # library, SQLite and the in-memory bound, compares whole processes
 # (pemrick-cli against the sqlite3 command, and its summary and missing
-# against its award) with hyperfine, prints the table
-# and writes it all to $BUILD_DIR/bench/results.md.
+# against its award) with hyperfine, prints the table, for both mixes of
+# log (today's and an active club member's), and writes it all to
+# $BUILD_DIR/bench/results.md.
 #
 #   bash scripts/bench.sh            # all sizes: 10,000, 100,000, 1,000,000 records
 #   bash scripts/bench.sh 100000     # one size only (the last is the one of the targets)
@@ -36,55 +37,83 @@ BIN="$BUILD_DIR/bin"
 OUT="$BUILD_DIR/bench"
 mkdir -p "$OUT" "$DATA"
 
-echo "== writing the data set into $DATA"
-"$BIN/pemrick_bench_gen" "$DATA" "${SIZES[@]}"
+# The two mixes of log (docs/benchmarks.md): today's under $DATA, an active
+# club member's under $DATA/club.
+MIXES=(today club)
+mix_dir() { if [ "$1" = today ]; then echo "$DATA"; else echo "$DATA/$1"; fi; }
 
-echo "== the questions: ours, SQLite, bound"
-"$BIN/pemrick_bench" "$DATA" --out "$OUT/questions.md" "${SIZES[@]}" | tee "$OUT/questions.txt"
+for MIX in "${MIXES[@]}"; do
+  MD=$(mix_dir "$MIX")
+  MO="$OUT/$MIX"
+  mkdir -p "$MO" "$MD"
+  echo "== writing the data set ($MIX mix) into $MD"
+  "$BIN/pemrick_bench_gen" --mix "$MIX" "$MD" "${SIZES[@]}"
 
-echo "== single operations (Google Benchmark, log of $LARGEST records)"
-PEMRICK_BENCH_DATA="$DATA" PEMRICK_BENCH_RECORDS="$LARGEST" "$BIN/pemrick_micro_bench" \
-  --benchmark_min_time=0.2 2>/dev/null | tee "$OUT/operations.txt"
+  echo "== the questions ($MIX mix): ours, SQLite, bound"
+  "$BIN/pemrick_bench" "$MD" --out "$MO/questions.md" "${SIZES[@]}" | tee "$MO/questions.txt"
 
-echo "== whole processes on the log of $LARGEST records (hyperfine)"
-D="$DATA/$LARGEST"
-CLI="$BIN/pemrick-cli"
-AWARD_SQL=$(cat "$D/award.sql")
-LIST_SQL=$(cat "$D/list.sql")
-hyperfine -N --warmup 3 --runs 15 --export-markdown "$OUT/award_process.md" \
-  -n "pemrick-cli award" "$CLI award --users $D/UserList.usr --log $D/log.mst --call JA1ZZZ" \
-  -n "sqlite3 (the same count)" "sqlite3 -readonly $D/log.sqlite \"$AWARD_SQL\""
-hyperfine --warmup 2 --runs 10 --export-markdown "$OUT/list_process.md" \
-  -n "pemrick-cli list > /dev/null" "$CLI list --users $D/UserList.usr --log $D/log.mst > /dev/null" \
-  -n "sqlite3 (the same rows) > /dev/null" \
-  "sqlite3 -readonly -separator '	' $D/log.sqlite \"$LIST_SQL\" > /dev/null"
-# The table by band and mode and the users still missing, against the
-# award count they are built on (docs/benchmarks.md).
-U="--users $D/UserList.usr --log $D/log.mst"
-hyperfine -N --warmup 3 --runs 15 --export-markdown "$OUT/summary_process.md" \
-  -n "pemrick-cli award" "$CLI award $U --call JA1ZZZ" \
-  -n "pemrick-cli award --contacts --freq 7 --mode CW" \
-  "$CLI award $U --call JA1ZZZ --contacts --freq 7 --mode CW" \
-  -n "pemrick-cli summary" "$CLI summary $U" \
-  -n "pemrick-cli summary --contacts" "$CLI summary $U --contacts" \
-  -n "pemrick-cli missing" "$CLI missing $U" \
-  -n "pemrick-cli missing --freq 7 --mode CW" "$CLI missing $U --freq 7 --mode CW"
+  echo "== single operations ($MIX mix, Google Benchmark, log of $LARGEST records)"
+  PEMRICK_BENCH_DATA="$MD" PEMRICK_BENCH_RECORDS="$LARGEST" "$BIN/pemrick_micro_bench" \
+    --benchmark_min_time=0.2 2>/dev/null | tee "$MO/operations.txt"
+
+  echo "== whole processes ($MIX mix) on the log of $LARGEST records (hyperfine)"
+  D="$MD/$LARGEST"
+  CLI="$BIN/pemrick-cli"
+  U="--users $D/UserList.usr --log $D/log.mst"
+  SQL="sqlite3 -readonly $D/log.sqlite"
+  hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/award_process.md" \
+    -n "pemrick-cli award" "$CLI award $U --call JA1ZZZ" \
+    -n "sqlite3 (the same count)" "$SQL \"$(cat "$D/award.sql")\""
+  hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/award_contacts_process.md" \
+    -n "pemrick-cli award --contacts" "$CLI award $U --call JA1ZZZ --contacts" \
+    -n "sqlite3 (the same count)" "$SQL \"$(cat "$D/award_contacts.sql")\""
+  hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/award_cw_process.md" \
+    -n "pemrick-cli award --freq 7 --mode CW" "$CLI award $U --call JA1ZZZ --freq 7 --mode CW" \
+    -n "sqlite3 (the same count)" "$SQL \"$(cat "$D/award_cw.sql")\""
+  hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/award_contacts_cw_process.md" \
+    -n "pemrick-cli award --contacts --freq 7 --mode CW" \
+    "$CLI award $U --call JA1ZZZ --contacts --freq 7 --mode CW" \
+    -n "sqlite3 (the same count)" "$SQL \"$(cat "$D/award_contacts_cw.sql")\""
+  hyperfine --warmup 2 --runs 10 --export-markdown "$MO/list_process.md" \
+    -n "pemrick-cli list > /dev/null" "$CLI list $U > /dev/null" \
+    -n "sqlite3 (the same rows) > /dev/null" \
+    "sqlite3 -readonly -separator '	' $D/log.sqlite \"$(cat "$D/list.sql")\" > /dev/null"
+  hyperfine --warmup 2 --runs 10 --export-markdown "$MO/list_cw_process.md" \
+    -n "pemrick-cli list --freq 7 --mode CW > /dev/null" \
+    "$CLI list $U --freq 7 --mode CW > /dev/null" \
+    -n "sqlite3 (the same rows) > /dev/null" \
+    "sqlite3 -readonly -separator '	' $D/log.sqlite \"$(cat "$D/list_cw.sql")\" > /dev/null"
+  # The table by band and mode and the users still missing, against the
+  # award count they are built on (docs/benchmarks.md).
+  hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/summary_process.md" \
+    -n "pemrick-cli award" "$CLI award $U --call JA1ZZZ" \
+    -n "pemrick-cli award --contacts --freq 7 --mode CW" \
+    "$CLI award $U --call JA1ZZZ --contacts --freq 7 --mode CW" \
+    -n "pemrick-cli summary" "$CLI summary $U" \
+    -n "pemrick-cli summary --contacts" "$CLI summary $U --contacts" \
+    -n "pemrick-cli missing" "$CLI missing $U" \
+    -n "pemrick-cli missing --freq 7 --mode CW" "$CLI missing $U --freq 7 --mode CW"
+done
 
 {
-  cat "$OUT/questions.md"
-  echo
-  echo "### Whole processes (log of $LARGEST records, hyperfine)"
-  echo
-  cat "$OUT/award_process.md"
-  echo
-  cat "$OUT/list_process.md"
-  echo
-  cat "$OUT/summary_process.md"
-  echo
-  echo "### Single operations (Google Benchmark, log of $LARGEST records)"
-  echo
-  echo '```'
-  grep -E '^(BM_|Benchmark|-)' "$OUT/operations.txt"
-  echo '```'
+  for MIX in "${MIXES[@]}"; do
+    MO="$OUT/$MIX"
+    echo "## The $MIX mix"
+    echo
+    cat "$MO/questions.md"
+    echo
+    echo "### Whole processes ($MIX mix, log of $LARGEST records, hyperfine)"
+    for t in award award_contacts award_cw award_contacts_cw list list_cw summary; do
+      echo
+      cat "$MO/${t}_process.md"
+    done
+    echo
+    echo "### Single operations ($MIX mix, Google Benchmark, log of $LARGEST records)"
+    echo
+    echo '```'
+    grep -E '^(BM_|Benchmark|-)' "$MO/operations.txt"
+    echo '```'
+    echo
+  done
 } >"$OUT/results.md"
 echo "== results: $OUT/results.md"

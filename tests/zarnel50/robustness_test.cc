@@ -359,7 +359,10 @@ TEST_F(DamagedFilesTest, ForgedIndexEntriesFailOnlyTheirOwnSteps) {
   const std::string& ndx = original_[1];
   const size_t first = fmt::kHeaderSize;  // entry 1: 7K1ABCDEFGHIJKLMNOP, record 7
   const size_t cover = first + zntest::SampleLog().size() * fmt::kLogIndexEntrySize;  // its cover
-  ASSERT_EQ(ndx.size(), cover + zntest::SampleLog().size() * fmt::kCoverSize);
+  // The cover table, then the tally section (version 3) up to the end.
+  ASSERT_GT(ndx.size(), cover + zntest::SampleLog().size() * fmt::kCoverSize);
+  ASSERT_EQ(fmt::Get32(reinterpret_cast<const uint8_t*>(ndx.data()) + fmt::kHdrVersion),
+            fmt::kTalliedIndexVersion);
   ASSERT_NE(ndx[cover + fmt::kCoverTextLength], 0);  // the cover holds entry 1
   // What each damage does to the bytes of the index; every one fails the
   // seek that lands on entry 1 and nothing else.
@@ -470,7 +473,7 @@ TEST(IndexCoverTest, AWalkGivesWhatTheRecordsHold) {
   ASSERT_TRUE(zntest::WriteLog(mst, qsos).ok());
   const std::string written = zntest::ReadBytes(ndx);
   const size_t cover = fmt::kHeaderSize + qsos.size() * fmt::kLogIndexEntrySize;
-  ASSERT_EQ(written.size(), cover + qsos.size() * fmt::kCoverSize);
+  ASSERT_GT(written.size(), cover + qsos.size() * fmt::kCoverSize);  // and the tally section
   size_t held = 0;
   for (size_t i = 0; i < qsos.size(); ++i) {
     held += written[cover + i * fmt::kCoverSize + fmt::kCoverTextLength] != 0;

@@ -121,6 +121,56 @@ ZN_API int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order);
 ZN_API int32_t FreqPCheck(const char* text);
 ZN_API int32_t StrToLong(const char* text);
 
+/* Operations of this library beyond the sixteen: answers from the tally
+ * section of a log index of version 3 (docs/file-formats.md), which holds
+ * per record its class, the pair (band code, mode key) -- FreqPCheck of its
+ * frequency text and the first up to 4 bytes of its mode text -- and its
+ * call key, the first up to 6 bytes of its call sign.  Every one fails for
+ * a log without a sound section (an older index, none, or a damaged
+ * section: the section is checked whole at its first use after the open),
+ * and the caller then asks the sixteen as before.
+ *
+ * ZNU_keys: the call keys of users `first` to first + count - 1 of an open
+ * user list into `keys` (7 bytes each): what UserCall holds after User_Read
+ * of that user with its byte 6 made zero.  0 on success; 1 when any of them
+ * cannot be read (or the list was cut short beneath its mapping).
+ * ZNT_classes: the number of classes of the open log's section (classes are
+ * numbered from 0), or 0 when it has no sound section.
+ * ZNT_class: band code and mode key (zero-terminated, 5 bytes of room) of
+ * class `number`; 0 on success, 1 otherwise.
+ * ZNT_tally: in *records, how many records have the call key of `key` (the
+ * first up to 6 bytes of the text, as the bounded comparison over 6
+ * characters takes it) and a class c with pass[c] nonzero (`pass` holds one
+ * byte per class; null: every class); 0 on success, 1 otherwise.
+ * ZNT_tallyv: ZNT_tally for `count` keys at once, key i being the text of
+ * up to `key_size` bytes (ending at a zero byte or after them) at
+ * keys + i * key_size, its number into records[i]; 0 on success, 1
+ * otherwise (nothing then counts).
+ * ZNT_pairs: the classes the records of the call key of `key` have, each
+ * with its number of records, at most `room` of them into `classes` and
+ * `records` (in class order); returns how many the key has (0 when no
+ * record has it), or -1 on failure.
+ * ZNT_scan: the records `first` to `last` (1 <= first <= last <= the log's
+ * count) whose call key User_Seek would find in the open user list `users`
+ * and whose class c has pass[c] nonzero, in record order, into `numbers`
+ * (room for last - first + 1) and their number into *matches.  Whether
+ * User_Seek finds a call key is asked once per key and user list.  When any
+ * record of the range has a call key on the list, the list's current user
+ * is afterwards the one User_Seek gives for the last of them, as a
+ * User_Seek per record would leave it.  0 on success, 1 otherwise (also
+ * when either file was cut short beneath its mapping). */
+ZN_API int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char* keys);
+ZN_API int32_t ZNT_classes(LogBlock* block);
+ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key);
+ZN_API int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* pass,
+                         int32_t* records);
+ZN_API int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key_size,
+                          const unsigned char* pass, int32_t* records);
+ZN_API int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* records,
+                         int32_t room);
+ZN_API int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass,
+                        int32_t first, int32_t last, int32_t* numbers, int32_t* matches);
+
 #ifdef __cplusplus
 } /* extern "C" */
 

@@ -1,5 +1,6 @@
 // api_user.cc - the user-list operations.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "zarnel50.h"
@@ -89,6 +90,28 @@ int32_t User_Read(int32_t mode, int32_t number, UserListBlock* block) {
   std::string_view call, name;
   if (!list->User(number, &call, &name)) return 1;
   MakeCurrent(block, call, name);
+  return list->damaged() ? 1 : 0;
+}
+
+}  // extern "C"
+
+extern "C" {
+
+int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char* keys) {
+  UserFile* list = FindUsers(block);
+  if (list == nullptr || keys == nullptr || first < 1 || count < 0 ||
+      count > INT32_MAX - first + 1) {
+    return 1;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    std::string_view call, name;
+    if (!list->User(int64_t{first} + i, &call, &name)) return 1;
+    // What UserCall holds after User_Read, cut to 6 bytes.
+    char* key = keys + static_cast<size_t>(i) * 7;
+    std::memset(key, 0, 7);
+    size_t n = std::min<size_t>(call.size(), 6);
+    if (n > 0) std::memcpy(key, call.data(), n);
+  }
   return list->damaged() ? 1 : 0;
 }
 

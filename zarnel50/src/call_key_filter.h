@@ -35,6 +35,9 @@ class CallKeyFilter {
     return (words_[Word(key)] & bits) == bits;
   }
 
+  // Asks for the word of `key` ahead of MayHold.
+  void Prefetch(uint64_t key) const { __builtin_prefetch(&words_[Word(key)]); }
+
   size_t bytes() const { return words_.size() * sizeof(uint64_t); }
 
  private:

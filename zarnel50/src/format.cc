@@ -83,9 +83,11 @@ bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uin
 }
 
 bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
-                    const DataLayout& owner, const uint8_t** entries, const uint8_t** cover) {
+                    const DataLayout& owner, const uint8_t** entries, const uint8_t** cover,
+                    const uint8_t** tally, size_t* tally_size) {
   Header h;
-  if (!DecodeHeader(data, size, magic, &h, cover ? kCoveredIndexVersion : kVersion)) return false;
+  const uint32_t newest = cover ? (tally ? kTalliedIndexVersion : kCoveredIndexVersion) : kVersion;
+  if (!DecodeHeader(data, size, magic, &h, newest)) return false;
   if (h.entry_size != entry_size) return false;
   if (h.file_id != owner.header.file_id || h.count != owner.header.count ||
       h.heap_offset != owner.file_size) {
@@ -94,7 +96,8 @@ bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], ui
   uint64_t table_size = uint64_t{h.count} * entry_size;
   if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
   uint64_t end = h.table_offset + table_size;
-  if (h.version == kCoveredIndexVersion) {
+  const bool covered = h.version == kCoveredIndexVersion || h.version == kTalliedIndexVersion;
+  if (covered) {
     // Field 48 holds where the cover table starts: right behind the entries.
     uint64_t cover_size = uint64_t{h.count} * kCoverSize;
     if (h.heap_size != end || !RangeWithin(end, cover_size, kHeaderSize, size)) return false;
@@ -102,9 +105,19 @@ bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], ui
   } else if (h.heap_size != 0) {
     return false;
   }
-  if (end != size) return false;
+  const uint8_t* section = nullptr;
+  size_t section_size = 0;
+  if (h.version == kTalliedIndexVersion) {
+    // The tally section takes the rest of the file, however long it is.
+    section = data + end;
+    section_size = static_cast<size_t>(size - end);
+  } else if (end != size) {
+    return false;
+  }
   *entries = data + h.table_offset;
-  if (cover) *cover = h.version == kCoveredIndexVersion ? data + h.heap_size : nullptr;
+  if (cover) *cover = covered ? data + h.heap_size : nullptr;
+  if (tally) *tally = section;
+  if (tally_size) *tally_size = section_size;
   return true;
 }
 

@@ -49,6 +49,9 @@ constexpr uint32_t kVersion = 1;
 // A log index of version 2 carries a cover table behind its entries (below);
 // one of version 1 has none and is read as before.
 constexpr uint32_t kCoveredIndexVersion = 2;
+// A log index of version 3 carries, behind its cover table, a tally section
+// (tally_section.h) that ends the file.
+constexpr uint32_t kTalliedIndexVersion = 3;
 
 constexpr char kLogMagic[8] = {'Z', 'N', 'L', 'O', 'G', 'M', 'S', 'T'};
 constexpr char kLogIndexMagic[8] = {'Z', 'N', 'L', 'O', 'G', 'N', 'D', 'X'};
@@ -111,10 +114,14 @@ bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uin
 // success points `entries` at them.  With `cover` (log indexes), a version-2
 // index may carry a cover table of `count` x kCoverSize bytes right behind
 // the entries, ending the file; *cover points at it, or is nullptr for an
-// index without one.
+// index without one.  A version-3 index has the cover table and behind it
+// a tally section up to the end of the file: *tally and *tally_size give it
+// (nullptr and 0 for an older index).  The section is not checked here: a
+// damaged one costs only the questions it answers.
 bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
                     const DataLayout& owner, const uint8_t** entries,
-                    const uint8_t** cover = nullptr);
+                    const uint8_t** cover = nullptr, const uint8_t** tally = nullptr,
+                    size_t* tally_size = nullptr);
 
 // ---------------------------------------------------------------------------
 // Log record table entry (".mst"), 72 bytes.

@@ -29,10 +29,15 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
   if (!ParseLog(log->data_.data(), log->data_.size(), &log->layout_)) return nullptr;
   const uint8_t* entries = nullptr;
   const uint8_t* cover = nullptr;
+  const uint8_t* tally = nullptr;
+  size_t tally_size = 0;
   if (log->index_file_.Open(IndexPathOf(path, ".ndx")) &&
       ParseLogIndex(log->index_file_.data(), log->index_file_.size(), log->layout_, &entries,
-                    &cover)) {
+                    &cover, &tally, &tally_size)) {
     log->cover_ = cover;
+    // Only the section's head is read here; the rest is checked at its
+    // first use.
+    log->tally_.Attach(tally, tally_size, log->count());
     *index_built = false;
   } else {
     // Missing, damaged or stale: the one case in which opening reads every

@@ -11,6 +11,7 @@
 #define ZARNEL50_SRC_LOG_FILE_H_
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "zarnel50/src/log_record.h"
 #include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/sampled_search.h"
+#include "zarnel50/src/tally_section.h"
 
 namespace zarnel50 {
 
@@ -94,6 +96,21 @@ class LogFile : public OpenFile {
   // otherwise.
   bool KnownKey(uint32_t pos, uint8_t out[format::kKeySize]) const { return known_.Get(pos, out); }
 
+  // The index's tally section (attached only for a version-3 index whose
+  // section head is sound; its body is checked at first use).
+  TallyView& tally() { return tally_; }
+  // The per-slot "listed" bytes of the tally section for the user list
+  // named by `owner` (its reference bytes, `ref`): kept for the last list
+  // asked about, made again when another one is asked about.
+  std::vector<uint8_t>& listed() { return listed_; }
+  bool ListedFor(const void* owner, const unsigned char* ref) const {
+    return listed_owner_ == owner && std::memcmp(listed_ref_, ref, sizeof(listed_ref_)) == 0;
+  }
+  void SetListedFor(const void* owner, const unsigned char* ref) {
+    listed_owner_ = owner;
+    std::memcpy(listed_ref_, ref, sizeof(listed_ref_));
+  }
+
   // Position of ZNW_seek / ZNW_skip in the same order (-1: none yet).
   int64_t record_pos() const { return record_pos_; }
   void set_record_pos(int64_t pos) { record_pos_ = pos; }
@@ -107,6 +124,10 @@ class LogFile : public OpenFile {
   std::vector<LogIndexEntry> built_;  // the index, when built in memory
   LogIndexView index_;
   const uint8_t* cover_ = nullptr;
+  TallyView tally_;
+  std::vector<uint8_t> listed_;
+  const void* listed_owner_ = nullptr;
+  unsigned char listed_ref_[kRefSize] = {};
 
   SampledSearch search_;
   // The key table is made at the (index_count / kSearchesPerTable)-th

@@ -40,8 +40,9 @@ std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count) {
 }
 
 bool ParseLogIndex(const uint8_t* data, size_t size, const DataLayout& log, const uint8_t** entries,
-                   const uint8_t** cover) {
-  return ParseIndexFile(data, size, kLogIndexMagic, kLogIndexEntrySize, log, entries, cover);
+                   const uint8_t** cover, const uint8_t** tally, size_t* tally_size) {
+  return ParseIndexFile(data, size, kLogIndexMagic, kLogIndexEntrySize, log, entries, cover, tally,
+                        tally_size);
 }
 
 }  // namespace zarnel50

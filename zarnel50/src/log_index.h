@@ -32,9 +32,11 @@ std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count);
 
 // Checks that an index file belongs to the log `log`; on success points
 // `entries` at its entry table and `cover` at its cover table (nullptr for
-// an index of version 1, which has none).
+// an index of version 1, which has none), and, when asked, `tally` and
+// `tally_size` at its tally section (nullptr and 0 below version 3).
 bool ParseLogIndex(const uint8_t* data, size_t size, const format::DataLayout& log,
-                   const uint8_t** entries, const uint8_t** cover);
+                   const uint8_t** entries, const uint8_t** cover, const uint8_t** tally = nullptr,
+                   size_t* tally_size = nullptr);
 
 // Big-endian view of the first 8 bytes of a key: integer order is the
 // order of those bytes, so one compare decides most pairs of call signs.

@@ -4,15 +4,18 @@
 // in memory and written behind the texts at Commit, followed by the sorted
 // index.  File order: header, text heap, record table.
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 
 #include "port/cp932.h"
+#include "zarnel50.h"
 #include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_index.h"
 #include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/out_file.h"
+#include "zarnel50/src/tally_section.h"
 #include "zarnel50_writer.h"
 
 namespace zarnel50 {
@@ -106,6 +109,15 @@ class LogWriterImpl : public LogWriter {
     Put64(rec + kRecTextOffset, heap_size_);
     const auto* area = reinterpret_cast<const uint8_t*>(scratch_);
     covers_.push_back(MakeCoverText(area + freq_at, len[2], area + freq_at + len[2] + 1, len[3]));
+    // The band as the condition finds it: FreqPCheck of the text as stored.
+    // When the cover text holds frequency and mode, the class is found
+    // from it at Commit, beside the cover table's gathering.
+    if (covers_.back().bytes[0] != 0) {
+      classes_.AddDeferred();
+    } else {
+      classes_.Add(FreqPCheck(reinterpret_cast<const char*>(scratch_ + freq_at)),
+                   area + freq_at + len[2] + 1, len[3]);
+    }
     status_ = data_.Append(scratch_, pos);
     if (!status_.ok()) return status_;
     heap_size_ += pos;
@@ -159,14 +171,40 @@ class LogWriterImpl : public LogWriter {
       ~Joiner() {
         if (thread.joinable()) thread.join();
       }
-    } joiner{log_sync};
+    };
+    Joiner joiner{log_sync};
     std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
+    // The tally section is made on a thread of its own while this one
+    // gathers the cover table and writes the entries and the cover: it
+    // only reads the sorted entries, and is written last.
+    std::vector<uint8_t> tally;
+    std::thread tally_build;
+    try {
+      tally_build = std::thread([this, &tally, &entries] {
+        try {
+          ResolveDeferredClasses();
+          tally = BuildTallySection(classes_, entries);
+        } catch (const std::bad_alloc&) {
+          tally.clear();  // no section: an index of version 2
+        }
+      });
+    } catch (const std::system_error&) {
+      ResolveDeferredClasses();
+      tally = BuildTallySection(classes_, entries);
+    }
+    Joiner tally_joiner{tally_build};
     std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
-    covers_ = std::vector<CoverText>();
     OutFile index;
     s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
-                       data_size, entries.data(), options_.sync, &index, &cover);
+                       data_size, entries.data(), options_.sync, &index, &cover,
+                       [&]() -> const std::vector<uint8_t>* {
+                         if (tally_build.joinable()) tally_build.join();
+                         return &tally;
+                       });
+    if (tally_build.joinable()) tally_build.join();
+    classes_ = ClassCollector();
+    covers_ = std::vector<CoverText>();  // read by the section's thread too
     if (log_sync.joinable()) log_sync.join();
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
@@ -183,11 +221,27 @@ class LogWriterImpl : public LogWriter {
     return options_.sync ? SyncFolderOf(path_) : Status::OK();
   }
 
+  // The classes AddDeferred left open, from the cover texts (frequency and
+  // mode, each zero-terminated within the 14 bytes).
+  void ResolveDeferredClasses() {
+    const std::vector<uint16_t>& ids = classes_.ids();
+    for (size_t r = 0; r < ids.size(); ++r) {
+      if (ids[r] != ClassCollector::kDeferred) continue;
+      const uint8_t* freq = covers_[r].bytes + 1;
+      const size_t freq_len = strnlen(reinterpret_cast<const char*>(freq), kCoverTextRoom);
+      const uint8_t* mode = freq + freq_len + 1;
+      const size_t mode_len =
+          strnlen(reinterpret_cast<const char*>(mode), kCoverTextRoom - freq_len - 1);
+      classes_.Resolve(r, FreqPCheck(reinterpret_cast<const char*>(freq)), mode, mode_len);
+    }
+  }
+
   std::string path_;
   WriteOptions options_;
   OutFile data_;
   std::vector<uint8_t> records_;
   std::vector<CoverText> covers_;  // per record, for the index's cover table
+  ClassCollector classes_;         // per record, for the index's tally section
   uint64_t heap_size_ = 0;
   uint8_t scratch_[kTextAreaSize];
   WriteStats stats_;

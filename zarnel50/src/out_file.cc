@@ -182,13 +182,16 @@ void OutFile::Discard() {
 
 Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                       uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                      bool sync, OutFile* out, const std::vector<uint8_t>* cover) {
+                      bool sync, OutFile* out, const std::vector<uint8_t>* cover,
+                      const std::function<const std::vector<uint8_t>*()>& tally) {
   if (cover && cover->size() != uint64_t{count} * format::kCoverSize) {
     return Status::InvalidArgument("cover table of the wrong size");
   }
   format::Header h;
   std::memcpy(h.magic, magic, 8);
-  h.version = cover ? format::kCoveredIndexVersion : format::kVersion;
+  h.version = cover && tally ? format::kTalliedIndexVersion
+              : cover        ? format::kCoveredIndexVersion
+                             : format::kVersion;
   h.header_size = format::kHeaderSize;
   h.file_id = file_id;
   h.count = count;
@@ -202,6 +205,17 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   if (s.ok()) s = out->Append(header, sizeof(header));
   if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
   if (s.ok() && cover) s = out->Append(cover->data(), uint64_t{count} * format::kCoverSize);
+  if (s.ok() && h.version == format::kTalliedIndexVersion) {
+    const std::vector<uint8_t>* section = tally();
+    if (section != nullptr && !section->empty()) {
+      s = out->Append(section->data(), section->size());
+    } else {
+      // No section after all: an index of version 2.
+      h.version = format::kCoveredIndexVersion;
+      format::EncodeHeader(h, header);
+      s = out->WriteAt(0, header, sizeof(header));
+    }
+  }
   if (s.ok()) s = out->Finish(sync);
   return s;
 }

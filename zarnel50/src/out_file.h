@@ -4,6 +4,7 @@
 #define ZARNEL50_SRC_OUT_FILE_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,15 @@ class OutFile {
 // `out`: the header that ties it to its data file (the data file's id,
 // count and size) and `count` entries of `entry_size` bytes, then, when
 // `cover` is given, a log index's cover table (`count` x kCoverSize bytes)
-// (which makes it a version-2 index); synced when asked.  The caller renames
+// (which makes it a version-2 index) and, when `tally` is given and gives
+// a section that is not empty, that tally section behind it (version 3).
+// `tally` is called only once the entries and the cover table are
+// written, so that the section can be made meanwhile; synced when asked.  The caller renames
 // it into place with out->RenameInto.
 Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                       uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                      bool sync, OutFile* out, const std::vector<uint8_t>* cover = nullptr);
+                      bool sync, OutFile* out, const std::vector<uint8_t>* cover = nullptr,
+                      const std::function<const std::vector<uint8_t>*()>& tally = {});
 
 // A random nonzero 64-bit file id.
 uint64_t NewFileId();

@@ -2,12 +2,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "zarnel50.h"
 #include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_file.h"
 #include "zarnel50/src/log_index.h"
 #include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/out_file.h"
+#include "zarnel50/src/tally_section.h"
 #include "zarnel50/src/user_file.h"
 #include "zarnel50_writer.h"
 
@@ -19,10 +21,14 @@ namespace {
 
 Status WriteIndex(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                   uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                  const WriteOptions& options, const std::vector<uint8_t>* cover = nullptr) {
+                  const WriteOptions& options, const std::vector<uint8_t>* cover = nullptr,
+                  const std::vector<uint8_t>* tally = nullptr) {
+  auto section = [tally] { return tally; };
   OutFile out;
   Status s = WriteIndexFile(index_path, magic, file_id, count, entry_size, data_size, entries,
-                            options.sync, &out, cover);
+                            options.sync, &out, cover,
+                            tally ? std::function<const std::vector<uint8_t>*()>(section)
+                                  : std::function<const std::vector<uint8_t>*()>());
   if (s.ok()) s = out.RenameInto(/*replace=*/true);
   if (s.ok() && options.sync) s = SyncFolderOf(index_path);
   return s;
@@ -68,10 +74,13 @@ Status RebuildIndex(const std::string& path, const WriteOptions& options) {
     }
     std::vector<LogIndexEntry> entries = BuildLogIndex(log.table, log.header.count);
     std::vector<uint8_t> cover = BuildLogCover(log.table, LogCoverTexts(log).data(), entries);
+    // A log with a record that cannot be read gets no tally section: its
+    // walks stop at that record, which the section cannot tell.
+    std::vector<uint8_t> tally = BuildTallySection(CollectLogClasses(log, FreqPCheck), entries);
     if (data.damaged()) return Status::Corruption(path + ": cut short while it was read");
     return WriteIndex(IndexPathOf(path, ".ndx"), kLogIndexMagic, log.header.file_id,
                       log.header.count, kLogIndexEntrySize, data.size(), entries.data(), options,
-                      &cover);
+                      &cover, &tally);
   }
   if (data.size() >= 8 && std::memcmp(data.data(), kUserMagic, 8) == 0) {
     UserLayout users;

@@ -1,0 +1,314 @@
+// The award count and the list scan through the log index's tally section
+// against the walk along the index (and the scan of every record) that they
+// replace: on a log full of edge cases, for every condition, with an index
+// of each version and with none, and with a damaged section.  The two must
+// agree in the count or the rows, in what the progress sink is told, and
+// in the state the two blocks are left in.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "award/award_count.h"
+#include "award/award_summary.h"
+#include "listing/list_scan.h"
+#include "logaccess/zn_ops.h"
+#include "query/conditions.h"
+#include "tests/support/zn_test_support.h"
+#include "zarnel50/src/format.h"
+#include "zarnel50/src/tally_section.h"
+
+namespace {
+
+namespace fmt = zarnel50::format;
+using zntest::Contact;
+using zntest::User;
+
+// The random edge cases of the support, and more: frequencies beyond the
+// sixteen bands and texts that name no band, modes shorter than four bytes
+// and in CP932, call signs of 5 and 7 characters, portable, non-ASCII and
+// empty ones, and users listed twice or cut inside a character.
+zntest::RandomData EdgeData() {
+  zntest::RandomData data = zntest::MakeRandomData(23, 300, 3000);
+  const char* const freqs[] = {"0.136",  "5.3",   "70.5",   "222", "24100", "7.",  ".7",
+                               "7.0001", " 14 ",  "14 .0",  "+7",  "7e0",   "",    "abc",
+                               "1200",   "10000", "0.4725", "3.5", "7",     "0x7", "7.2000001"};
+  const char* const modes[] = {"",      "C",  "CW",       "SSB", "FT8", "PSK31", "PSK63",
+                               "DSTAR", "cw", "\x83\x41", "FM ", " CW", "CWX",   "C4FM"};
+  const char* const calls[] = {"JA1ABC",
+                               "JA1ABC/1",
+                               "JA1AB",
+                               "JA1ABCD",
+                               "JA1ABCDE/P",
+                               "7K1XYZ",
+                               "K1A",
+                               "\x83\x41\x83\x42\x83\x43",
+                               "JA1\x83\x41"
+                               "B",
+                               "JA1AB\x83\x41",
+                               "JA1ABC/QRP/P/MM",
+                               "",
+                               "JA1AB/1",
+                               "ja1abc",
+                               "7K1XYZ/7",
+                               "VK2ABCDEFGHIJKLMNOPQRST"};
+  int i = 0;
+  for (const char* call : calls) {
+    for (const char* freq : freqs) {
+      data.contacts.push_back(Contact(call, freq, modes[i++ % std::size(modes)]));
+    }
+  }
+  for (const char* user : {"JA1ABC", "JA1ABCD", "JA1AB", "\x83\x41\x83\x42\x83\x43", "JA1\x83\x41",
+                           "JA1AB\x83\x41", "K1A", "JA1ABC", "7K1XYZ/7"}) {
+    data.users.push_back({user, "Edge"});
+  }
+  return data;
+}
+
+const char* const kFreqBoxes[] = {"",     "7",   "14",  "1200", "10000", "0.136", "5.3",
+                                  "70.5", "abc", "7.5", " 7 ",  "24100", "1.9"};
+const char* const kModeBoxes[] = {"",    "CW", "C",     "PSK3",     "PSK31",
+                                  "FT8", "cw", "DSTAR", "\x83\x41", "SSB"};
+
+// What the blocks hold after a question.
+struct BlockState {
+  std::string user_call, user_name, current, freq, mode, read_call;
+  bool operator==(const BlockState&) const = default;
+};
+BlockState StateOf(UserListBlock* users, LogBlock* log) {
+  BlockState s;
+  s.user_call.assign(users->UserCall, sizeof(users->UserCall));
+  s.user_name.assign(users->UserName, sizeof(users->UserName));
+  s.current.assign(reinterpret_cast<const char*>(&log->Current), 57);
+  s.freq = log->Current.Freq ? log->Current.Freq : "(null)";
+  s.mode = log->Current.Mode ? log->Current.Mode : "(null)";
+  s.read_call.assign(log->ReadCall, 21);
+  return s;
+}
+
+struct Answer {
+  std::vector<int64_t> counts;
+  std::vector<RecordTable> lists;
+  std::vector<std::vector<std::string>> events;
+  std::vector<BlockState> states;
+};
+
+void PrintTo(const BlockState& s, std::ostream* os) {
+  *os << "user '" << s.user_call.c_str() << "', current '" << s.current.c_str() << "' " << s.freq
+      << " " << s.mode << ", read call '" << s.read_call.c_str() << "'";
+}
+
+// The same start for every question: the first record and the first user
+// current.
+void Reset(zntest::OpenedFiles* files) {
+  Zn().ZNW_read(files->log(), 1, ZN_READ_MODE);
+  Zn().User_Read(ZN_USER_READ_MODE, 1, files->users());
+}
+
+// Every condition's station and contact award and list, with progress;
+// `walk`: through the walk alone (a replaced operation in the table makes
+// the count and the scan take it).
+Answer AskEverything(zntest::OpenedFiles* files, bool walk) {
+  ScopedZnOps restore;
+  if (walk) Zn().ZNT_classes = [](LogBlock*) -> int32_t { return 0; };
+  Answer a;
+  for (const char* freq : kFreqBoxes) {
+    for (const char* mode : kModeBoxes) {
+      Conditions c = DeriveConditions(freq, mode);
+      for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
+        Reset(files);
+        zntest::RecordingProgress progress;
+        a.counts.push_back(CountAward(files->users(), files->log(), kind, c, &progress));
+        a.events.push_back(progress.events);
+        a.states.push_back(StateOf(files->users(), files->log()));
+      }
+      Reset(files);
+      zntest::RecordingProgress progress;
+      RecordTable table = {99};
+      a.counts.push_back(ScanLog(files->log(), files->users(), c, &progress, &table));
+      a.lists.push_back(table);
+      a.events.push_back(progress.events);
+      a.states.push_back(StateOf(files->users(), files->log()));
+      // And without a sink, in pieces of another size.
+      Reset(files);
+      RecordTable quiet;
+      ScanLog(files->log(), files->users(), c, nullptr, &quiet);
+      a.lists.push_back(quiet);
+      a.states.push_back(StateOf(files->users(), files->log()));
+    }
+  }
+  return a;
+}
+Answer AskEverything(zntest::OpenedFiles* files) { return AskEverything(files, false); }
+
+// The table of every band and mode, flattened with its progress and the
+// blocks' state; `walk` as above.
+std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk) {
+  ScopedZnOps restore;
+  if (walk) Zn().ZNT_classes = [](LogBlock*) -> int32_t { return 0; };
+  Reset(files);
+  zntest::RecordingProgress progress;
+  AwardSummary s = SummarizeAwards(files->users(), files->log(), &progress);
+  std::vector<std::string> out = progress.events;
+  for (const SummaryBand& b : s.Bands) {
+    out.push_back(std::to_string(b.BandCode) + " " + b.Name + " " + b.FreqText);
+  }
+  for (const std::string& m : s.Modes) out.push_back("mode " + m);
+  for (const SummaryCell& c : s.Cells) {
+    out.push_back(std::to_string(c.Station) + "/" + std::to_string(c.Contact));
+  }
+  std::ostringstream state;
+  PrintTo(StateOf(files->users(), files->log()), &state);
+  out.push_back(state.str());
+  return out;
+}
+Answer AskByWalk(zntest::OpenedFiles* files) { return AskEverything(files, true); }
+
+void ExpectSame(const Answer& tally, const Answer& walk, const std::string& what) {
+  ASSERT_EQ(tally.counts.size(), walk.counts.size());
+  for (size_t i = 0; i < tally.counts.size(); ++i) {
+    EXPECT_EQ(tally.counts[i], walk.counts[i]) << what << ", question " << i;
+    EXPECT_EQ(tally.events[i], walk.events[i]) << what << ", question " << i;
+  }
+  EXPECT_EQ(tally.states, walk.states) << what;
+  for (size_t i = 0; i < tally.lists.size(); ++i) {
+    EXPECT_EQ(tally.lists[i], walk.lists[i]) << what << ", list " << i;
+  }
+}
+
+void SetHeader(std::string* bytes, uint32_t version, uint64_t field48) {
+  auto* h = reinterpret_cast<uint8_t*>(bytes->data());
+  fmt::Put32(h + fmt::kHdrVersion, version);
+  fmt::Put64(h + fmt::kHdrHeapSize, field48);
+  fmt::Put32(h + fmt::kHdrCrc, fmt::Crc32(h, fmt::kHdrCrc));
+}
+
+class TallyCrossCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = EdgeData();
+    ASSERT_TRUE(zntest::WriteUsers(dir_.File("UserList.usr"), data_.users, &error_)) << error_;
+    ASSERT_TRUE(zntest::WriteLog(dir_.File("log.mst"), data_.contacts, &error_)) << error_;
+    written_ = zntest::TempDir::Read(dir_.File("log.ndx"));
+    const size_t n = data_.contacts.size();
+    cover_end_ = fmt::kHeaderSize + n * (fmt::kLogIndexEntrySize + fmt::kCoverSize);
+    ASSERT_GT(written_.size(), cover_end_);
+  }
+  std::unique_ptr<zntest::OpenedFiles> Open() {
+    auto files = std::make_unique<zntest::OpenedFiles>();
+    EXPECT_TRUE(files->Open(dir_.File("UserList.usr"), dir_.File("log.mst")));
+    return files;
+  }
+  void WriteIndex(const std::string& bytes) { zntest::TempDir::Write(dir_.File("log.ndx"), bytes); }
+
+  zntest::TempDir dir_;
+  zntest::RandomData data_;
+  std::string error_, written_;
+  size_t cover_end_ = 0;
+};
+
+TEST_F(TallyCrossCheckTest, EveryQuestionAgreesWithTheWalkForEveryIndex) {
+  const size_t n = data_.contacts.size();
+  std::string v2 = written_.substr(0, cover_end_);
+  SetHeader(&v2, fmt::kCoveredIndexVersion, fmt::kHeaderSize + n * fmt::kLogIndexEntrySize);
+  std::string v1 = written_.substr(0, fmt::kHeaderSize + n * fmt::kLogIndexEntrySize);
+  SetHeader(&v1, fmt::kVersion, 0);
+  struct Case {
+    const char* what;
+    const std::string* index;  // nullptr: none
+    bool tally;
+  };
+  const Case cases[] = {{"version 3", &written_, true},
+                        {"version 2", &v2, false},
+                        {"version 1", &v1, false},
+                        {"no index", nullptr, false}};
+  Answer reference;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.index) {
+      WriteIndex(*c.index);
+    } else {
+      std::remove(dir_.File("log.ndx").c_str());
+    }
+    auto files = Open();
+    EXPECT_EQ(Zn().ZNT_classes(files->log()) > 0, c.tally);
+    Answer walk = AskByWalk(files.get());
+    Answer tally = AskEverything(files.get());
+    ExpectSame(tally, walk, c.what);
+    EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
+    // Every index gives the same answers as the first.
+    if (reference.counts.empty()) {
+      reference = walk;
+    } else {
+      EXPECT_EQ(walk.counts, reference.counts);
+      EXPECT_EQ(walk.lists, reference.lists);
+    }
+  }
+  // The questions have answers worth comparing.
+  int64_t nonzero = 0;
+  for (int64_t count : reference.counts) nonzero += count > 0;
+  EXPECT_GT(nonzero, 100);
+}
+
+TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
+  auto intact = Open();
+  const Answer walk = AskByWalk(intact.get());
+  intact.reset();
+  const uint8_t* section = reinterpret_cast<const uint8_t*>(written_.data()) + cover_end_;
+  const size_t slots = fmt::Get32(section + zarnel50::tally::kSlots);
+  const size_t classes = fmt::Get32(section + zarnel50::tally::kClasses);
+  const size_t pairs_at = zarnel50::tally::kHeadSize + classes * zarnel50::tally::kClassSize +
+                          slots * zarnel50::tally::kSlotSize;
+  const size_t n = data_.contacts.size();
+  const size_t record_slots_at = written_.size() - cover_end_ - ((n * 6 + 7) & ~size_t{7});
+  const size_t record_classes_at = record_slots_at + n * 4;
+  struct Damage {
+    const char* what;
+    size_t at;         // within the section; SIZE_MAX: cut the last 8 bytes
+    bool keys_usable;  // whether the key part still passes (only the records fail)
+  };
+  const Damage damages[] = {
+      {"head", zarnel50::tally::kKeys, false},
+      {"a class", zarnel50::tally::kHeadSize + 4, false},
+      {"a pair's count", pairs_at + 4, false},
+      {"a record's class", record_classes_at + 2 * (n / 2), true},
+      {"a record's key", record_slots_at + 4 * (n / 3), true},
+      {"cut short", SIZE_MAX, false},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    std::string bytes = written_;
+    if (d.at == SIZE_MAX) {
+      bytes.resize(bytes.size() - 8);
+    } else {
+      bytes[cover_end_ + d.at] ^= 0x01;
+    }
+    WriteIndex(bytes);
+    auto files = Open();
+    EXPECT_EQ(Zn().ZNT_classes(files->log()) > 0, d.keys_usable);
+    int32_t found = 0, numbers[1];
+    const unsigned char pass[1] = {1};
+    EXPECT_NE(Zn().ZNT_scan(files->log(), files->users(), pass, 1, 1, numbers, &found), 0);
+    ExpectSame(AskEverything(files.get()), walk, d.what);
+    EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
+  }
+}
+
+TEST(TallySectionTest, CheckWordChangesWithAnySingleWord) {
+  std::vector<uint8_t> bytes(256);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  const uint64_t whole = zarnel50::tally::CheckWord(bytes.data(), bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    for (uint8_t flip : {0x01, 0x80}) {
+      bytes[i] ^= flip;
+      EXPECT_NE(zarnel50::tally::CheckWord(bytes.data(), bytes.size()), whole) << i;
+      bytes[i] ^= flip;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The tally section of a log index: what it holds per call key and per
+// record against the records themselves, that a log with a record a read
+// refuses gets none, and the operations' refusals.
+#include "zarnel50/src/tally_section.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/zarnel50/test_files.h"
+#include "zarnel50/src/format.h"
+
+namespace {
+
+namespace fmt = zarnel50::format;
+
+std::vector<zntest::SampleQso> Log() {
+  const char* const calls[] = {"JA1ABC", "JA1ABC/1", "JA1AB", "JA1ABCD", "7K1XYZ", "K1A", ""};
+  const char* const freqs[] = {"7", "7.025", "0.136", "abc", "", "1200", " 14 "};
+  const char* const modes[] = {"CW", "C", "", "PSK31", "PSK63", "\x83\x41", "FT8"};
+  std::vector<zntest::SampleQso> qsos;
+  for (int i = 0; i < 70; ++i) {
+    qsos.push_back({calls[i % 7], "24/05/01", "12:34", "", "", "", 0, "599", "599",
+                    freqs[i / 7 % 7], modes[i / 3 % 7], "", "", "", ""});
+  }
+  return qsos;
+}
+
+std::string KeyOf(const std::string& call) { return call.substr(0, 6); }
+std::string ModeKeyOf(const std::string& mode) { return mode.substr(0, 4); }
+
+class TallySectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qsos_ = Log();
+    mst_ = dir_.File("log.mst");
+    ASSERT_TRUE(zntest::WriteLog(mst_, qsos_).ok());
+    ASSERT_TRUE(zntest::WriteUsers(dir_.File("UserList.usr"), zntest::SampleUsers()).ok());
+  }
+  zntest::TempDir dir_;
+  std::vector<zntest::SampleQso> qsos_;
+  std::string mst_;
+};
+
+TEST_F(TallySectionTest, EveryKeyCountsItsRecordsByClass) {
+  LogBlock log{};
+  ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
+  const int32_t classes = ZNT_classes(&log);
+  ASSERT_GT(classes, 0);
+  // Per class, what it stands for; then per key and class the records.
+  std::map<std::pair<int32_t, std::string>, int32_t> class_of;
+  for (int32_t c = 0; c < classes; ++c) {
+    int32_t band = 0;
+    char mode[5];
+    ASSERT_EQ(ZNT_class(&log, c, &band, mode), 0);
+    EXPECT_TRUE(class_of.emplace(std::make_pair(band, std::string(mode)), c).second);
+  }
+  EXPECT_NE(ZNT_class(&log, classes, nullptr, nullptr), 0);
+  std::map<std::string, std::map<int32_t, int32_t>> expected;
+  for (const auto& q : qsos_) {
+    auto it = class_of.find({FreqPCheck(q.freq.c_str()), ModeKeyOf(q.mode)});
+    ASSERT_NE(it, class_of.end()) << q.freq << " " << q.mode;
+    ++expected[KeyOf(q.call)][it->second];
+  }
+  for (const auto& [key, per_class] : expected) {
+    for (int32_t c = 0; c < classes; ++c) {
+      std::vector<unsigned char> pass(static_cast<size_t>(classes), 0);
+      pass[static_cast<size_t>(c)] = 1;
+      int32_t records = -1;
+      ASSERT_EQ(ZNT_tally(&log, key.c_str(), pass.data(), &records), 0);
+      auto it = per_class.find(c);
+      EXPECT_EQ(records, it == per_class.end() ? 0 : it->second) << key << " class " << c;
+    }
+  }
+  int32_t none = -1;
+  ASSERT_EQ(ZNT_tally(&log, "JR9ZZZ", nullptr, &none), 0);
+  EXPECT_EQ(none, 0);
+  // Many keys at once give what one at a time gives.
+  const char keys[3][7] = {"JA1ABC", "K1A", "JR9ZZZ"};
+  int32_t many[3] = {-1, -1, -1};
+  ASSERT_EQ(ZNT_tallyv(&log, 3, keys[0], 7, nullptr, many), 0);
+  EXPECT_EQ(many[0], 30);  // "JA1ABC", "JA1ABC/1" and "JA1ABCD": 3 of every 7 records
+  EXPECT_EQ(many[1], 10);
+  EXPECT_EQ(many[2], 0);
+  ZarnelClose(&log, 0);
+}
+
+TEST_F(TallySectionTest, OperationsRefuseWhatTheyCannotAnswer) {
+  LogBlock log{};
+  UserListBlock users = zntest::FreshUserBlock();
+  int32_t records = 0, found = 0, numbers[80];
+  const unsigned char pass[1] = {1};
+  char keys[7 * 4];
+  // Nothing open.
+  EXPECT_EQ(ZNT_classes(&log), 0);
+  EXPECT_NE(ZNT_tally(&log, "JA1ABC", nullptr, &records), 0);
+  EXPECT_NE(ZNT_scan(&log, &users, pass, 1, 1, numbers, &found), 0);
+  EXPECT_NE(ZNU_keys(&users, 1, 1, keys), 0);
+  ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
+  ASSERT_EQ(User_open(0, 0, &users, dir_.File("UserList.usr").c_str()), 0);
+  const int32_t n = static_cast<int32_t>(qsos_.size());
+  EXPECT_NE(ZNT_tally(&log, nullptr, nullptr, &records), 0);
+  EXPECT_NE(ZNT_scan(&log, &users, pass, 0, 1, numbers, &found), 0);
+  EXPECT_NE(ZNT_scan(&log, &users, pass, 2, 1, numbers, &found), 0);
+  EXPECT_NE(ZNT_scan(&log, &users, pass, 1, n + 1, numbers, &found), 0);
+  std::vector<unsigned char> all(static_cast<size_t>(ZNT_classes(&log)), 1);
+  EXPECT_EQ(ZNT_scan(&log, &users, all.data(), 1, n, numbers, &found), 0);
+  EXPECT_NE(ZNU_keys(&users, 0, 1, keys), 0);
+  EXPECT_NE(ZNU_keys(&users, users.UserCount, 2, keys), 0);
+  ASSERT_EQ(ZNU_keys(&users, 1, 1, keys), 0);
+  ASSERT_EQ(User_Read(ZN_USER_READ_MODE, 1, &users), 0);
+  users.UserCall[6] = 0;
+  EXPECT_EQ(std::string(keys), std::string(users.UserCall));
+  User_close(&users);
+  ZarnelClose(&log, 0);
+}
+
+TEST_F(TallySectionTest, ALogWithAnUnreadableRecordGetsNoSection) {
+  std::string bytes = zntest::ReadBytes(mst_);
+  auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+  fmt::DataLayout layout;
+  ASSERT_TRUE(fmt::ParseDataFile(data, bytes.size(), fmt::kLogMagic, fmt::kRecordSize, &layout));
+  const size_t rec5 = static_cast<size_t>(layout.table - data) + 4 * fmt::kRecordSize;
+  fmt::Put16(data + rec5 + fmt::kRecFreqOffset, 0);  // no frequency: a read refuses it
+  zntest::WriteBytes(mst_, bytes);
+  ASSERT_TRUE(zarnel50::RebuildIndex(mst_).ok());
+  std::string ndx = zntest::ReadBytes(dir_.File("log.ndx"));
+  EXPECT_EQ(fmt::Get32(reinterpret_cast<const uint8_t*>(ndx.data()) + fmt::kHdrVersion),
+            fmt::kCoveredIndexVersion);
+  LogBlock log{};
+  ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
+  EXPECT_EQ(ZNT_classes(&log), 0);
+  ZarnelClose(&log, 0);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// api_tally.cc - the operations on a log index's tally section.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "zarnel50.h"
+#include "zarnel50/src/api_common.h"
+#include "zarnel50/src/handles.h"
+#include "zarnel50/src/log_file.h"
+#include "zarnel50/src/user_file.h"
+
+using zarnel50::Kind;
+using zarnel50::LogFile;
+using zarnel50::TallyView;
+using zarnel50::UserFile;
+
+namespace {
+
+LogFile* FindLog(LogBlock* block) {
+  if (block == nullptr) return nullptr;
+  return static_cast<LogFile*>(zarnel50::FindOpen(Kind::kLog, block, block->LibArea1));
+}
+
+UserFile* FindUsers(UserListBlock* block) {
+  if (block == nullptr) return nullptr;
+  return static_cast<UserFile*>(zarnel50::FindOpen(Kind::kUser, block, block->LibArea1));
+}
+
+// The section of an open log when it is sound in its key part.
+TallyView* KeyTally(LogFile* log) {
+  if (log == nullptr || log->damaged()) return nullptr;
+  TallyView& t = log->tally();
+  if (!t.attached() || !t.VerifyKeys() || log->damaged()) return nullptr;
+  return &t;
+}
+
+// The call key as text: its bytes up to the first zero, at most 6.
+void KeyText(uint64_t key6, char out[7]) {
+  for (int i = 0; i < 6; ++i) out[i] = static_cast<char>((key6 >> (8 * i)) & 0xFF);
+  out[6] = 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ZNT_classes(LogBlock* block) {
+  TallyView* t = KeyTally(FindLog(block));
+  return t ? static_cast<int32_t>(t->class_count()) : 0;
+}
+
+int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key) {
+  TallyView* t = KeyTally(FindLog(block));
+  if (t == nullptr || band_code == nullptr || mode_key == nullptr || number < 0 ||
+      static_cast<uint32_t>(number) >= t->class_count()) {
+    return 1;
+  }
+  zarnel50::RecordClass c = t->Class(static_cast<uint32_t>(number));
+  *band_code = c.band;
+  std::memcpy(mode_key, c.mode, 4);
+  mode_key[4] = 0;
+  return 0;
+}
+
+int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* pass, int32_t* records) {
+  LogFile* log = FindLog(block);
+  TallyView* t = KeyTally(log);
+  if (t == nullptr || key == nullptr || records == nullptr) return 1;
+  uint32_t slot;
+  uint64_t n = t->Find(zarnel50::format::CallKey6(key), &slot) ? t->Count(slot, pass) : 0;
+  if (log->damaged()) return 1;
+  *records = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+  return 0;
+}
+
+int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key_size,
+                   const unsigned char* pass, int32_t* records) {
+  LogFile* log = FindLog(block);
+  TallyView* t = KeyTally(log);
+  if (t == nullptr || count < 0 || key_size < 1 ||
+      (count > 0 && (keys == nullptr || records == nullptr))) {
+    return 1;
+  }
+  constexpr int32_t kPiece = 256;
+  uint64_t key6[kPiece], found[kPiece];
+  for (int32_t at = 0; at < count; at += kPiece) {
+    const int32_t m = std::min(kPiece, count - at);
+    for (int32_t i = 0; i < m; ++i) {
+      const char* key = keys + static_cast<size_t>(at + i) * static_cast<size_t>(key_size);
+      uint64_t k = 0;
+      for (int32_t b = 0; b < 6 && b < key_size && key[b] != 0; ++b) {
+        k |= uint64_t{static_cast<uint8_t>(key[b])} << (8 * b);
+      }
+      key6[i] = k;
+    }
+    t->CountMany(key6, static_cast<size_t>(m), pass, found);
+    for (int32_t i = 0; i < m; ++i) {
+      records[at + i] = found[i] > INT32_MAX ? INT32_MAX : static_cast<int32_t>(found[i]);
+    }
+  }
+  return log->damaged() ? 1 : 0;
+}
+
+int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* records,
+                  int32_t room) {
+  LogFile* log = FindLog(block);
+  TallyView* t = KeyTally(log);
+  if (t == nullptr || key == nullptr || room < 0 ||
+      (room > 0 && (classes == nullptr || records == nullptr))) {
+    return -1;
+  }
+  uint32_t slot;
+  uint32_t n = t->Find(zarnel50::format::CallKey6(key), &slot)
+                   ? t->Pairs(slot, classes, records, static_cast<uint32_t>(room))
+                   : 0;
+  return log->damaged() ? -1 : static_cast<int32_t>(n);
+}
+
+int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass, int32_t first,
+                 int32_t last, int32_t* numbers, int32_t* matches) {
+  LogFile* log = FindLog(block);
+  UserFile* list = FindUsers(users);
+  if (log == nullptr || list == nullptr || pass == nullptr || numbers == nullptr ||
+      matches == nullptr || log->damaged() || list->damaged()) {
+    return 1;
+  }
+  TallyView& t = log->tally();
+  if (!t.attached() || !t.VerifyRecords() || first < 1 || last < first ||
+      static_cast<uint32_t>(last) > t.records()) {
+    return 1;
+  }
+  std::vector<uint8_t>& listed = log->listed();
+  if (!log->ListedFor(users, users->LibArea1) || listed.size() != t.slot_count()) {
+    // What User_Seek answers for each call key, asked once: found, and the
+    // user it finds readable (User_Seek's own test, without its copy into
+    // the block).
+    listed.assign(t.slot_count(), 0);
+    char text[7];
+    for (uint32_t s = 0; s < t.slot_count(); ++s) {
+      uint64_t key6;
+      if (!t.SlotKey(s, &key6)) continue;
+      KeyText(key6, text);
+      uint32_t user = list->Seek(text);
+      std::string_view call, name;
+      listed[s] = user != 0 && list->User(user, &call, &name) ? 1 : 0;
+    }
+    if (list->damaged()) {
+      listed.clear();
+      return 1;
+    }
+    log->SetListedFor(users, users->LibArea1);
+  }
+  const uint8_t* slots = t.record_slots();
+  const uint8_t* classes = t.record_classes();
+  const uint8_t* on = listed.data();
+  int32_t found = 0;
+  int64_t last_listed = -1;
+  for (int64_t r = first - 1; r < last; ++r) {
+    uint32_t s = zarnel50::format::Get32(slots + r * 4);
+    if (!on[s]) continue;
+    last_listed = r;
+    if (pass[zarnel50::format::Get16(classes + r * 2)])
+      numbers[found++] = static_cast<int32_t>(r + 1);
+  }
+  if (log->damaged() || list->damaged()) return 1;
+  if (last_listed >= 0) {
+    uint64_t key6;
+    t.SlotKey(zarnel50::format::Get32(slots + last_listed * 4), &key6);
+    char text[7];
+    KeyText(key6, text);
+    if (User_Seek(users, text) <= 0) return 1;
+  }
+  *matches = found;
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,379 @@
+// tally_section.cc - making and reading the tally section of a log index.
+#include "zarnel50/src/tally_section.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace zarnel50 {
+
+using namespace format;
+
+namespace tally {
+
+uint64_t CheckWord(const uint8_t* data, size_t size) {
+  constexpr uint64_t kM = 0x9E3779B97F4A7C15ull;
+  uint64_t h[4] = {1, 2, 3, 4};
+  size_t words = size / 8, i = 0;
+  for (; i + 4 <= words; i += 4) {
+    for (int l = 0; l < 4; ++l) h[l] = (h[l] ^ Get64(data + (i + l) * 8)) * kM;
+  }
+  for (; i < words; ++i) h[i % 4] = (h[i % 4] ^ Get64(data + i * 8)) * kM;
+  uint64_t r = size;
+  for (uint64_t v : h) r = ((r ^ v) * kM) ^ (r >> 29);
+  return r;
+}
+
+}  // namespace tally
+
+namespace {
+
+constexpr uint32_t kClassTableBits = 17;  // twice the most classes there can be
+
+uint64_t ClassNumber(int32_t band, const uint8_t mode[4]) {
+  uint64_t n = static_cast<uint32_t>(band);
+  for (int i = 0; i < 4; ++i) n |= uint64_t{mode[i]} << (32 + 8 * i);
+  return n;
+}
+
+size_t RoundUp8(size_t n) { return (n + 7) & ~size_t{7}; }
+
+}  // namespace
+
+ClassCollector::ClassCollector() {}
+
+void ClassCollector::Add(int32_t band, const uint8_t* mode, size_t mode_len) {
+  ids_.push_back(IdOf(band, mode, mode_len));
+}
+
+uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len) {
+  RecordClass c;
+  c.band = band;
+  std::memcpy(c.mode, mode, std::min<size_t>(mode_len, 4));
+  const uint64_t key = ClassNumber(band, c.mode) + 1;  // never 0: band codes lie below 2^31
+  if (key == last_key_) return last_id_;
+  if (table_keys_.empty()) {
+    table_keys_.assign(size_t{1} << kClassTableBits, 0);
+    table_ids_.assign(size_t{1} << kClassTableBits, 0);
+  }
+  const uint32_t mask = (1u << kClassTableBits) - 1;
+  uint32_t s = tally::HomeSlot(key, kClassTableBits);
+  while (table_keys_[s] != 0 && table_keys_[s] != key) s = (s + 1) & mask;
+  if (table_keys_[s] == 0) {
+    if (classes_.size() >= tally::kMaxClasses) {
+      ok_ = false;
+      return 0;
+    }
+    table_keys_[s] = key;
+    table_ids_[s] = static_cast<uint16_t>(classes_.size());
+    classes_.push_back(c);
+  }
+  last_key_ = key;
+  last_id_ = table_ids_[s];
+  return last_id_;
+}
+
+ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const char*)) {
+  ClassCollector c;
+  const uint8_t* heap_end = log.heap + log.heap_size;
+  for (uint32_t i = 0; i < log.header.count && c.ok(); ++i) {
+    const uint8_t* rec = log.table + static_cast<size_t>(i) * kRecordSize;
+    bool fixed_ok = true;
+    for (const FixedField& f : kFixedTexts) {
+      fixed_ok = fixed_ok && std::memchr(rec + f.pos, 0, f.width) != nullptr;
+    }
+    const uint8_t* all;
+    size_t length;
+    FreqMode f;
+    if (!fixed_ok || !RecordTexts(log, rec, &all, &length) ||
+        !LocateFreqMode(rec, all, length, heap_end, &f)) {
+      c.AddUnreadable();
+      break;
+    }
+    c.Add(band_of(reinterpret_cast<const char*>(f.freq)), f.freq_end + 1,
+          static_cast<size_t>(f.mode_end - f.freq_end - 1));
+  }
+  return c;
+}
+
+std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
+                                       const std::vector<LogIndexEntry>& entries) {
+  const std::vector<uint16_t>& ids = collected.ids();
+  const size_t n = entries.size();
+  if (!collected.ok() || ids.size() != n || n > INT32_MAX) return {};
+  for (uint16_t id : ids) {
+    if (id == ClassCollector::kDeferred) return {};  // never resolved
+  }
+  // Classes numbered in (band code, mode key) order, whatever order they
+  // were found in: the writer and RebuildIndex give the same bytes.
+  const std::vector<RecordClass>& found = collected.classes();
+  std::vector<uint16_t> order(found.size());
+  for (size_t c = 0; c < order.size(); ++c) order[c] = static_cast<uint16_t>(c);
+  std::sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) {
+    if (found[a].band != found[b].band) return found[a].band < found[b].band;
+    return std::memcmp(found[a].mode, found[b].mode, 4) < 0;
+  });
+  std::vector<uint16_t> renumber(found.size());
+  for (size_t c = 0; c < order.size(); ++c) renumber[order[c]] = static_cast<uint16_t>(c);
+  auto key_of = [&](size_t i) { return CallKey6(reinterpret_cast<const char*>(entries[i].key)); };
+  // Distinct keys: runs of the sorted index (a key's records stand together,
+  // since an index key keeps the call sign's first 6 bytes).
+  uint64_t keys = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (i == 0 || key_of(i) != key_of(i - 1)) ++keys;
+  }
+  uint32_t bits = 0;
+  while ((uint64_t{1} << bits) < keys + keys / 4 + 1) ++bits;  // at most 4/5 full
+  if (bits > 31) return {};
+  const uint32_t slots = 1u << bits;
+  const uint32_t classes = static_cast<uint32_t>(collected.classes().size());
+
+  // Pairs per key, in index order; a key has at most as many as records.
+  std::vector<uint8_t> pairs;
+  pairs.reserve(std::min<size_t>(n, keys * 2) * tally::kPairSize);
+  std::vector<uint8_t> slot_table(size_t{slots} * tally::kSlotSize, 0);
+  const size_t record_part = RoundUp8(n * 6);
+  std::vector<uint8_t> record_part_bytes(record_part, 0);
+  uint8_t* record_slots = record_part_bytes.data();
+  uint8_t* record_classes = record_part_bytes.data() + n * 4;
+  std::vector<uint16_t> run;
+  for (size_t i = 0; i < n;) {
+    const uint64_t key6 = key_of(i);
+    size_t end = i + 1;
+    while (end < n && key_of(end) == key6) ++end;
+    uint32_t s = tally::HomeSlot(key6, bits);
+    while (Get16(slot_table.data() + size_t{s} * tally::kSlotSize + 6) != 0) {
+      s = (s + 1) & (slots - 1);
+    }
+    run.clear();
+    for (size_t j = i; j < end; ++j) {
+      const uint32_t r = entries[j].record - 1;
+      run.push_back(renumber[ids[r]]);
+      Put32(record_slots + size_t{r} * 4, s);
+    }
+    std::sort(run.begin(), run.end());
+    const uint32_t first = static_cast<uint32_t>(pairs.size() / tally::kPairSize);
+    uint32_t pair_count = 0;
+    for (size_t a = 0; a < run.size();) {
+      size_t b = a + 1;
+      while (b < run.size() && run[b] == run[a]) ++b;
+      uint8_t pair[tally::kPairSize];
+      Put32(pair, run[a]);
+      Put32(pair + 4, static_cast<uint32_t>(b - a));
+      pairs.insert(pairs.end(), pair, pair + sizeof(pair));
+      ++pair_count;
+      a = b;
+    }
+    uint8_t* slot = slot_table.data() + size_t{s} * tally::kSlotSize;
+    Put64(slot, key6 | uint64_t{pair_count} << 48);
+    Put32(slot + 8, static_cast<uint32_t>(run.size()));
+    if (pair_count == 1) {
+      // The one class in the slot itself; no pair list.
+      Put32(slot + 12, run[0]);
+      pairs.resize(pairs.size() - tally::kPairSize);
+    } else {
+      Put32(slot + 12, first);
+    }
+    i = end;
+  }
+  for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, renumber[ids[r]]);
+  if (pairs.size() / tally::kPairSize > UINT32_MAX) return {};
+
+  const size_t class_bytes = size_t{classes} * tally::kClassSize;
+  const size_t key_part = class_bytes + slot_table.size() + pairs.size();
+  std::vector<uint8_t> out(tally::kHeadSize + key_part + record_part, 0);
+  uint8_t* p = out.data() + tally::kHeadSize;
+  for (uint16_t o : order) {
+    const RecordClass& c = found[o];
+    Put32(p, static_cast<uint32_t>(c.band));
+    std::memcpy(p + 4, c.mode, 4);
+    p += tally::kClassSize;
+  }
+  std::memcpy(p, slot_table.data(), slot_table.size());
+  p += slot_table.size();
+  if (!pairs.empty()) std::memcpy(p, pairs.data(), pairs.size());
+  p += pairs.size();
+  if (record_part > 0) std::memcpy(p, record_part_bytes.data(), record_part);
+
+  uint8_t* h = out.data();
+  std::memcpy(h, tally::kMagic, 8);
+  Put32(h + tally::kRecords, static_cast<uint32_t>(n));
+  Put32(h + tally::kKeys, static_cast<uint32_t>(keys));
+  Put32(h + tally::kSlots, slots);
+  Put32(h + tally::kClasses, classes);
+  Put32(h + tally::kPairs, static_cast<uint32_t>(pairs.size() / tally::kPairSize));
+  Put64(h + tally::kKeyCheck, tally::CheckWord(h + tally::kHeadSize, key_part));
+  Put64(h + tally::kRecordCheck, tally::CheckWord(h + tally::kHeadSize + key_part, record_part));
+  Put32(h + tally::kHeadCrc, Crc32(h, tally::kHeadCrc));
+  return out;
+}
+
+bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
+  *this = TallyView();
+  if (data == nullptr || size < tally::kHeadSize) return false;
+  if (std::memcmp(data, tally::kMagic, 8) != 0) return false;
+  if (Get32(data + tally::kHeadCrc) != Crc32(data, tally::kHeadCrc)) return false;
+  for (size_t i = 28; i < 32; ++i) {
+    if (data[i] != 0) return false;
+  }
+  for (size_t i = 48; i < tally::kHeadCrc; ++i) {
+    if (data[i] != 0) return false;
+  }
+  const uint32_t n = Get32(data + tally::kRecords), keys = Get32(data + tally::kKeys),
+                 slots = Get32(data + tally::kSlots), classes = Get32(data + tally::kClasses),
+                 pairs = Get32(data + tally::kPairs);
+  if (n != records || slots == 0 || (slots & (slots - 1)) != 0 || keys >= slots) return false;
+  if (classes > tally::kMaxClasses || (classes == 0) != (n == 0)) return false;
+  if (pairs > n) return false;
+  const uint64_t key_part = uint64_t{classes} * tally::kClassSize +
+                            uint64_t{slots} * tally::kSlotSize + uint64_t{pairs} * tally::kPairSize;
+  const uint64_t record_part = (uint64_t{n} * 6 + 7) & ~uint64_t{7};
+  if (tally::kHeadSize + key_part + record_part != size) return false;
+  data_ = data;
+  records_ = n;
+  keys_ = keys;
+  slots_ = slots;
+  while ((1u << slot_bits_) < slots) ++slot_bits_;
+  classes_ = classes;
+  pairs_ = pairs;
+  class_table_ = data + tally::kHeadSize;
+  slot_table_ = class_table_ + size_t{classes} * tally::kClassSize;
+  pair_table_ = slot_table_ + size_t{slots} * tally::kSlotSize;
+  record_slots_ = data + tally::kHeadSize + key_part;
+  record_classes_ = record_slots_ + size_t{n} * 4;
+  key_part_size_ = static_cast<size_t>(key_part);
+  record_part_size_ = static_cast<size_t>(record_part);
+  return true;
+}
+
+bool TallyView::VerifyKeys() {
+  if (data_ == nullptr) return false;
+  if (keys_state_ != 0) return keys_state_ > 0;
+  bool ok = tally::CheckWord(class_table_, key_part_size_) == Get64(data_ + tally::kKeyCheck);
+  // Bounds of every slot and pair, so that a look-up never leaves the
+  // section, and the sums they must have.
+  ok = ok && filter_.Reset(keys_, 8);
+  uint32_t used = 0;
+  uint64_t total = 0, listed_pairs = 0, in_pairs = 0;
+  for (uint32_t i = 0; ok && i < slots_; ++i) {
+    const uint8_t* s = Slot(i);
+    const uint32_t count = Get16(s + 6);
+    if (count == 0) continue;
+    ++used;
+    filter_.Add(Get64(s) & kKeyMask);
+    const uint64_t records = Get32(s + 8), at = Get32(s + 12);
+    total += records;
+    if (count == 1) {
+      ok = records >= 1 && at < classes_;
+    } else {
+      ok = records >= count && at + count <= pairs_;
+      listed_pairs += count;
+      in_pairs += records;
+    }
+  }
+  uint64_t pair_total = 0;
+  for (uint32_t i = 0; ok && i < pairs_; ++i) {
+    const uint8_t* p = pair_table_ + size_t{i} * tally::kPairSize;
+    ok = Get32(p) < classes_ && Get32(p + 4) >= 1;
+    pair_total += Get32(p + 4);
+  }
+  ok = ok && used == keys_ && total == records_ && listed_pairs == pairs_ && pair_total == in_pairs;
+  if (!ok) filter_.Release();
+  keys_state_ = ok ? 1 : -1;
+  return ok;
+}
+
+bool TallyView::VerifyRecords() {
+  if (data_ == nullptr) return false;
+  if (records_state_ != 0) return records_state_ > 0;
+  bool ok = VerifyKeys() && tally::CheckWord(record_slots_, record_part_size_) ==
+                                Get64(data_ + tally::kRecordCheck);
+  for (uint32_t r = 0; ok && r < records_; ++r) {
+    uint32_t s = Get32(record_slots_ + size_t{r} * 4);
+    ok = s < slots_ && Get16(Slot(s) + 6) != 0 && Get16(record_classes_ + size_t{r} * 2) < classes_;
+  }
+  records_state_ = ok ? 1 : -1;
+  return ok;
+}
+
+RecordClass TallyView::Class(uint32_t i) const {
+  RecordClass c;
+  if (i >= classes_) return c;
+  const uint8_t* p = class_table_ + size_t{i} * tally::kClassSize;
+  c.band = static_cast<int32_t>(Get32(p));
+  std::memcpy(c.mode, p + 4, 4);
+  return c;
+}
+
+bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
+  if (data_ == nullptr || keys_state_ <= 0 || !filter_.MayHold(key6)) return false;
+  uint32_t s = tally::HomeSlot(key6, slot_bits_);
+  for (uint32_t probes = 0; probes < slots_; ++probes) {
+    uint64_t w = Get64(Slot(s));
+    if ((w >> 48) == 0) return false;
+    if ((w & kKeyMask) == key6) {
+      *slot = s;
+      return true;
+    }
+    s = (s + 1) & (slots_ - 1);
+  }
+  return false;
+}
+
+void TallyView::CountMany(const uint64_t* keys, size_t n, const uint8_t* pass,
+                          uint64_t* out) const {
+  constexpr size_t kBatch = 64;
+  for (size_t at = 0; at < n; at += kBatch) {
+    const size_t m = std::min(kBatch, n - at);
+    const uint64_t* k = keys + at;
+    // Three rounds, each asking for what the next one reads: the filter
+    // words, the home slots of the keys it lets through, the pair lists.
+    for (size_t i = 0; i < m; ++i) filter_.Prefetch(k[i]);
+    bool may[kBatch];
+    for (size_t i = 0; i < m; ++i) {
+      may[i] = filter_.MayHold(k[i]);
+      if (may[i]) __builtin_prefetch(Slot(tally::HomeSlot(k[i], slot_bits_)));
+    }
+    uint32_t slot[kBatch];
+    for (size_t i = 0; i < m; ++i) {
+      may[i] = may[i] && Find(k[i], &slot[i]);
+      if (may[i] && pass != nullptr && Get16(Slot(slot[i]) + 6) > 1) {
+        __builtin_prefetch(pair_table_ + size_t{Get32(Slot(slot[i]) + 12)} * tally::kPairSize);
+      }
+    }
+    for (size_t i = 0; i < m; ++i) out[at + i] = may[i] ? Count(slot[i], pass) : 0;
+  }
+}
+
+uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const {
+  const uint8_t* s = Slot(slot);
+  const uint32_t count = Get16(s + 6);
+  if (count == 1) {
+    if (room > 0) {
+      classes[0] = static_cast<int32_t>(Get32(s + 12));
+      records[0] = static_cast<int32_t>(std::min<uint32_t>(Get32(s + 8), INT32_MAX));
+    }
+    return 1;
+  }
+  const uint8_t* p = pair_table_ + size_t{Get32(s + 12)} * tally::kPairSize;
+  for (uint32_t i = 0; i < count && i < room; ++i, p += tally::kPairSize) {
+    classes[i] = static_cast<int32_t>(Get32(p));
+    records[i] = static_cast<int32_t>(std::min<uint32_t>(Get32(p + 4), INT32_MAX));
+  }
+  return count;
+}
+
+uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {
+  const uint8_t* s = Slot(slot);
+  const uint32_t count = Get16(s + 6);
+  if (pass == nullptr) return Get32(s + 8);
+  if (count == 1) return pass[Get32(s + 12)] ? Get32(s + 8) : 0;
+  const uint8_t* p = pair_table_ + size_t{Get32(s + 12)} * tally::kPairSize;
+  uint64_t sum = 0;
+  for (uint32_t i = 0; i < count; ++i, p += tally::kPairSize) {
+    if (pass[Get32(p)]) sum += Get32(p + 4);
+  }
+  return sum;
+}
+
+}  // namespace zarnel50
