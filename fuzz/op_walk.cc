@@ -320,7 +320,8 @@ class Walk {
                            : log->Current.Freq != nullptr ? std::string(log->Current.Freq)
                                                           : std::string();
         int32_t band = FreqPCheck(text.c_str());
-        FUZZ_CHECK(band >= -13 && band <= 16);  // the 16 usual bands, 13 others, none
+        FUZZ_CHECK(band >= ZN_LOWEST_BAND &&
+                   band <= ZN_NO_BAND);  // the 16 usual bands, others, none
         FUZZ_CHECK(FreqPCheck((" " + text + "\t").c_str()) == band);
         break;
       }
@@ -368,7 +369,7 @@ class Walk {
         int32_t band = 99;
         char mode[5] = {'x', 'x', 'x', 'x', 'x'};
         int32_t r = ZNT_class(log, Number(classes), &band, mode);
-        if (r == 0) FUZZ_CHECK(band >= -13 && band <= 16 && mode[4] == 0);
+        if (r == 0) FUZZ_CHECK(band >= ZN_LOWEST_BAND && band <= ZN_NO_BAND && mode[4] == 0);
         break;
       }
       case 1: {

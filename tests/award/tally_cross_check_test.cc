@@ -296,6 +296,44 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
     ExpectSame(AskEverything(files.get()), walk, d.what);
     EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
   }
+  // Classes changed with the check words made to agree, as a tool of its own
+  // might write them: a band code FreqPCheck never gives, a mode key with a
+  // byte after its end, two classes out of order.  None is used.
+  namespace tally = zarnel50::tally;
+  const size_t class0 = tally::kHeadSize, class1 = class0 + tally::kClassSize;
+  ASSERT_GE(classes, 2u);
+  struct Forged {
+    const char* what;
+    void (*forge)(uint8_t* section, size_t class0, size_t class1);
+  };
+  const Forged forgeries[] = {
+      {"band beyond the codes",
+       [](uint8_t* t, size_t c0, size_t) { fmt::Put32(t + c0, static_cast<uint32_t>(99)); }},
+      {"mode key with a byte after its end",
+       [](uint8_t* t, size_t c0, size_t) { std::memcpy(t + c0 + 4, "C\0W\0", 4); }},
+      {"classes out of order",
+       [](uint8_t* t, size_t c0, size_t c1) {
+         uint8_t first[tally::kClassSize];
+         std::memcpy(first, t + c0, sizeof first);
+         std::memmove(t + c0, t + c1, sizeof first);
+         std::memcpy(t + c1, first, sizeof first);
+       }},
+  };
+  for (const Forged& f : forgeries) {
+    SCOPED_TRACE(f.what);
+    std::string bytes = written_;
+    uint8_t* t = reinterpret_cast<uint8_t*>(bytes.data()) + cover_end_;
+    f.forge(t, class0, class1);
+    fmt::Put64(t + tally::kKeyCheck,
+               tally::CheckWord(
+                   t + tally::kHeadSize,
+                   pairs_at + fmt::Get32(t + tally::kPairs) * tally::kPairSize - tally::kHeadSize));
+    fmt::Put32(t + tally::kHeadCrc, fmt::Crc32(t, tally::kHeadCrc));
+    WriteIndex(bytes);
+    auto files = Open();
+    EXPECT_EQ(Zn().ZNT_classes(files->log()), 0);
+    ExpectSame(AskEverything(files.get()), walk, f.what);
+  }
 }
 
 TEST(TallySectionTest, CheckWordChangesWithAnySingleWord) {

@@ -119,6 +119,11 @@ ZN_API int32_t idx_search(CallIndexBlock* index, const char* key, int32_t n);
 ZN_API int32_t idx_next(CallIndexBlock* index);
 ZN_API int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order);
 ZN_API int32_t FreqPCheck(const char* text);
+/* FreqPCheck's codes: 0 to 15 the sixteen usual bands, -1 down to
+ * ZN_LOWEST_BAND the others (2200 m, 630 m, 60 m, 4 m, ...), ZN_NO_BAND a text
+ * that names no band. */
+#define ZN_LOWEST_BAND (-13)
+#define ZN_NO_BAND 16
 ZN_API int32_t StrToLong(const char* text);
 
 /* Operations of this library beyond the sixteen: answers from the tally

@@ -33,7 +33,9 @@ constexpr Band kOtherBands[] = {
     {134000000, 141000000},  // 2 mm
     {241000000, 250000000},  // 1 mm
 };
-constexpr int32_t kNoBand = 16;
+constexpr int32_t kNoBand = ZN_NO_BAND;
+static_assert(-static_cast<int32_t>(sizeof kOtherBands / sizeof kOtherBands[0]) == ZN_LOWEST_BAND,
+              "every other band has a code down to ZN_LOWEST_BAND");
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "zarnel50.h"
+
 namespace zarnel50 {
 
 using namespace format;
@@ -269,6 +271,19 @@ bool TallyView::VerifyKeys() {
       ok = records >= count && at + count <= pairs_;
       listed_pairs += count;
       in_pairs += records;
+    }
+  }
+  // Classes are what FreqPCheck and a mode's first bytes can give, each once,
+  // in (band code, mode key) order as the writer numbers them; a class that
+  // is none of these would count contacts under a band or mode they lack.
+  for (uint32_t i = 0; ok && i < classes_; ++i) {
+    const RecordClass c = Class(i);
+    ok = c.band >= ZN_LOWEST_BAND && c.band <= ZN_NO_BAND;
+    for (size_t b = 1; ok && b < 4; ++b) ok = c.mode[b - 1] != 0 || c.mode[b] == 0;
+    if (ok && i > 0) {
+      const RecordClass before = Class(i - 1);
+      ok = before.band < c.band ||
+           (before.band == c.band && std::memcmp(before.mode, c.mode, 4) < 0);
     }
   }
   uint64_t pair_total = 0;
