@@ -2,6 +2,8 @@
 #include "zarnel50/src/log_index.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace zarnel50 {
 namespace {
@@ -20,12 +22,59 @@ inline bool EntryLess(const LogIndexEntry& a, const LogIndexEntry& b) {
   return a.record < b.record;
 }
 
+// Below this many entries the comparison sort is as quick.
+constexpr size_t kRadixSortFrom = 4096;
+
 }  // namespace
 
 void SortLogIndex(std::vector<LogIndexEntry>* entries) {
+  const size_t n = entries->size();
   // A lambda, so that the comparison is inlined into the sort.
-  std::sort(entries->begin(), entries->end(),
-            [](const LogIndexEntry& a, const LogIndexEntry& b) { return EntryLess(a, b); });
+  auto less = [](const LogIndexEntry& a, const LogIndexEntry& b) { return EntryLess(a, b); };
+  if (n < kRadixSortFrom || n > UINT32_MAX) {
+    std::sort(entries->begin(), entries->end(), less);
+    return;
+  }
+  // A large index: the keys' first 8 bytes (most call signs whole) ordered
+  // by a stable radix sort, a byte a pass from the last (passes where every
+  // key has the same byte are left out), then each run of a shared head put
+  // in full order.  The order is the same as the comparison's: it is total.
+  struct Item {
+    uint64_t head;
+    uint32_t at;
+  };
+  std::vector<Item> items(n), other(n);
+  std::vector<std::array<uint32_t, 256>> counts(8);
+  for (auto& c : counts) c.fill(0);
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t head = KeyHead((*entries)[i].key);
+    items[i] = {head, static_cast<uint32_t>(i)};
+    for (int d = 0; d < 8; ++d) ++counts[d][(head >> (8 * d)) & 0xFF];
+  }
+  for (int d = 0; d < 8; ++d) {
+    std::array<uint32_t, 256>& c = counts[d];
+    if (c[(items[0].head >> (8 * d)) & 0xFF] == n) continue;  // one byte value
+    uint32_t sum = 0;
+    for (uint32_t& v : c) {
+      const uint32_t here = v;
+      v = sum;
+      sum += here;
+    }
+    for (const Item& it : items) other[c[(it.head >> (8 * d)) & 0xFF]++] = it;
+    items.swap(other);
+  }
+  other = std::vector<Item>();
+  std::vector<LogIndexEntry> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = (*entries)[items[i].at];
+  for (size_t i = 0; i < n;) {
+    size_t end = i + 1;
+    while (end < n && items[end].head == items[i].head) ++end;
+    if (end - i > 1 && !std::is_sorted(sorted.begin() + i, sorted.begin() + end, less)) {
+      std::sort(sorted.begin() + i, sorted.begin() + end, less);
+    }
+    i = end;
+  }
+  entries->swap(sorted);
 }
 
 std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count) {

@@ -3,7 +3,9 @@
 // The texts go to the file as they come; the 72-byte record entries are kept
 // in memory and written behind the texts at Commit, followed by the sorted
 // index.  File order: header, text heap, record table.
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -173,26 +175,57 @@ class LogWriterImpl : public LogWriter {
       }
     };
     Joiner joiner{log_sync};
-    std::vector<LogIndexEntry> entries = BuildLogIndex(records_.data(), count);
-    // The tally section is made on a thread of its own while this one
-    // gathers the cover table and writes the entries and the cover: it
-    // only reads the sorted entries, and is written last.
+    // The tally section is made on a thread of its own: the records'
+    // classes are resolved while this one sorts the index, the section is
+    // built while this one gathers the cover table and writes the entries
+    // and the cover.  It only reads the sorted entries, and is written last.
+    std::vector<LogIndexEntry> entries;
     std::vector<uint8_t> tally;
+    std::mutex sorted_mutex;
+    std::condition_variable sorted_cv;
+    bool sorted = false, sort_failed = false;
     std::thread tally_build;
     try {
-      tally_build = std::thread([this, &tally, &entries] {
+      tally_build = std::thread([&] {
         try {
           ResolveDeferredClasses();
+          std::unique_lock<std::mutex> lock(sorted_mutex);
+          sorted_cv.wait(lock, [&] { return sorted; });
+          if (sort_failed) return;
+          lock.unlock();
           tally = BuildTallySection(classes_, entries);
         } catch (const std::bad_alloc&) {
           tally.clear();  // no section: an index of version 2
         }
       });
     } catch (const std::system_error&) {
+    }
+    Joiner tally_joiner{tally_build};
+    // Lets the section's thread go on however the sort ends; before the
+    // join (destroyed first).
+    struct SortedSignal {
+      std::mutex& mutex;
+      std::condition_variable& cv;
+      bool& sorted;
+      bool& failed;
+      void Signal(bool ok) {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          if (sorted) return;
+          sorted = true;
+          failed = !ok;
+        }
+        cv.notify_one();
+      }
+      ~SortedSignal() { Signal(false); }
+    };
+    SortedSignal signal{sorted_mutex, sorted_cv, sorted, sort_failed};
+    entries = BuildLogIndex(records_.data(), count);
+    signal.Signal(true);
+    if (!tally_build.joinable()) {
       ResolveDeferredClasses();
       tally = BuildTallySection(classes_, entries);
     }
-    Joiner tally_joiner{tally_build};
     std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
     records_ = std::vector<uint8_t>();
     OutFile index;

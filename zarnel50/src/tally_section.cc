@@ -117,13 +117,20 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
   });
   std::vector<uint16_t> renumber(found.size());
   for (size_t c = 0; c < order.size(); ++c) renumber[order[c]] = static_cast<uint16_t>(c);
-  auto key_of = [&](size_t i) { return CallKey6(reinterpret_cast<const char*>(entries[i].key)); };
   // Distinct keys: runs of the sorted index (a key's records stand together,
-  // since an index key keeps the call sign's first 6 bytes).
-  uint64_t keys = 0;
+  // since an index key keeps the call sign's first 6 bytes).  Each entry's
+  // key is made once; run_start[k] is where the run of run_key[k] begins.
+  std::vector<uint64_t> run_key;
+  std::vector<uint32_t> run_start;
   for (size_t i = 0; i < n; ++i) {
-    if (i == 0 || key_of(i) != key_of(i - 1)) ++keys;
+    const uint64_t key6 = CallKey6(reinterpret_cast<const char*>(entries[i].key));
+    if (i == 0 || key6 != run_key.back()) {
+      run_key.push_back(key6);
+      run_start.push_back(static_cast<uint32_t>(i));
+    }
   }
+  run_start.push_back(static_cast<uint32_t>(n));
+  const uint64_t keys = run_key.size();
   uint32_t bits = 0;
   while ((uint64_t{1} << bits) < keys + keys / 4 + 1) ++bits;  // at most 4/5 full
   if (bits > 31) return {};
@@ -138,19 +145,33 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
   std::vector<uint8_t> record_part_bytes(record_part, 0);
   uint8_t* record_slots = record_part_bytes.data();
   uint8_t* record_classes = record_part_bytes.data() + n * 4;
+  // The records' classes in the new numbering, in record order: the walk
+  // below reads them in index order, scattered.
+  for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, renumber[ids[r]]);
+  // Home slots and records are scattered over tables larger than the
+  // caches: their lines are asked for a few keys and records ahead.
+  constexpr size_t kKeysAhead = 8, kRecordsAhead = 16;
+  auto home_of = [&](size_t k) {
+    return slot_table.data() + size_t{tally::HomeSlot(run_key[k], bits)} * tally::kSlotSize;
+  };
   std::vector<uint16_t> run;
-  for (size_t i = 0; i < n;) {
-    const uint64_t key6 = key_of(i);
-    size_t end = i + 1;
-    while (end < n && key_of(end) == key6) ++end;
+  for (size_t k = 0; k < keys; ++k) {
+    if (k + kKeysAhead < keys) __builtin_prefetch(home_of(k + kKeysAhead), 1);
+    const uint64_t key6 = run_key[k];
+    const size_t i = run_start[k], end = run_start[k + 1];
     uint32_t s = tally::HomeSlot(key6, bits);
     while (Get16(slot_table.data() + size_t{s} * tally::kSlotSize + 6) != 0) {
       s = (s + 1) & (slots - 1);
     }
     run.clear();
     for (size_t j = i; j < end; ++j) {
+      if (j + kRecordsAhead < n) {
+        const uint32_t ahead = entries[j + kRecordsAhead].record - 1;
+        __builtin_prefetch(record_classes + size_t{ahead} * 2, 0);
+        __builtin_prefetch(record_slots + size_t{ahead} * 4, 1);
+      }
       const uint32_t r = entries[j].record - 1;
-      run.push_back(renumber[ids[r]]);
+      run.push_back(Get16(record_classes + size_t{r} * 2));
       Put32(record_slots + size_t{r} * 4, s);
     }
     std::sort(run.begin(), run.end());
@@ -176,9 +197,7 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
     } else {
       Put32(slot + 12, first);
     }
-    i = end;
   }
-  for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, renumber[ids[r]]);
   if (pairs.size() / tally::kPairSize > UINT32_MAX) return {};
 
   const size_t class_bytes = size_t{classes} * tally::kClassSize;
