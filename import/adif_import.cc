@@ -132,6 +132,8 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     if (!s.ok()) return s;
     ++result->imported;
   }
+  // Cut short beneath the reading: whatever it found, the records are not the file's.
+  if (input.damaged()) return input.DamagedStatus();
   if (adi != nullptr) {
     result->lengths_in_characters = adi->stats().lengths_in_characters;
     result->cut_at_character = adi->stats().values_cut_at_character;

@@ -1,13 +1,11 @@
 #include "import/input_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
 namespace importer {
 namespace {
@@ -28,49 +26,31 @@ bool EndsWithIgnoreCase(const std::string& path, std::string_view suffix) {
   return true;
 }
 
-void InputFile::Unmap::operator()(char* p) const { munmap(p, size); }
-
 zarnel50::Status InputFile::Open(const std::string& path) {
-  data_.reset();
-  size_ = 0;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error(path, errno);
+  file_.Reset();
+  path_ = path;
+  // Only a regular file is read (stat opens nothing, so a named pipe given
+  // as the path cannot stall here).
   struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int err = errno;
-    close(fd);
-    return Error(path, err);
-  }
+  if (stat(path.c_str(), &st) != 0) return Error(path, errno);
   if (!S_ISREG(st.st_mode)) {
-    close(fd);
     return zarnel50::Status::InvalidArgument(path + ": not a regular file");
   }
-  size_t capacity = static_cast<size_t>(st.st_size);
-  if (capacity > 0) {
-    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (p != MAP_FAILED) data_ = std::unique_ptr<char[], Unmap>(static_cast<char*>(p), {capacity});
-    if (!data_) {
-      close(fd);
-      return zarnel50::Status::IOError(path + ": too large to read into memory");
+  if (st.st_size == 0) return zarnel50::Status::OK();
+  // The whole file is read at once, so its pages are mapped at once too.
+  if (!file_.Open(path, /*populate=*/true)) {
+    // Emptied since the check above: an empty text, as for an empty file.
+    if (errno == EINVAL && stat(path.c_str(), &st) == 0 && st.st_size == 0) {
+      return zarnel50::Status::OK();
     }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    while (size_ < capacity) {
-      ssize_t n = read(fd, data_.get() + size_, capacity - size_);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        int err = errno;
-        close(fd);
-        data_.reset();
-        size_ = 0;
-        return Error(path, err);
-      }
-      if (n == 0) break;  // cut short meanwhile: take what is there
-      size_ += static_cast<size_t>(n);
-    }
+    return Error(path, errno);
   }
-  close(fd);
   return zarnel50::Status::OK();
+}
+
+zarnel50::Status InputFile::DamagedStatus() const {
+  return zarnel50::Status::IOError(path_ +
+                                   ": the file was cut short while it was read; nothing written");
 }
 
 }  // namespace importer

@@ -1,14 +1,16 @@
-// input_file.h - an imported file, read whole into memory.
+// input_file.h - an imported file, mapped whole.
 //
-// The file is read rather than mapped: another program may cut it short
-// while an import runs, and a mapping would then fault on the lost pages.
+// Another program may cut the file short while an import runs (a logger
+// writing its export afresh).  The mapping then reads zeros instead of
+// faulting (port::MappedFile), and damaged() tells the importer that what
+// it read cannot be trusted.
 #ifndef PEMRICK_IMPORT_INPUT_FILE_H_
 #define PEMRICK_IMPORT_INPUT_FILE_H_
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "port/mapped_file.h"
 #include "zarnel50_writer.h"
 
 namespace importer {
@@ -23,21 +25,20 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Reads the whole file; an empty file gives an empty text.  A file that
-  // shrinks while it is read gives what it held up to its new end.
+  // Maps the whole file; an empty file gives an empty text.
   zarnel50::Status Open(const std::string& path);
-  std::string_view text() const { return {data_.get(), size_}; }
+  std::string_view text() const {
+    return {reinterpret_cast<const char*>(file_.data()), file_.size()};
+  }
+  // True once the file was found cut short beneath its mapping: the text
+  // read as zeros from then on, and an import of it must fail.
+  bool damaged() const { return file_.damaged(); }
+  // The failure to report then.
+  zarnel50::Status DamagedStatus() const;
 
  private:
-  // Anonymous memory of the system's (filled in at once, not page by page
-  // as read() touches it); never a mapping of the file itself, so that a file
-  // cut short by another program cannot fault the reader.
-  struct Unmap {
-    size_t size;  // of the mapping (value-initialized: 0)
-    void operator()(char* p) const;
-  };
-  std::unique_ptr<char[], Unmap> data_;
-  size_t size_ = 0;
+  port::MappedFile file_;
+  std::string path_;
 };
 
 }  // namespace importer

@@ -16,9 +16,8 @@ namespace zntest {
 // Index entries holding `keys` as their key slots, byte for byte (zero-
 // padded to 20 bytes; a key may hold zeros and bytes behind them), record
 // numbers 1, 2, ... in the given order.  Sorted when `sort`.
-inline std::vector<zarnel50::LogIndexEntry> IndexOf(const std::vector<std::string>& keys,
-                                                    bool sort = true) {
-  std::vector<zarnel50::LogIndexEntry> entries(keys.size());
+inline zarnel50::LogIndexEntries IndexOf(const std::vector<std::string>& keys, bool sort = true) {
+  zarnel50::LogIndexEntries entries(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
     std::memset(entries[i].key, 0, sizeof entries[i].key);
     std::memcpy(entries[i].key, keys[i].data(),
@@ -29,7 +28,7 @@ inline std::vector<zarnel50::LogIndexEntry> IndexOf(const std::vector<std::strin
   return entries;
 }
 
-inline zarnel50::LogIndexView ViewOf(const std::vector<zarnel50::LogIndexEntry>& entries) {
+inline zarnel50::LogIndexView ViewOf(const zarnel50::LogIndexEntries& entries) {
   return zarnel50::LogIndexView(reinterpret_cast<const uint8_t*>(entries.data()),
                                 static_cast<uint32_t>(entries.size()));
 }

@@ -11,6 +11,7 @@
 
 namespace {
 
+using zarnel50::LogIndexEntries;
 using zarnel50::LogIndexEntry;
 
 bool ByKeyThenRecord(const LogIndexEntry& a, const LogIndexEntry& b) {
@@ -21,11 +22,11 @@ bool ByKeyThenRecord(const LogIndexEntry& a, const LogIndexEntry& b) {
 // Keys that share their first 8 bytes in long runs and differ after them,
 // keys that differ only in byte 0 or only in byte 7, short keys padded with
 // zeros, bytes above 0x7F, and one key under many record numbers.
-std::vector<LogIndexEntry> Entries(size_t n, uint32_t seed) {
+LogIndexEntries Entries(size_t n, uint32_t seed) {
   std::mt19937 random(seed);
   const char* heads[] = {"JA1ABC",   "JA1ABC/1", "JA1ABCD",          "JA1ABB", "KA1ABC",
                          "JA1ABC/P", "7K1ABC",   "\x83\x41\x83\x42", "JA1AB",  ""};
-  std::vector<LogIndexEntry> entries(n);
+  LogIndexEntries entries(n);
   for (size_t i = 0; i < n; ++i) {
     LogIndexEntry& e = entries[i];
     std::memset(e.key, 0, sizeof e.key);
@@ -40,8 +41,8 @@ std::vector<LogIndexEntry> Entries(size_t n, uint32_t seed) {
 TEST(LogIndexSortTest, LargeAndSmallIndexesComeOutInKeyThenRecordOrder) {
   for (size_t n : {size_t{10}, size_t{4095}, size_t{4096}, size_t{50000}}) {
     SCOPED_TRACE(n);
-    std::vector<LogIndexEntry> entries = Entries(n, static_cast<uint32_t>(n));
-    std::vector<LogIndexEntry> expected = entries;
+    LogIndexEntries entries = Entries(n, static_cast<uint32_t>(n));
+    LogIndexEntries expected = entries;
     std::sort(expected.begin(), expected.end(), ByKeyThenRecord);
     zarnel50::SortLogIndex(&entries);
     ASSERT_EQ(entries.size(), expected.size());

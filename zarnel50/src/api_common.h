@@ -9,7 +9,7 @@
 
 #include "port/cp932.h"
 #include "port/files.h"
-#include "zarnel50/src/mapped_file.h"
+#include "port/mapped_file.h"
 
 namespace zarnel50 {
 
@@ -42,7 +42,7 @@ std::unique_ptr<T> OpenByTextPath(const char* path, bool* index_built, bool* can
   if (file == nullptr && !raw.empty()) file = T::Open(raw, index_built);
   *cannot_open = false;
   if (file == nullptr) {
-    MappedFile probe;
+    port::MappedFile probe;
     *cannot_open = !probe.Open(native) && (raw.empty() || !probe.Open(raw));
   }
   return file;

@@ -1,7 +1,7 @@
 // api_log.cc - the log operations.
 //
 // A file cut short by another program while it is open reads as zeros from
-// then on (see MappedFile); each operation checks LogFile::damaged() after
+// then on (see port::MappedFile); each operation checks LogFile::damaged() after
 // its reads and fails, so nothing read from such a file is handed out.
 //
 // Current (the block's current record) gets the fixed fields of a record and

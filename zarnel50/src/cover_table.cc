@@ -7,8 +7,8 @@ namespace zarnel50 {
 
 using namespace format;
 
-std::vector<CoverText> LogCoverTexts(const LogLayout& log) {
-  std::vector<CoverText> texts(log.header.count);
+port::LargeVector<CoverText> LogCoverTexts(const LogLayout& log) {
+  port::LargeVector<CoverText> texts(log.header.count);
   const uint8_t* heap_end = log.heap + log.heap_size;
   for (uint32_t i = 0; i < log.header.count; ++i) {
     const uint8_t* rec = log.table + static_cast<size_t>(i) * kRecordSize;
@@ -24,9 +24,9 @@ std::vector<CoverText> LogCoverTexts(const LogLayout& log) {
   return texts;
 }
 
-std::vector<uint8_t> BuildLogCover(const uint8_t* table, const CoverText* texts,
-                                   const std::vector<LogIndexEntry>& entries) {
-  std::vector<uint8_t> cover(entries.size() * kCoverSize);
+port::LargeVector<uint8_t> BuildLogCover(const uint8_t* table, const CoverText* texts,
+                                         const LogIndexEntries& entries) {
+  port::LargeVector<uint8_t> cover(entries.size() * kCoverSize);
   // The records lie anywhere in the table: ask for those a few entries on
   // while this one is copied.
   constexpr size_t kAhead = 8;

@@ -21,13 +21,13 @@ namespace zarnel50 {
 
 // The cover texts of every record of a checked log, from its heap: length 0
 // for a record whose frequency and mode do not fit, or cannot be read.
-std::vector<format::CoverText> LogCoverTexts(const LogLayout& log);
+port::LargeVector<format::CoverText> LogCoverTexts(const LogLayout& log);
 
 // The cover table of the sorted `entries` of a record table (72-byte
 // records): per entry bytes 0 to 56 of its record and the record's cover
 // text, texts[record - 1].  Every entry's record must lie in the table.
-std::vector<uint8_t> BuildLogCover(const uint8_t* table, const format::CoverText* texts,
-                                   const std::vector<LogIndexEntry>& entries);
+port::LargeVector<uint8_t> BuildLogCover(const uint8_t* table, const format::CoverText* texts,
+                                         const LogIndexEntries& entries);
 
 }  // namespace zarnel50
 

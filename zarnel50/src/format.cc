@@ -121,5 +121,14 @@ bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], ui
   return true;
 }
 
+std::string IndexPathOf(const std::string& data_path, const char* index_extension) {
+  size_t slash = data_path.rfind('/');
+  size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = data_path.rfind('.');
+  // A leading dot starts a hidden name, not an extension.
+  if (dot == std::string::npos || dot <= name_start) return data_path + index_extension;
+  return data_path.substr(0, dot) + index_extension;
+}
+
 }  // namespace format
 }  // namespace zarnel50

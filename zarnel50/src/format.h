@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "port/cp932.h"
@@ -41,6 +42,11 @@ inline void Put64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
 
 // CRC-32 (IEEE 802.3, reflected, polynomial 0xEDB88320), as zlib computes it.
 uint32_t Crc32(const uint8_t* data, size_t size);
+
+// The index that belongs beside a data file: its extension (the part of the
+// last file name component from its last '.') replaced by `index_extension`
+// (".ndx" or ".udx"), or `index_extension` appended when it has none.
+std::string IndexPathOf(const std::string& data_path, const char* index_extension);
 
 // ---------------------------------------------------------------------------
 // The common 64-byte header of all four files.

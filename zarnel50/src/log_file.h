@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "port/mapped_file.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/handles.h"
 #include "zarnel50/src/log_index.h"
 #include "zarnel50/src/log_key_table.h"
 #include "zarnel50/src/log_record.h"
-#include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/sampled_search.h"
 #include "zarnel50/src/tally_section.h"
 
@@ -39,7 +39,7 @@ class LogFile : public OpenFile {
   uint32_t count() const { return layout_.header.count; }
 
   // True once the log or its mapped index was cut short beneath the
-  // mapping by another program (see MappedFile): every read fails then.
+  // mapping by another program (see port::MappedFile): every read fails then.
   bool damaged() const { return data_.damaged() || index_file_.damaged(); }
 
   // The 72-byte table entry of record n (1..count), or nullptr.
@@ -119,9 +119,9 @@ class LogFile : public OpenFile {
   // Makes the key table once idx_search has searched often enough.
   void MaybeMakeKeyTable();
 
-  MappedFile data_, index_file_;
+  port::MappedFile data_, index_file_;
   LogLayout layout_;
-  std::vector<LogIndexEntry> built_;  // the index, when built in memory
+  LogIndexEntries built_;  // the index, when built in memory
   LogIndexView index_;
   const uint8_t* cover_ = nullptr;
   TallyView tally_;

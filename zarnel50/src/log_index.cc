@@ -27,7 +27,7 @@ constexpr size_t kRadixSortFrom = 4096;
 
 }  // namespace
 
-void SortLogIndex(std::vector<LogIndexEntry>* entries) {
+void SortLogIndex(LogIndexEntries* entries) {
   const size_t n = entries->size();
   // A lambda, so that the comparison is inlined into the sort.
   auto less = [](const LogIndexEntry& a, const LogIndexEntry& b) { return EntryLess(a, b); };
@@ -43,7 +43,7 @@ void SortLogIndex(std::vector<LogIndexEntry>* entries) {
     uint64_t head;
     uint32_t at;
   };
-  std::vector<Item> items(n), other(n);
+  port::LargeVector<Item> items(n), other(n);
   std::vector<std::array<uint32_t, 256>> counts(8);
   for (auto& c : counts) c.fill(0);
   for (size_t i = 0; i < n; ++i) {
@@ -63,8 +63,8 @@ void SortLogIndex(std::vector<LogIndexEntry>* entries) {
     for (const Item& it : items) other[c[(it.head >> (8 * d)) & 0xFF]++] = it;
     items.swap(other);
   }
-  other = std::vector<Item>();
-  std::vector<LogIndexEntry> sorted(n);
+  other = port::LargeVector<Item>();
+  LogIndexEntries sorted(n);
   for (size_t i = 0; i < n; ++i) sorted[i] = (*entries)[items[i].at];
   for (size_t i = 0; i < n;) {
     size_t end = i + 1;
@@ -77,8 +77,8 @@ void SortLogIndex(std::vector<LogIndexEntry>* entries) {
   entries->swap(sorted);
 }
 
-std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count) {
-  std::vector<LogIndexEntry> entries(count);
+LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count) {
+  LogIndexEntries entries(count);
   for (uint32_t i = 0; i < count; ++i) {
     MakeLogKey(table + static_cast<size_t>(i) * kRecordSize + kCall.pos, kCall.width,
                entries[i].key);

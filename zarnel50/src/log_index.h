@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "port/large_allocator.h"
 #include "zarnel50/src/format.h"
 
 namespace zarnel50 {
@@ -24,11 +25,15 @@ struct LogIndexEntry {
 };
 static_assert(sizeof(LogIndexEntry) == format::kLogIndexEntrySize);
 
+// An index's entries: a large array, as the writer and an in-memory build
+// of a log of millions of records hold them.
+using LogIndexEntries = port::LargeVector<LogIndexEntry>;
+
 // Sorts entries into (key, record number) order.
-void SortLogIndex(std::vector<LogIndexEntry>* entries);
+void SortLogIndex(LogIndexEntries* entries);
 
 // The index entries of a record table (count records of 72 bytes), sorted.
-std::vector<LogIndexEntry> BuildLogIndex(const uint8_t* table, uint32_t count);
+LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count);
 
 // Checks that an index file belongs to the log `log`; on success points
 // `entries` at its entry table and `cover` at its cover table (nullptr for

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "port/cp932.h"
+#include "port/mapped_file.h"
 #include "zarnel50.h"
 #include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_index.h"
-#include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/out_file.h"
 #include "zarnel50/src/tally_section.h"
 #include "zarnel50_writer.h"
@@ -179,8 +179,8 @@ class LogWriterImpl : public LogWriter {
     // classes are resolved while this one sorts the index, the section is
     // built while this one gathers the cover table and writes the entries
     // and the cover.  It only reads the sorted entries, and is written last.
-    std::vector<LogIndexEntry> entries;
-    std::vector<uint8_t> tally;
+    LogIndexEntries entries;
+    port::LargeVector<uint8_t> tally;
     std::mutex sorted_mutex;
     std::condition_variable sorted_cv;
     bool sorted = false, sort_failed = false;
@@ -226,18 +226,18 @@ class LogWriterImpl : public LogWriter {
       ResolveDeferredClasses();
       tally = BuildTallySection(classes_, entries);
     }
-    std::vector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
-    records_ = std::vector<uint8_t>();
+    port::LargeVector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
+    records_ = port::LargeVector<uint8_t>();
     OutFile index;
     s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
                        data_size, entries.data(), options_.sync, &index, &cover,
-                       [&]() -> const std::vector<uint8_t>* {
+                       [&]() -> const port::LargeVector<uint8_t>* {
                          if (tally_build.joinable()) tally_build.join();
                          return &tally;
                        });
     if (tally_build.joinable()) tally_build.join();
     classes_ = ClassCollector();
-    covers_ = std::vector<CoverText>();  // read by the section's thread too
+    covers_ = port::LargeVector<CoverText>();  // read by the section's thread too
     if (log_sync.joinable()) log_sync.join();
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
@@ -257,7 +257,7 @@ class LogWriterImpl : public LogWriter {
   // The classes AddDeferred left open, from the cover texts (frequency and
   // mode, each zero-terminated within the 14 bytes).
   void ResolveDeferredClasses() {
-    const std::vector<uint16_t>& ids = classes_.ids();
+    const port::LargeVector<uint16_t>& ids = classes_.ids();
     for (size_t r = 0; r < ids.size(); ++r) {
       if (ids[r] != ClassCollector::kDeferred) continue;
       const uint8_t* freq = covers_[r].bytes + 1;
@@ -272,9 +272,9 @@ class LogWriterImpl : public LogWriter {
   std::string path_;
   WriteOptions options_;
   OutFile data_;
-  std::vector<uint8_t> records_;
-  std::vector<CoverText> covers_;  // per record, for the index's cover table
-  ClassCollector classes_;         // per record, for the index's tally section
+  port::LargeVector<uint8_t> records_;
+  port::LargeVector<CoverText> covers_;  // per record, for the index's cover table
+  ClassCollector classes_;               // per record, for the index's tally section
   uint64_t heap_size_ = 0;
   uint8_t scratch_[kTextAreaSize];
   WriteStats stats_;

@@ -182,8 +182,8 @@ void OutFile::Discard() {
 
 Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                       uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                      bool sync, OutFile* out, const std::vector<uint8_t>* cover,
-                      const std::function<const std::vector<uint8_t>*()>& tally) {
+                      bool sync, OutFile* out, const port::LargeVector<uint8_t>* cover,
+                      const std::function<const port::LargeVector<uint8_t>*()>& tally) {
   if (cover && cover->size() != uint64_t{count} * format::kCoverSize) {
     return Status::InvalidArgument("cover table of the wrong size");
   }
@@ -206,7 +206,7 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
   if (s.ok() && cover) s = out->Append(cover->data(), uint64_t{count} * format::kCoverSize);
   if (s.ok() && h.version == format::kTalliedIndexVersion) {
-    const std::vector<uint8_t>* section = tally();
+    const port::LargeVector<uint8_t>* section = tally();
     if (section != nullptr && !section->empty()) {
       s = out->Append(section->data(), section->size());
     } else {

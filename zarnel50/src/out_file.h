@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "port/large_allocator.h"
 #include "zarnel50_writer.h"
 
 namespace zarnel50 {
@@ -59,8 +60,8 @@ class OutFile {
 // it into place with out->RenameInto.
 Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                       uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                      bool sync, OutFile* out, const std::vector<uint8_t>* cover = nullptr,
-                      const std::function<const std::vector<uint8_t>*()>& tally = {});
+                      bool sync, OutFile* out, const port::LargeVector<uint8_t>* cover = nullptr,
+                      const std::function<const port::LargeVector<uint8_t>*()>& tally = {});
 
 // A random nonzero 64-bit file id.
 uint64_t NewFileId();

@@ -2,12 +2,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "port/mapped_file.h"
 #include "zarnel50.h"
 #include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_file.h"
 #include "zarnel50/src/log_index.h"
-#include "zarnel50/src/mapped_file.h"
 #include "zarnel50/src/out_file.h"
 #include "zarnel50/src/tally_section.h"
 #include "zarnel50/src/user_file.h"
@@ -21,14 +21,14 @@ namespace {
 
 Status WriteIndex(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                   uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                  const WriteOptions& options, const std::vector<uint8_t>* cover = nullptr,
-                  const std::vector<uint8_t>* tally = nullptr) {
+                  const WriteOptions& options, const port::LargeVector<uint8_t>* cover = nullptr,
+                  const port::LargeVector<uint8_t>* tally = nullptr) {
   auto section = [tally] { return tally; };
   OutFile out;
   Status s = WriteIndexFile(index_path, magic, file_id, count, entry_size, data_size, entries,
                             options.sync, &out, cover,
-                            tally ? std::function<const std::vector<uint8_t>*()>(section)
-                                  : std::function<const std::vector<uint8_t>*()>());
+                            tally ? std::function<const port::LargeVector<uint8_t>*()>(section)
+                                  : std::function<const port::LargeVector<uint8_t>*()>());
   if (s.ok()) s = out.RenameInto(/*replace=*/true);
   if (s.ok() && options.sync) s = SyncFolderOf(index_path);
   return s;
@@ -65,18 +65,19 @@ std::string LogIndexPath(const std::string& mst_path) { return IndexPathOf(mst_p
 std::string UserIndexPath(const std::string& usr_path) { return IndexPathOf(usr_path, ".udx"); }
 
 Status RebuildIndex(const std::string& path, const WriteOptions& options) {
-  MappedFile data;
+  port::MappedFile data;
   if (!data.Open(path)) return ErrnoStatus("cannot read", path, errno);
   if (data.size() >= 8 && std::memcmp(data.data(), kLogMagic, 8) == 0) {
     LogLayout log;
     if (!ParseLog(data.data(), data.size(), &log)) {
       return Status::Corruption(path + ": damaged log");
     }
-    std::vector<LogIndexEntry> entries = BuildLogIndex(log.table, log.header.count);
-    std::vector<uint8_t> cover = BuildLogCover(log.table, LogCoverTexts(log).data(), entries);
+    LogIndexEntries entries = BuildLogIndex(log.table, log.header.count);
+    port::LargeVector<uint8_t> cover = BuildLogCover(log.table, LogCoverTexts(log).data(), entries);
     // A log with a record that cannot be read gets no tally section: its
     // walks stop at that record, which the section cannot tell.
-    std::vector<uint8_t> tally = BuildTallySection(CollectLogClasses(log, FreqPCheck), entries);
+    port::LargeVector<uint8_t> tally =
+        BuildTallySection(CollectLogClasses(log, FreqPCheck), entries);
     if (data.damaged()) return Status::Corruption(path + ": cut short while it was read");
     return WriteIndex(IndexPathOf(path, ".ndx"), kLogIndexMagic, log.header.file_id,
                       log.header.count, kLogIndexEntrySize, data.size(), entries.data(), options,

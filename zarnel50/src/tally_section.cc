@@ -98,9 +98,9 @@ ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const 
   return c;
 }
 
-std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
-                                       const std::vector<LogIndexEntry>& entries) {
-  const std::vector<uint16_t>& ids = collected.ids();
+port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
+                                             const LogIndexEntries& entries) {
+  const port::LargeVector<uint16_t>& ids = collected.ids();
   const size_t n = entries.size();
   if (!collected.ok() || ids.size() != n || n > INT32_MAX) return {};
   for (uint16_t id : ids) {
@@ -138,11 +138,11 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
   const uint32_t classes = static_cast<uint32_t>(collected.classes().size());
 
   // Pairs per key, in index order; a key has at most as many as records.
-  std::vector<uint8_t> pairs;
+  port::LargeVector<uint8_t> pairs;
   pairs.reserve(std::min<size_t>(n, keys * 2) * tally::kPairSize);
-  std::vector<uint8_t> slot_table(size_t{slots} * tally::kSlotSize, 0);
+  port::LargeVector<uint8_t> slot_table(size_t{slots} * tally::kSlotSize, 0);
   const size_t record_part = RoundUp8(n * 6);
-  std::vector<uint8_t> record_part_bytes(record_part, 0);
+  port::LargeVector<uint8_t> record_part_bytes(record_part, 0);
   uint8_t* record_slots = record_part_bytes.data();
   uint8_t* record_classes = record_part_bytes.data() + n * 4;
   // The records' classes in the new numbering, in record order: the walk
@@ -202,7 +202,7 @@ std::vector<uint8_t> BuildTallySection(const ClassCollector& collected,
 
   const size_t class_bytes = size_t{classes} * tally::kClassSize;
   const size_t key_part = class_bytes + slot_table.size() + pairs.size();
-  std::vector<uint8_t> out(tally::kHeadSize + key_part + record_part, 0);
+  port::LargeVector<uint8_t> out(tally::kHeadSize + key_part + record_part, 0);
   uint8_t* p = out.data() + tally::kHeadSize;
   for (uint16_t o : order) {
     const RecordClass& c = found[o];

@@ -91,13 +91,13 @@ class ClassCollector {
   // A record whose texts cannot be read: no section can be made.
   void AddUnreadable() { ok_ = false; }
   bool ok() const { return ok_; }
-  const std::vector<uint16_t>& ids() const { return ids_; }
+  const port::LargeVector<uint16_t>& ids() const { return ids_; }
   const std::vector<RecordClass>& classes() const { return classes_; }
 
  private:
   uint16_t IdOf(int32_t band, const uint8_t* mode, size_t mode_len);
 
-  std::vector<uint16_t> ids_;  // per record, in record order
+  port::LargeVector<uint16_t> ids_;  // per record, in record order
   std::vector<RecordClass> classes_;
   // Open addressing from (band, mode) as one number (+1; 0 is empty).
   std::vector<uint64_t> table_keys_;
@@ -116,8 +116,8 @@ ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const 
 // The section for the sorted `entries` of a log whose records' classes
 // were collected (one per record, in record order); empty when none can be
 // made (an unreadable record, too many classes).
-std::vector<uint8_t> BuildTallySection(const ClassCollector& classes,
-                                       const std::vector<LogIndexEntry>& entries);
+port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& classes,
+                                             const LogIndexEntries& entries);
 
 // A read-only view of a mapped section.
 class TallyView {

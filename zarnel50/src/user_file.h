@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "port/mapped_file.h"
 #include "zarnel50/src/call_key_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/handles.h"
-#include "zarnel50/src/mapped_file.h"
 
 namespace zarnel50 {
 
@@ -46,7 +46,7 @@ class UserFile : public OpenFile {
 
   uint32_t count() const { return layout_.header.count; }
   // True once the list or its mapped index was cut short beneath the
-  // mapping by another program (see MappedFile): every read fails then.
+  // mapping by another program (see port::MappedFile): every read fails then.
   bool damaged() const { return data_.damaged() || index_file_.damaged(); }
   bool User(int64_t n, std::string_view* call, std::string_view* name) const {
     return ReadUser(layout_, n, call, name);
@@ -76,7 +76,7 @@ class UserFile : public OpenFile {
   int8_t table_state_ = 0;  // 0: not tried yet, 1: made, -1: not used
   CallKeyTable<uint32_t> seek_table_;
 
-  MappedFile data_, index_file_;
+  port::MappedFile data_, index_file_;
   UserLayout layout_;
   std::vector<UserIndexEntry> built_;
   const uint8_t* index_ = nullptr;

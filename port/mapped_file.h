@@ -1,18 +1,19 @@
-// mapped_file.h - a whole file mapped read-only, and the file names the
-// library derives from a path.
-#ifndef ZARNEL50_SRC_MAPPED_FILE_H_
-#define ZARNEL50_SRC_MAPPED_FILE_H_
+// mapped_file.h - a whole file mapped read-only, safe against the file
+// being cut short beneath the mapping.
+#ifndef PEMRICK_PORT_MAPPED_FILE_H_
+#define PEMRICK_PORT_MAPPED_FILE_H_
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace zarnel50 {
+namespace port {
 
-// A regular file mapped read-only for the object's life.  The library's own
+// A regular file mapped read-only for the object's life.  The log library's
 // writer never changes a file in place (it renames a new one over it), but
-// another program may cut a file short while it is mapped.  Touching a page
+// another program may cut a file short while it is mapped (a logger writing
+// its export afresh while it is imported).  Touching a page
 // past the new end would then raise SIGBUS; instead, a SIGBUS handler
 // replaces the whole mapping with zero pages and marks the file damaged, and
 // the faulting read goes on, reading zeros.  Every operation that read from
@@ -27,8 +28,10 @@ class MappedFile {
   MappedFile& operator=(MappedFile&& other) noexcept;
 
   // Maps the file; false (with errno set) when it cannot be opened, is not a
-  // regular file, is empty or cannot be mapped.
-  bool Open(const std::string& path);
+  // regular file, is empty or cannot be mapped.  With `populate` every page
+  // is mapped at once (MAP_POPULATE): one system call instead of a fault per
+  // page, for a file that is about to be read whole.
+  bool Open(const std::string& path, bool populate = false);
   void Reset();
 
   const uint8_t* data() const { return data_; }
@@ -51,11 +54,6 @@ class MappedFile {
   const std::atomic<uint8_t>* damaged_ = nullptr;
 };
 
-// The index that belongs beside a data file: its extension (the part of the
-// last file name component from its last '.') replaced by `index_extension`
-// (".ndx" or ".udx"), or `index_extension` appended when it has none.
-std::string IndexPathOf(const std::string& data_path, const char* index_extension);
+}  // namespace port
 
-}  // namespace zarnel50
-
-#endif  // ZARNEL50_SRC_MAPPED_FILE_H_
+#endif  // PEMRICK_PORT_MAPPED_FILE_H_

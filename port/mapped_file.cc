@@ -1,5 +1,5 @@
 // mapped_file.cc - read-only mapping of a whole file.
-#include "zarnel50/src/mapped_file.h"
+#include "port/mapped_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,14 +12,15 @@
 #include <mutex>
 #include <string_view>
 
-namespace zarnel50 {
+namespace port {
 namespace {
 
 // The mappings the SIGBUS handler may repair.  Entries are taken and given
 // back under g_guard_mutex; the handler reads them without a lock, so every
 // field is a lock-free atomic and an entry is in use while begin is nonzero.
-// Two per open file (data and index) for every slot of the handle table,
-// and some to spare for the short-lived mappings of opening and rebuilding.
+// Two per open file (data and index) for every slot of the log library's
+// handle table, and some to spare for the short-lived mappings of opening,
+// rebuilding and importing.
 struct Guard {
   std::atomic<uintptr_t> begin{0};
   std::atomic<uintptr_t> end{0};  // rounded up to whole pages
@@ -67,19 +68,23 @@ void OnBus(int sig, siginfo_t* info, void* context) {
   PassOn(sig, info, context);
 }
 
-// Puts OnBus in place unless it is there already (another part of the
-// process may have set its own handler since; that one is then passed on).
+// Puts OnBus in place, once; the handler found then is passed on.  The log
+// library and the program each hold a copy of this file (each links it
+// statically), so there may be two OnBus in a process: installed once
+// each, the second passes on to the first.  Putting one back whenever it
+// was replaced would make the two pass on to each other for ever.
 // Called under g_guard_mutex.
 void InstallBusHandler() {
+  static bool installed = false;
+  if (installed) return;
   struct sigaction current {};
   if (sigaction(SIGBUS, nullptr, &current) != 0) return;
-  if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnBus) return;
   struct sigaction sa {};
   sa.sa_sigaction = OnBus;
   sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&sa.sa_mask);
   g_previous_bus = current;
-  sigaction(SIGBUS, &sa, nullptr);
+  if (sigaction(SIGBUS, &sa, nullptr) == 0) installed = true;
 }
 
 int TakeGuard(const void* data, size_t size) {
@@ -120,7 +125,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   return *this;
 }
 
-bool MappedFile::Open(const std::string& path) {
+bool MappedFile::Open(const std::string& path, bool populate) {
   Reset();
   // Non-blocking, so that a named pipe given as a path cannot stall the open;
   // anything but a regular file is refused below.
@@ -134,7 +139,7 @@ bool MappedFile::Open(const std::string& path) {
     return false;
   }
   size_t size = static_cast<size_t>(st.st_size);
-  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
   int saved = errno;
   ::close(fd);
   if (p == MAP_FAILED) {
@@ -165,13 +170,4 @@ void MappedFile::Reset() {
   damaged_ = nullptr;
 }
 
-std::string IndexPathOf(const std::string& data_path, const char* index_extension) {
-  size_t slash = data_path.rfind('/');
-  size_t name_start = slash == std::string::npos ? 0 : slash + 1;
-  size_t dot = data_path.rfind('.');
-  // A leading dot starts a hidden name, not an extension.
-  if (dot == std::string::npos || dot <= name_start) return data_path + index_extension;
-  return data_path.substr(0, dot) + index_extension;
-}
-
-}  // namespace zarnel50
+}  // namespace port

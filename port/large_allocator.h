@@ -1,0 +1,51 @@
+// large_allocator.h - an allocator for the large arrays a log is written
+// from: its record table, its index entries and the tables behind them.
+//
+// A block of 2 MiB or more is a mapping of its own, aligned to 2 MiB and
+// offered to the kernel for transparent huge pages (madvise), so that
+// filling it takes a page fault per 2 MiB instead of one per 4 KiB and
+// giving it back frees a few large pages: for the hundreds of megabytes a
+// million-record log passes through, those faults cost more than the work
+// done in the memory.  Smaller blocks come from operator new.  Blocks are
+// zero when they come from a mapping, but callers must not rely on it.
+#ifndef PEMRICK_PORT_LARGE_ALLOCATOR_H_
+#define PEMRICK_PORT_LARGE_ALLOCATOR_H_
+
+#include <cstddef>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace port {
+
+// `bytes` of memory aligned for any object; throws std::bad_alloc.
+void* AllocateLarge(size_t bytes);
+// Gives back a block of AllocateLarge, with the size it was asked for.
+void FreeLarge(void* block, size_t bytes) noexcept;
+
+template <class T>
+struct LargeAllocator {
+  using value_type = T;
+
+  LargeAllocator() = default;
+  template <class U>
+  LargeAllocator(const LargeAllocator<U>&) noexcept {}
+
+  T* allocate(size_t n) {
+    if (n > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(AllocateLarge(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { FreeLarge(p, n * sizeof(T)); }
+
+  template <class U>
+  bool operator==(const LargeAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+template <class T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
+
+}  // namespace port
+
+#endif  // PEMRICK_PORT_LARGE_ALLOCATOR_H_
