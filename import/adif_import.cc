@@ -72,6 +72,9 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
 
   zarnel50::WriteOptions write_options;
   write_options.replace_existing = options.replace_existing;
+  // Loggers write a few hundred bytes a record; room for one per 64 bytes
+  // is more than any real export needs.
+  write_options.expected_records = text.size() / 64;
   std::unique_ptr<zarnel50::LogWriter> writer;
   s = zarnel50::LogWriter::Create(out_path, write_options, &writer);
   if (!s.ok()) return s;

@@ -116,6 +116,9 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
 
   zarnel50::WriteOptions write_options;
   write_options.replace_existing = options.replace_existing;
+  // A row of the log's own CSV holds its call sign, date, time and a dozen
+  // separators at least.
+  write_options.expected_records = text.size() / 32;
   std::unique_ptr<zarnel50::LogWriter> writer;
   s = zarnel50::LogWriter::Create(out_path, write_options, &writer);
   if (!s.ok()) return s;

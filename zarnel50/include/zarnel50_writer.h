@@ -52,6 +52,10 @@ struct WriteOptions {
   // Sync the files and their folder before and after renaming them into
   // place.  Only tests and benchmarks on throwaway files turn this off.
   bool sync = true;
+  // How many records a log writer should make room for at once: a hint (an
+  // importer's guess from the size of its input, rather too high than too
+  // low; room never used costs address space, not memory).  0: none.
+  uint64_t expected_records = 0;
 };
 
 // One logged contact, as the importer hands it over.  Fixed fields longer

@@ -3,6 +3,7 @@
 // The texts go to the file as they come; the 72-byte record entries are kept
 // in memory and written behind the texts at Commit, followed by the sorted
 // index.  File order: header, text heap, record table.
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -61,6 +62,17 @@ class LogWriterImpl : public LogWriter {
   Status Start() {
     Status s = data_.Create(path_);
     if (!s.ok()) return s;
+    // Room for the records the caller expects, so that the tables are not
+    // copied as they grow.  Only a hint: without the room they grow as usual.
+    const uint64_t expected = std::min<uint64_t>(options_.expected_records, INT32_MAX);
+    if (expected > 0) {
+      try {
+        records_.reserve(expected * kRecordSize);
+        covers_.reserve(expected);
+        classes_.Reserve(expected);
+      } catch (const std::bad_alloc&) {
+      }
+    }
     uint8_t header[kHeaderSize] = {};
     return data_.Append(header, sizeof(header));
   }

@@ -83,6 +83,8 @@ class ClassCollector {
   void Add(int32_t band, const uint8_t* mode, size_t mode_len);
   // A record whose class is given later, by Resolve.
   void AddDeferred() { ids_.push_back(kDeferred); }
+  // Room for `records` records at once (a hint; may throw std::bad_alloc).
+  void Reserve(size_t records) { ids_.reserve(records); }
   // The class of record `index` (counted from 0), added with AddDeferred.
   void Resolve(size_t index, int32_t band, const uint8_t* mode, size_t mode_len) {
     ids_[index] = IdOf(band, mode, mode_len);
