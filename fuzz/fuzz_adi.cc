@@ -43,6 +43,11 @@ void ReadDirectly(std::string_view text, bool utf8, bool skip_damaged) {
     int64_t line = reader.LineOf(record);
     FUZZ_CHECK(line >= 1 && line >= last_line);
     last_line = line;
+    // A value marked printable is printable: the mapper stores it unread.
+    for (int f = 0; f < importer::kAdifFieldCount; ++f) {
+      if (((record.plain >> f) & 1) == 0) continue;
+      for (char c : record.values[f]) FUZZ_CHECK(c >= 0x20 && c <= 0x7E);
+    }
     mapper.Map(record, &out);
   }
   FUZZ_CHECK(r == 0 || (r == -1 && !skip_damaged));

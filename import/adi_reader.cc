@@ -29,21 +29,27 @@ bool EqualsUpper(std::string_view name, std::string_view upper) {
 
 bool EndsName(char c) { return c == ':' || c == '>' || c == '<' || IsBlank(c); }
 
+#if defined(__SSE2__)
+// Bit k set when byte k of v ends a tag's name (':', '>', '<' or a blank).
+unsigned NameEndBits(__m128i v) {
+  __m128i m = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))),
+                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+  return static_cast<unsigned>(_mm_movemask_epi8(m));
+}
+#endif
+
 // The first position from i on (before n) that holds a byte ending a tag's
 // name (':', '>', '<' or a blank); n when there is none.
 size_t NameEnd(const char* t, size_t i, size_t n) {
 #if defined(__SSE2__)
   // Names are short: one look at sixteen bytes mostly finds the end.
   if (i + 16 <= n) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
-    __m128i m = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))),
-                             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
-    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+    unsigned bits = NameEndBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)));
     if (bits != 0) return i + static_cast<size_t>(std::countr_zero(bits));
     i += 16;
   }
@@ -51,6 +57,10 @@ size_t NameEnd(const char* t, size_t i, size_t n) {
   while (i < n && !EndsName(t[i])) ++i;
   return i;
 }
+
+// "EOH" and "EOR" as UpperNameWords gives them.
+constexpr uint64_t kEohWord = 'E' | 'O' << 8 | 'H' << 16;
+constexpr uint64_t kEorWord = 'E' | 'O' << 8 | 'R' << 16;
 
 // The byte length of the UTF-8 character that starts with c (1 for a stray
 // byte, so that a walk always moves on).
@@ -61,9 +71,41 @@ size_t Utf8Width(unsigned char c) {
   return 1;
 }
 
+// Whether t[from, to) is all printable ASCII (0x20 to 0x7E); *ascii when
+// none of its bytes is 0x80 or above.  t holds n bytes.
+inline bool IsPrintable(const char* t, size_t n, size_t from, size_t to, bool* ascii) {
+  unsigned high = 0, bad = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; a byte of 0x80 or above is negative as a signed
+  // byte, so "below 0x20" catches it too.
+  const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+  auto look = [&](size_t at, unsigned keep) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + at));
+    high |= static_cast<unsigned>(_mm_movemask_epi8(v)) & keep;
+    bad |= static_cast<unsigned>(
+               _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)))) &
+           keep;
+  };
+  for (; from + 16 <= to; from += 16) look(from, 0xFFFF);
+  // The rest in one look, when sixteen bytes from there stay in the text.
+  if (from < to && from + 16 <= n) {
+    look(from, (1u << (to - from)) - 1);
+    from = to;
+  }
+#endif
+  for (; from < to; ++from) {
+    const auto c = static_cast<unsigned char>(t[from]);
+    high |= c >= 0x80;
+    bad |= c < 0x20 || c >= 0x7F;
+  }
+  *ascii = high == 0;
+  return bad == 0;
+}
+
 }  // namespace
 
-AdiReader::AdiReader(std::string_view text, bool utf8) : text_(text), utf8_(utf8) {
+AdiReader::AdiReader(std::string_view text, bool utf8)
+    : text_(text), utf8_(utf8), names_(AdifNameHashTable()) {
   pos_ = Utf8BomLength(text_);
   // A header is any text before the first field that is not blank.
   size_t i = pos_;
@@ -131,6 +173,77 @@ int64_t AdiReader::CountLines(size_t offset) {
 
 int64_t AdiReader::LineOf(const AdifRecord& record) {
   return record.offset < 0 ? 0 : CountLines(static_cast<size_t>(record.offset));
+}
+
+bool AdiReader::ReadUsualTag(size_t pos, Tag* tag) const {
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    const size_t n = text_.size();
+    if (pos + 17 > n) return false;
+    const char* t = text_.data();
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + 1));
+    // The name runs to the first ':' or '>'; a blank, a control character,
+    // a '<' or a byte of 0x80 or above (negative as a signed byte) before it
+    // is left to ReadTag.
+    const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, _mm_set1_epi8(':')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>')))));
+    const unsigned others = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmplt_epi8(v, _mm_set1_epi8(0x21)), _mm_cmpeq_epi8(v, _mm_set1_epi8('<')))));
+    if (stops == 0) return false;  // a name of 16 bytes or more
+    const size_t length = static_cast<size_t>(std::countr_zero(stops));
+    if (length == 0 || (others & ((1u << length) - 1)) != 0) return false;
+    // The name in upper case, as two words with zeros past its end.
+    const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+    const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+    uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(upper));
+    uint64_t b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(upper, upper)));
+    if (length < 8) {
+      a &= (uint64_t{1} << (8 * length)) - 1;
+      b = 0;
+    } else {
+      b &= length == 8 ? 0 : (uint64_t{1} << (8 * (length - 8))) - 1;
+    }
+    const size_t i = pos + 1 + length;  // t[i] ends the name
+    tag->name = text_.substr(pos + 1, length);
+    if (t[i] == '>') {
+      tag->length = -1;
+      tag->end = i + 1;
+      tag->field = kAdifFieldCount;
+      tag->bare = b != 0 ? kOtherBare : a == kEohWord ? kEoh : a == kEorWord ? kEor : kOtherBare;
+      return true;
+    }
+    // Counted as ReadTag counts.
+    size_t d = i + 1;
+    int64_t value = 0;
+    while (d < n && t[d] >= '0' && t[d] <= '9') {
+      if (value <= static_cast<int64_t>(n)) value = value * 10 + (t[d] - '0');
+      ++d;
+    }
+    if (d == i + 1 || d >= n || t[d] != '>') return false;
+    tag->length = value;
+    tag->end = d + 1;
+    tag->field = names_.Find(a, b);
+    tag->bare = kOtherBare;
+    return true;
+  }
+#endif
+  (void)pos;
+  (void)tag;
+  return false;
+}
+
+void AdiReader::NameTag(Tag* tag) const {
+  tag->field = kAdifFieldCount;
+  tag->bare = kOtherBare;
+  if (tag->length < 0) {
+    tag->bare = EqualsUpper(tag->name, "EOH")   ? kEoh
+                : EqualsUpper(tag->name, "EOR") ? kEor
+                                                : kOtherBare;
+  } else {
+    tag->field = LookupAdifFieldAnyCase(
+        tag->name, text_.size() - static_cast<size_t>(tag->name.data() - text_.data()));
+  }
 }
 
 bool AdiReader::ReadTag(size_t pos, Tag* tag, const char** why) const {
@@ -228,22 +341,7 @@ bool AdiReader::EndsCleanly(size_t end) const {
 size_t AdiReader::ValueEnd(size_t start, size_t length, size_t* resume) {
   size_t byte_end = start + length;
   *resume = byte_end;
-  if (!utf8_) return byte_end;
-  // Plain ASCII? Eight bytes at a time, then the rest.
-  bool ascii = true;
-  size_t i = start;
-  for (; i + 8 <= byte_end; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, text_.data() + i, 8);
-    if ((w & 0x8080808080808080ull) != 0) {
-      ascii = false;
-      break;
-    }
-  }
-  for (; ascii && i < byte_end; ++i) {
-    if (static_cast<unsigned char>(text_[i]) >= 0x80) ascii = false;
-  }
-  if (ascii || EndsCleanly(byte_end)) return byte_end;
+  if (EndsCleanly(byte_end)) return byte_end;
 
   // Try the length as a count of characters.
   size_t p = start;
@@ -295,18 +393,21 @@ int AdiReader::Next(AdifRecord* record) {
     }
     size_t at = static_cast<size_t>(lt - text_.data());
     Tag tag;
-    const char* why = nullptr;
-    if (!ReadTag(at, &tag, &why)) {
-      // A header's free text may hold a stray '<'.
-      if (in_header_) {
-        pos_ = at + 1;
-        continue;
+    if (!ReadUsualTag(at, &tag)) {
+      const char* why = nullptr;
+      if (!ReadTag(at, &tag, &why)) {
+        // A header's free text may hold a stray '<'.
+        if (in_header_) {
+          pos_ = at + 1;
+          continue;
+        }
+        return Fail(at, why);
       }
-      return Fail(at, why);
+      NameTag(&tag);
     }
     pos_ = tag.end;
     if (tag.length < 0) {
-      if (EqualsUpper(tag.name, "EOH")) {
+      if (tag.bare == kEoh) {
         // Fields before the first <EOH> are the header's, even in a file
         // that starts with '<' (as some loggers write them).
         if (in_header_ || records_ == 0) {
@@ -315,7 +416,7 @@ int AdiReader::Next(AdifRecord* record) {
           record->Clear();
           any = false;
         }
-      } else if (EqualsUpper(tag.name, "EOR")) {
+      } else if (tag.bare == kEor) {
         // Without <EOH> the text before the first field was only a comment.
         in_header_ = false;
         if (any) {
@@ -334,16 +435,22 @@ int AdiReader::Next(AdifRecord* record) {
                           " bytes) runs past the end of the file (" + std::to_string(n - start) +
                           " bytes left; truncated?)");
     }
-    size_t resume = 0;
-    size_t end = ValueEnd(start, static_cast<size_t>(tag.length), &resume);
-    pos_ = resume;
+    const size_t length = static_cast<size_t>(tag.length);
+    size_t end = start + length;
+    bool ascii;
+    const bool plain = IsPrintable(text_.data(), n, start, end, &ascii);
+    pos_ = end;
+    if (utf8_ && !ascii) end = ValueEnd(start, length, &pos_);
     if (!any) {
       any = true;
       first = at;
     }
-    AdifField f =
-        LookupAdifFieldAnyCase(tag.name, n - static_cast<size_t>(tag.name.data() - text_.data()));
-    if (f != kAdifFieldCount) record->values[f] = text_.substr(start, end - start);
+    const AdifField f = tag.field;
+    if (f != kAdifFieldCount) {
+      record->values[f] = text_.substr(start, end - start);
+      // A field given twice keeps its last value, and that value's mark.
+      record->plain = (record->plain & ~(1u << f)) | (uint32_t{plain} << f);
+    }
   }
 }
 

@@ -46,16 +46,30 @@ class AdiReader : public RecordSource {
   const Stats& stats() const { return stats_; }
 
  private:
+  enum Bare : uint8_t { kOtherBare, kEoh, kEor };
   struct Tag {
     std::string_view name;  // as written, trimmed
     int64_t length = -1;    // -1 when the tag has none (EOH, EOR)
     size_t end = 0;         // just past '>'
+    // What the name names (NameTag): for a tag with a length the field of
+    // ours it gives (kAdifFieldCount for any other), for a bare one which.
+    AdifField field = kAdifFieldCount;
+    Bare bare = kOtherBare;
   };
 
   // Reads the tag at pos (text_[pos] == '<').  False with *why when it is
   // malformed.
   bool ReadTag(size_t pos, Tag* tag, const char** why) const;
-  // The end of the value that starts at start with the given length.
+  // The same for the usual "<NAME:DIGITS>" and "<NAME>" with a name of 1 to
+  // 15 bytes and 16 bytes of text behind the '<', with the name named as
+  // well, in one look at those 16 bytes; false for anything else, which
+  // ReadTag and NameTag then read.  Both give the same tag.
+  bool ReadUsualTag(size_t pos, Tag* tag) const;
+  // Sets tag->field and tag->bare from tag->name.
+  void NameTag(Tag* tag) const;
+  // The end of the value of a UTF-8 file that starts at start with the
+  // given length and holds bytes other than ASCII; *resume is where
+  // reading goes on.
   size_t ValueEnd(size_t start, size_t length, size_t* resume);
   bool EndsCleanly(size_t end) const;
   // Bad input at pos: kNextBad, or with damaged records skipped
@@ -69,6 +83,7 @@ class AdiReader : public RecordSource {
 
   std::string_view text_;
   bool utf8_;
+  const AdifNameHash& names_;
   size_t pos_ = 0;
   bool in_header_ = false;
   int64_t records_ = 0;

@@ -79,32 +79,21 @@ uint64_t UpperWord(uint64_t w) {
   return w - ((ge_a & ~gt_z) >> 2);
 }
 
-constexpr int kSlotBits = 7;
-
-uint32_t Slot(uint64_t a, uint64_t b, uint64_t mult) {
-  return static_cast<uint32_t>(((a ^ (b * 0x9E3779B97F4A7C15ull)) * mult) >> (64 - kSlotBits));
-}
-
-struct HashTable {
-  uint64_t mult = 0;
-  uint64_t a[1 << kSlotBits] = {};
-  uint64_t b[1 << kSlotBits] = {};
-  uint8_t field[1 << kSlotBits];
-};
+}  // namespace
 
 // A multiplier under which the names fall into distinct slots, found once.
-const HashTable& NameHash() {
-  static const HashTable table = [] {
-    HashTable t;
+const AdifNameHash& AdifNameHashTable() {
+  static const AdifNameHash table = [] {
+    AdifNameHash t;
     for (uint64_t mult = 0xD6E8FEB86659FD93ull;; mult += 0x5851F42D4C957F2Eull) {
-      t = HashTable();
+      t = AdifNameHash();
       t.mult = mult | 1;
       std::memset(t.field, kAdifFieldCount, sizeof t.field);
       bool distinct = true;
       for (int f = 0; f < kAdifFieldCount && distinct; ++f) {
         uint64_t a, b;
         PackName(kNames[f], std::strlen(kNames[f]), &a, &b);
-        uint32_t s = Slot(a, b, t.mult);
+        uint32_t s = t.Slot(a, b);
         if (t.field[s] != kAdifFieldCount) distinct = false;
         t.a[s] = a;
         t.b[s] = b;
@@ -116,7 +105,7 @@ const HashTable& NameHash() {
   return table;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 AdifField LookupAdifFieldAnyCase(std::string_view name, size_t readable) {
   size_t n = name.size();
@@ -143,11 +132,7 @@ AdifField LookupAdifFieldAnyCase(std::string_view name, size_t readable) {
     PackName(name.data(), n, &a, &b);
   }
   if (((a | b) & kHigh) != 0) return kAdifFieldCount;  // no name of ours
-  a = UpperWord(a);
-  b = UpperWord(b);
-  const HashTable& t = NameHash();
-  uint32_t s = Slot(a, b, t.mult);
-  return t.a[s] == a && t.b[s] == b ? static_cast<AdifField>(t.field[s]) : kAdifFieldCount;
+  return AdifNameHashTable().Find(UpperWord(a), UpperWord(b));
 }
 
 }  // namespace importer

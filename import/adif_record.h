@@ -52,17 +52,46 @@ AdifField LookupAdifField(std::string_view upper_name);
 // name.size()); with 16 or more the name is read without a copy.
 AdifField LookupAdifFieldAnyCase(std::string_view name, size_t readable = 0);
 
+// The table behind LookupAdifFieldAnyCase, for a reader that packs and
+// upper-cases names itself: a name of 1 to 15 bytes as two little-endian
+// words (its first byte the low byte of `a`, zeros past its end), in upper
+// case, falls into one slot, which holds it when it is the name of a field.
+struct AdifNameHash {
+  static constexpr int kSlotBits = 7;
+  uint64_t mult = 0;
+  uint64_t a[1 << kSlotBits] = {};
+  uint64_t b[1 << kSlotBits] = {};
+  uint8_t field[1 << kSlotBits];
+
+  uint32_t Slot(uint64_t wa, uint64_t wb) const {
+    return static_cast<uint32_t>(((wa ^ (wb * 0x9E3779B97F4A7C15ull)) * mult) >> (64 - kSlotBits));
+  }
+  AdifField Find(uint64_t wa, uint64_t wb) const {
+    const uint32_t s = Slot(wa, wb);
+    return a[s] == wa && b[s] == wb ? static_cast<AdifField>(field[s]) : kAdifFieldCount;
+  }
+};
+const AdifNameHash& AdifNameHashTable();
+
+static_assert(kAdifFieldCount <= 32, "AdifRecord::plain has a bit per field");
+
 // One record: the values of the fields it holds (an absent field and an
 // empty one both read as empty).  Values are views into the input, or into
 // storage the reader keeps until its next record.
 struct AdifRecord {
   std::array<std::string_view, kAdifFieldCount> values;
+  // Bit f set: every byte of values[f] is printable ASCII (0x20 to 0x7E), as
+  // the reader found while reading it past; clear when it did not look.
+  uint32_t plain = 0;
   int64_t number = 0;   // 1, 2, ... in file order
   int64_t line = 0;     // line of the record's first field; 0 until asked (LineOf)
   int64_t offset = -1;  // byte offset of the record's first field; -1 when unknown
 
   std::string_view operator[](AdifField f) const { return values[f]; }
-  void Clear() { values.fill(std::string_view()); }
+  void Clear() {
+    values.fill(std::string_view());
+    plain = 0;
+  }
 };
 
 // Where reading stopped on bad input.

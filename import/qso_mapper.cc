@@ -123,6 +123,9 @@ bool FormatAdifTime(std::string_view time, char out[5]) {
 
 std::string_view QsoMapper::Store(AdifField field, std::string_view value, Slot slot,
                                   uint32_t* issues) {
+  // Printable ASCII, as the reader found: stored as it is (what StoreText
+  // gives such a text), without looking at it again.
+  if ((plain_ >> field) & 1) return TrimBlanks(value);
   StoreNotes notes;
   std::string_view stored = StoreText(TrimBlanks(value), encoding_, &buffers_[slot], &notes);
   if (notes.unmappable > 0) {
@@ -158,6 +161,7 @@ std::string_view QsoMapper::UpperCase(std::string_view text, Slot slot) {
 uint32_t QsoMapper::Map(const AdifRecord& in, zarnel50::LogRecord* out) {
   uint32_t issues = 0;
   text_fields_ = 0;
+  plain_ = in.plain;
   *out = zarnel50::LogRecord();
 
   out->call = UpperCase(Store(kCall, in[kCall], kSCall, &issues), kSCall);

@@ -83,11 +83,13 @@ class QsoMapper {
     kSRemarks2,
     kSlotCount
   };
+  // `value` is in[field] of the record being mapped, or a part of it.
   std::string_view Store(AdifField field, std::string_view value, Slot slot, uint32_t* issues);
   std::string_view UpperCase(std::string_view text, Slot slot);
 
   Encoding encoding_;
   uint32_t text_fields_ = 0;
+  uint32_t plain_ = 0;  // AdifRecord::plain of the record being mapped
   std::array<std::string, kSlotCount> buffers_;
   std::array<std::string, kSlotCount> upper_;
   char date_[8];

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "port/cp932.h"
 
 namespace importer {
@@ -247,11 +251,18 @@ const char* EncodingName(Encoding encoding) {
 size_t Utf8BomLength(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
 
 Encoding DetectEncoding(std::string_view text) {
-  // Most of an ADIF file is ASCII: skip it eight bytes at a time and check
-  // each run of other bytes on its own.
+  // Most of an ADIF file is ASCII: skip it sixteen or eight bytes at a time
+  // and check each run of other bytes on its own.
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      if (_mm_movemask_epi8(v) != 0) break;
+      p += 16;
+    }
+#endif
     while (end - p >= 8) {
       uint64_t word;
       std::memcpy(&word, p, 8);

@@ -197,7 +197,13 @@ TEST(AdiReaderTest, TagsReadTheSameNearTheEndOfTheFile) {
                                "GRIDSQUARE",
                                "EQSL_QSL_RCVD",
                                "APP_LOGGER_LONGNAME_X",
-                               "STATION_CALLSIGN"};
+                               "STATION_CALLSIGN",
+                               "Qso_Date",
+                               "qsl_rcvd_via",
+                               "eor",
+                               "EoH",
+                               "C\xC3\xA9LL",
+                               "CA\x01LL"};
   const std::string tails[] = {":4>JA1A<EOR>",  ">",  " :4>JA1B<EOR>",  "\t:2>AB<EOR>",
                                "\r\n:1>X<EOR>", ":4", "<CALL:1>Z<EOR>", ":x>"};
   for (const std::string& name : names) {
@@ -210,6 +216,72 @@ TEST(AdiReaderTest, TagsReadTheSameNearTheEndOfTheFile) {
       EXPECT_EQ(a.error.what, b.error.what) << text;
       EXPECT_EQ(a.error.offset, b.error.offset) << text;
     }
+  }
+}
+
+// Every field's name in upper, lower and mixed case gives its field, near
+// the end of the file and far from it.
+TEST(AdiReaderTest, FieldNamesInAnyCaseNearTheEndAndFarFromIt) {
+  for (int i = 0; i < kAdifFieldCount; ++i) {
+    std::string upper = AdifFieldName(static_cast<AdifField>(i)), lower, mixed;
+    for (size_t k = 0; k < upper.size(); ++k) {
+      char c = upper[k];
+      char l = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      lower += l;
+      mixed += k % 2 ? c : l;
+    }
+    for (const std::string& name : {upper, lower, mixed}) {
+      std::string text = "<CALL:3>JA1<" + name + ":2>ab<EOR>";
+      for (const std::string& t : {text, text + std::string(40, ' ')}) {
+        Outcome o = ReadAll(t, true);
+        ASSERT_EQ(o.records.size(), 1u) << t;
+        EXPECT_EQ(o.records[0][upper], "ab") << t;
+      }
+    }
+  }
+}
+
+// The reader marks the values that are all printable ASCII; a field given
+// twice keeps the mark of its last value.  Values of every length up to
+// and past sixteen bytes, near the end of the file and far from it.
+TEST(AdiReaderTest, MarksPrintableValues) {
+  struct Case {
+    std::string value;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"JA1ABC", true},
+      {"Tokyo ~ Osaka!", true},
+      {"a\tb", false},
+      {"line\r\nbreak", false},
+      {"del\x7F", false},
+      {"\xE6\x9D\xB1", false},
+      {"\x93\x8C", false},
+      {std::string(15, 'x') + "\x01", false},
+      {std::string(16, 'x'), true},
+      {std::string(31, 'y') + "\x80", false},
+      {std::string(40, 'z'), true},
+  };
+  for (const Case& c : cases) {
+    for (bool utf8 : {true, false}) {
+      for (const char* tail : {"", "                                        "}) {
+        std::string text =
+            "<NAME:" + std::to_string(c.value.size()) + ">" + c.value + "<EOR>" + tail;
+        AdiReader reader(text, utf8);
+        AdifRecord r;
+        ASSERT_EQ(reader.Next(&r), 1) << text;
+        if (r[kName] != c.value) continue;  // read as characters: not this test's case
+        EXPECT_EQ(((r.plain >> kName) & 1) != 0, c.plain) << text;
+      }
+    }
+  }
+  for (const auto& [text, plain] : std::vector<std::pair<std::string, bool>>{
+           {"<QTH:3>a\tb<QTH:3>abc<EOR>", true}, {"<QTH:3>abc<QTH:3>a\tb<EOR>", false}}) {
+    AdiReader reader(text, true);
+    AdifRecord r;
+    ASSERT_EQ(reader.Next(&r), 1);
+    EXPECT_EQ(((r.plain >> kQth) & 1) != 0, plain) << text;
   }
 }
 
