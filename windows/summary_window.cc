@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "windows/contact_list_window.h"
+#include "windows/stored_geometry.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ constexpr int kLeastCountWidth = 56;
 constexpr int kButtonRow = 41;  // the buttons' strip above the grid
 constexpr char kEsc = 27;
 constexpr char kEnter = '\r';
+
+const char kConfig[] = "Config";
+const char kShukei[] = "Shukei";
 
 // The window's fixed texts, written here in UTF-8 and held as CP932.
 struct SummaryTexts {
@@ -92,9 +96,25 @@ SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
   SetActiveControl(grid);
   SetKindCaption();
   resize(480, 320);
+  LoadGeometry();
 }
 
-SummaryWindow::~SummaryWindow() = default;
+SummaryWindow::~SummaryWindow() { SaveGeometry(); }
+
+void SummaryWindow::LoadGeometry() {
+  std::string value;
+  if (session_.HasSettings()) value = session_.ReadSetting(kConfig, kShukei, "");
+  StoredGeometry stored(value);
+  if (!stored.Usable()) return;
+  SetOuterBounds(stored.left, stored.top, stored.width, stored.height);
+  own_size_ = true;
+}
+
+void SummaryWindow::SaveGeometry() {
+  if (!own_size_) return;
+  session_.WriteSetting(kConfig, kShukei,
+                        StoredGeometry::BoundsText(Left(), Top(), OuterWidth(), OuterHeight()));
+}
 
 std::string SummaryWindow::OpenFiles() const {
   return FieldText(session_.UserListBlock.UserListPath) + '\n' +
@@ -149,6 +169,9 @@ void SummaryWindow::FitGrid() {
     grid->SetColWidth(col, width);
     total += width + vcl::DrawGrid::kGridLineWidth;
   }
+  grid->SetRow(1);
+  grid->Invalidate();
+  if (own_size_) return;
   // The whole table when the screen has room for it; scroll bars otherwise.
   const int frame = 2 * grid->frameWidth() + 2;
   const QString widest_kind = vcl::ToQt(std::max(
@@ -164,8 +187,7 @@ void SummaryWindow::FitGrid() {
     height = std::min(height, room.height() * 9 / 10);
   }
   resize(width, height);
-  grid->SetRow(1);
-  grid->Invalidate();
+  own_size_ = true;
 }
 
 void SummaryWindow::SetKind(AwardKind kind) {

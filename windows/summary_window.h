@@ -6,6 +6,12 @@
 // main window's key asks for it, and destroyed before the contact list.
 // Each ShowSummary counts afresh on the files open then; so does an
 // activation of the window after the main window has opened other files.
+//
+// Its place and size are read from the session's settings file ("Shukei",
+// written as "Ichiran" begins: left, top, width and height with the frame)
+// when it is made, and written there when it is destroyed.  Without a
+// stored geometry the first count fits the window to its table; from then
+// on the size is the operator's, and a larger table scrolls.
 #ifndef PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
 #define PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
 
@@ -23,9 +29,9 @@ class ContactListWindow;
 
 class SummaryWindow : public vcl::Form {
  public:
-  // `session` and `contact_list` outlive the window.
+  // Runs LoadGeometry; `session` and `contact_list` outlive the window.
   SummaryWindow(Session& session, ContactListWindow* contact_list);
-  ~SummaryWindow() override;
+  ~SummaryWindow() override;  // runs SaveGeometry
 
   // Controls, in the layout's creation order.
   vcl::SpeedButton* stationAwardButton;  // "アワード １(&1)": the station award
@@ -38,6 +44,11 @@ class SummaryWindow : public vcl::Form {
   // The table of the last count, and the award it shows.
   AwardSummary Summary;
   AwardKind Kind = AwardKind::kStation;
+
+  void LoadGeometry();
+  // Writes the geometry once the window has one of its own (stored or
+  // fitted); a window never shown and never stored leaves the key absent.
+  void SaveGeometry();
 
   // Counts both awards on the open files (progress on the session's sink),
   // fits the grid to the table and shows (or raises) the window.
@@ -64,6 +75,7 @@ class SummaryWindow : public vcl::Form {
   Session& session_;
   ContactListWindow* contact_list_;
   std::string counted_files_;  // OpenFiles() at the last count
+  bool own_size_ = false;      // stored, or fitted to a table once
 };
 
 #endif  // PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
