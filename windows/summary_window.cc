@@ -1,6 +1,7 @@
 #include "windows/summary_window.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -90,6 +91,7 @@ SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
   };
   grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
   grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { WheelScroll(grid, wparam); };
+  grid->OnCopy = [this](vcl::DrawGrid&) { CopyCell(); };
   QObject::connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     OpenCell(index.column() + 1, index.row() + 1);
   });
@@ -203,26 +205,33 @@ void SummaryWindow::SetKindCaption() {
   kindLine->SetCaption(station ? Texts().kind_station : Texts().kind_contact);
 }
 
-void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& cell) {
-  QRect rect = cell;
-  std::string text;
-  uint32_t format = kCentred;
+std::string SummaryWindow::CellText(int32_t col, int32_t row) const {
   const size_t b = row > 0 ? static_cast<size_t>(row) - 1 : 0;
   const size_t m = col > 0 ? static_cast<size_t>(col) - 1 : 0;
-  if (row == 0 && col == 0) {
-    text = Texts().corner;
-  } else if (row == 0) {
-    if (m <= Summary.AnyMode()) text = m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode;
+  if (b > Summary.AnyBand() || m > Summary.AnyMode()) return "";
+  if (row == 0 && col == 0) return Texts().corner;
+  if (row == 0) return m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode;
+  if (col == 0) return b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band;
+  return CountText(Summary.At(b, m).Of(Kind));
+}
+
+void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& cell) {
+  QRect rect = cell;
+  uint32_t format = kCentred;
+  if (row == 0 && col > 0) {
     format |= vcl::DT_NOPREFIX;  // a mode key is no caption
-  } else if (col == 0) {
-    if (b <= Summary.AnyBand())
-      text = b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band;
-  } else if (b <= Summary.AnyBand() && m <= Summary.AnyMode()) {
-    text = CountText(Summary.At(b, m).Of(Kind));
+  } else if (row > 0 && col > 0) {
     rect.setRight(rect.right() - kNumberIndent);
     format = kRightAligned;
   }
-  vcl::DrawTextA(sender.Canvas(), text.c_str(), -1, &rect, format);
+  vcl::DrawTextA(sender.Canvas(), CellText(col, row).c_str(), -1, &rect, format);
+}
+
+void SummaryWindow::CopyCell() {
+  const int32_t col = grid->Col(), row = grid->Row();
+  if (col < 1 || row < 1 || CellText(col, row).empty()) return;
+  // As the contact list copies a row: what names the row, then the cell.
+  QGuiApplication::clipboard()->setText(vcl::ToQt(CellText(0, row) + '\t' + CellText(col, row)));
 }
 
 void SummaryWindow::OnGridKey(vcl::DrawGrid& sender, char& key) {

@@ -58,6 +58,12 @@ class SummaryWindow : public vcl::Form {
   // Builds the contact list for grid cell (col, row), 1 and up, under that
   // cell's conditions (double click, Enter).  The main window's boxes stay.
   void OpenCell(int32_t col, int32_t row);
+  // Copies the current cell to the clipboard as text, as the contact list
+  // copies a row: the band's name, a tab, the count as the cell shows it
+  // (Ctrl+C).
+  void CopyCell();
+  // The text grid cell (col, row) shows; empty beyond the table.
+  std::string CellText(int32_t col, int32_t row) const;
 
   void OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect);
   void OnGridKey(vcl::DrawGrid& sender, char& key);

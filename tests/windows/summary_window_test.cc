@@ -5,6 +5,8 @@
 #include "windows/summary_window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -299,6 +301,34 @@ TEST_F(SummaryWindowTest, MissingViewListsTheUsersNotWorked) {
   EXPECT_EQ(w.missingGrid->RowCount(), 12 - 5 + 1);  // the list's new conditions
   program.reset();
   EXPECT_EQ(Setting("Ichiran"), ichiran);
+}
+
+TEST_F(SummaryWindowTest, CopyKeyCopiesTheBandAndTheCurrentCount) {
+  StartOnTheLog();
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  const struct {
+    const char *band, *mode;  // "" for any
+    AwardKind kind;
+    const char* copied;  // UTF-8
+  } cases[] = {
+      {"7 MHz", "CW", AwardKind::kStation, "7 MHz\t2"},
+      {"7 MHz", "CW", AwardKind::kContact, "7 MHz\t3"},
+      {"144 MHz", "FT8", AwardKind::kContact, "144 MHz\t0"},
+      {"", "FT8", AwardKind::kContact, "全バンド\t2"},
+      {"", "", AwardKind::kStation, "全バンド\t5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.band) + "/" + c.mode);
+    QTest::keyClick(w.grid, c.kind == AwardKind::kStation ? Qt::Key_1 : Qt::Key_2);
+    const auto [col, row] = Cell(w.Summary, c.band, c.mode);
+    w.grid->setCurrentIndex(w.grid->model()->index(row - 1, col - 1));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.copied));
+  }
+  EXPECT_TRUE(w.Visible());
+  EXPECT_FALSE(ContactList().Visible());  // copying opens no list
 }
 
 // --- The settings value "Shukei" --------------------------------------------
