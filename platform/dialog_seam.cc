@@ -110,19 +110,25 @@ class ProgressBox : public QDialog {
     layout->addWidget(label_);
     layout->addWidget(bar_);
     layout->addLayout(buttons);
+    // The box is as large as what it shows and no larger: with its size
+    // fixed, window managers offer neither resizing nor maximising (the
+    // flags above leave out the minimise and maximise buttons).
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     // Room for the text and a count after it, so that the box keeps its
     // width as the work tells how far it has come.
     const QFontMetrics fm(font());
     const int chars = fm.averageCharWidth();
-    setMinimumWidth(std::max(48 * chars, fm.horizontalAdvance(label_->text()) + 18 * chars));
+    label_->setMinimumWidth(
+        std::max(48 * chars, fm.horizontalAdvance(label_->text()) + 18 * chars));
     QObject::connect(button_, &QPushButton::clicked, this, [this] { Cancel(); });
   }
 
   void Update(const ProgressTask::State& state) {
     if (!cancelling_ && !state.label.empty()) {
       label_->setText(ToQt(state.label));
-      // A text longer than foreseen widens the box rather than being cut.
-      if (label_->sizeHint().width() > label_->width()) adjustSize();
+      // A text longer than foreseen widens the box rather than being cut,
+      // and the box does not narrow again as the texts change.
+      label_->setMinimumWidth(std::max(label_->minimumWidth(), label_->sizeHint().width()));
     }
     if (state.total > 0) {
       bar_->setRange(0, 1000);

@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "platform/application.h"
 #include "platform/dialog_seam.h"
@@ -82,11 +85,47 @@ void Form::RunModalLoop() {
   setWindowModality(Qt::NonModal);
 }
 
+void Form::SetOuterBounds(int left, int top, int width, int height) {
+  // Qt holds a window's edges as int and no window beyond QWIDGETSIZE_MAX:
+  // a hand-edited value past that is brought within it, as the edges would
+  // overflow otherwise.  Every other value is applied as it is.
+  auto within = [](int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+  move(within(left), within(top));
+  outer_size_ = QSize(within(width), within(height));
+  outer_pending_ = true;
+  FitToOuterSize();
+}
+
+void Form::FitToOuterSize() {
+  const QSize frame = frameGeometry().size() - size();
+  resize(std::max(outer_size_.width() - frame.width(), 0),
+         std::max(outer_size_.height() - frame.height(), 0));
+  // Before the window is on the screen its frame is unknown (it reads as
+  // none); the size is fitted again when the frame turns up.
+  if (!frame.isNull()) outer_pending_ = false;
+}
+
+void Form::FitToOuterSizeOnceFramed() {
+  if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitToOuterSizeOnceFramed();
+}
+
+void Form::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitToOuterSizeOnceFramed();
+}
+
 void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (event->spontaneous()) return;  // the window system restoring it
-  if (OnShow) OnShow();
-  if (active_control_ != nullptr) active_control_->setFocus(Qt::OtherFocusReason);
+  if (!event->spontaneous()) {  // not the window system restoring it
+    if (OnShow) OnShow();
+    if (active_control_ != nullptr) active_control_->setFocus(Qt::OtherFocusReason);
+  }
+  FitToOuterSizeOnceFramed();
 }
 
 void Form::hideEvent(QHideEvent* event) {

@@ -6,6 +6,7 @@
 #ifndef PEMRICK_PLATFORM_FORM_H_
 #define PEMRICK_PLATFORM_FORM_H_
 
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,14 @@ class Form : public QWidget {
   void SetLeft(int left) { move(left, y()); }
   void SetTop(int top) { move(x(), top); }
 
+  // The window's size with its frame (what the settings keep).
+  int OuterWidth() const { return frameGeometry().width(); }
+  int OuterHeight() const { return frameGeometry().height(); }
+  // Places the window's outer edge and gives it that size, frame included.
+  // Until the window system has told the frame's size, the size asked for
+  // is kept, and the client area is fitted to it once the frame is known.
+  void SetOuterBounds(int left, int top, int width, int height);
+
   // The window font; controls without their own font take it.
   void SetFormFont(const Font& font);
   const Font& FormFont() const { return font_; }
@@ -72,14 +81,21 @@ class Form : public QWidget {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
+  void FitToOuterSize();
+  void FitToOuterSizeOnceFramed();
+
   std::string name_;
   std::string caption_;
   Font font_;
   BorderStyle border_ = BorderStyle::kDialog;
   QWidget* active_control_ = nullptr;
   QEventLoop* modal_loop_ = nullptr;
+  QSize outer_size_;
+  bool outer_pending_ = false;
 };
 
 }  // namespace vcl

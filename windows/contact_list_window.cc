@@ -4,14 +4,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QMoveEvent>
 #include <QResizeEvent>
-#include <QShowEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -21,7 +17,7 @@
 #include "platform/dialog_seam.h"
 #include "platform/screen.h"
 #include "platform/text.h"
-#include "windows/number_scan.h"
+#include "windows/stored_geometry.h"
 
 namespace {
 
@@ -30,9 +26,6 @@ const char kIchiran[] = "Ichiran";
 // The geometry and column widths when the settings hold none (the 20th
 // number is never read).
 const char kDefaultIchiran[] = "0,0,999,420,80,77,57,31,27,52,34,53,31,35,80,175,190,190,9,9";
-
-// The settings value is read from a copy of at most this many bytes.
-constexpr size_t kWorkingCopySize = 256;
 
 constexpr uint32_t kCentred = vcl::DT_CENTER | vcl::DT_VCENTER | vcl::DT_SINGLELINE;  // 37
 constexpr uint32_t kLeftAligned =
@@ -121,19 +114,10 @@ void ContactListWindow::LoadGeometry() {
   // is read, and the layout's geometry stays.
   std::string value;
   if (session_.HasSettings()) value = session_.ReadSetting(kConfig, kIchiran, kDefaultIchiran);
-  char copy[kWorkingCopySize];
-  const size_t length = std::min(value.size(), kWorkingCopySize - 1);
-  memcpy(copy, value.data(), length);
-  copy[length] = '\0';
-
-  if (static_cast<unsigned char>(copy[0]) > 0x20) {
-    const int32_t left = Zn().StrToLong(copy);
-    const char* cursor = copy;
-    const int32_t top = NextNumber(cursor);
-    const int32_t width = NextNumber(cursor);
-    const int32_t height = NextNumber(cursor);
-    SetOuterBounds(left, top, width, height);
-    for (int32_t col = 1; col < kColumns; ++col) grid->SetColWidth(col, NextWidth(cursor));
+  StoredGeometry stored(value);
+  if (stored.Usable()) {
+    SetOuterBounds(stored.left, stored.top, stored.width, stored.height);
+    for (int32_t col = 1; col < kColumns; ++col) grid->SetColWidth(col, stored.NextWidth());
   }
 
   const int32_t records = session_.LogBlock.RecordCount;
@@ -148,13 +132,8 @@ void ContactListWindow::LoadGeometry() {
 }
 
 void ContactListWindow::SaveGeometry() {
-  char value[kWorkingCopySize];
-  int length =
-      snprintf(value, sizeof value, "%d,%d,%d,%d,", Left(), Top(), OuterWidth(), OuterHeight());
-  for (int32_t col = 1; col < kColumns; ++col) {
-    length += snprintf(value + length, sizeof value - static_cast<size_t>(length), "%d,",
-                       grid->ColWidth(col));
-  }
+  std::string value = StoredGeometry::BoundsText(Left(), Top(), OuterWidth(), OuterHeight());
+  for (int32_t col = 1; col < kColumns; ++col) value += std::to_string(grid->ColWidth(col)) + ',';
   session_.WriteSetting(kConfig, kIchiran, value);
   ::RecordTable().swap(RecordTable);
 }
@@ -380,48 +359,10 @@ void ContactListWindow::CopyMissingSelection() {
   QGuiApplication::clipboard()->setText(vcl::ToQt(lines));
 }
 
-int ContactListWindow::OuterWidth() const { return frameGeometry().width(); }
-
-int ContactListWindow::OuterHeight() const { return frameGeometry().height(); }
-
-void ContactListWindow::SetOuterBounds(int left, int top, int width, int height) {
-  // Qt holds a window's edges as int and no window beyond QWIDGETSIZE_MAX:
-  // a hand-edited value past that is brought within it, as the edges would
-  // overflow otherwise.  Every other value is applied as it is.
-  auto within = [](int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
-  move(within(left), within(top));
-  outer_size_ = QSize(within(width), within(height));
-  outer_pending_ = true;
-  FitToOuterSize();
-}
-
-void ContactListWindow::FitToOuterSize() {
-  const QSize frame = frameGeometry().size() - size();
-  resize(std::max(outer_size_.width() - frame.width(), 0),
-         std::max(outer_size_.height() - frame.height(), 0));
-  for (vcl::DrawGrid* g : {grid, missingGrid}) {
-    if (g != nullptr) g->setGeometry(rect());
-  }
-  // Before the window is on the screen its frame is unknown (it reads as
-  // none); the size is fitted again when the frame turns up.
-  if (!frame.isNull()) outer_pending_ = false;
-}
-
 void ContactListWindow::resizeEvent(QResizeEvent* event) {
   vcl::Form::resizeEvent(event);
   // Either grid fills the client area.
   for (vcl::DrawGrid* g : {grid, missingGrid}) {
     if (g != nullptr) g->setGeometry(rect());
   }
-  if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
-}
-
-void ContactListWindow::moveEvent(QMoveEvent* event) {
-  vcl::Form::moveEvent(event);
-  if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
-}
-
-void ContactListWindow::showEvent(QShowEvent* event) {
-  vcl::Form::showEvent(event);
-  if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
 }

@@ -11,7 +11,6 @@
 #ifndef PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
 #define PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
 
-#include <QSize>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,12 +78,6 @@ class ContactListWindow : public vcl::Form {
   // selected fields, separated by tabs.
   void CopySelection();
 
-  // The window's size with its frame (what the settings keep).
-  int OuterWidth() const;
-  int OuterHeight() const;
-  // Places the window's outer edge and gives it that size, frame included.
-  void SetOuterBounds(int left, int top, int width, int height);
-
   // True while the mouse pointer is over the grid.
   bool PointerOverGrid() const { return pointer_over_grid_; }
 
@@ -93,8 +86,6 @@ class ContactListWindow : public vcl::Form {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
   // The wheel message, handed on by the grid: one row while the pointer is
   // over the grid, nothing otherwise.
@@ -108,16 +99,11 @@ class ContactListWindow : public vcl::Form {
   void SetViewCaption();
   // The grid showing.
   vcl::DrawGrid* ShownGrid() const { return showing_missing_ ? missingGrid : grid; }
-  // Until the window system has told the frame's size, the size asked for
-  // is kept, and the client area is fitted to it once the frame is known.
-  void FitToOuterSize();
 
   Session& session_;
   Conditions conditions_;
   bool showing_missing_ = false;
   bool missing_found_ = false;  // MissingUsers belongs to the last build
-  QSize outer_size_;
-  bool outer_pending_ = false;
   bool pointer_over_grid_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "windows/summary_window.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "windows/contact_list_window.h"
+#include "windows/stored_geometry.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ constexpr int kLeastCountWidth = 56;
 constexpr int kButtonRow = 41;  // the buttons' strip above the grid
 constexpr char kEsc = 27;
 constexpr char kEnter = '\r';
+
+const char kConfig[] = "Config";
+const char kShukei[] = "Shukei";
 
 // The window's fixed texts, written here in UTF-8 and held as CP932.
 struct SummaryTexts {
@@ -86,15 +91,32 @@ SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
   };
   grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
   grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { WheelScroll(grid, wparam); };
+  grid->OnCopy = [this](vcl::DrawGrid&) { CopyCell(); };
   QObject::connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     OpenCell(index.column() + 1, index.row() + 1);
   });
   SetActiveControl(grid);
   SetKindCaption();
   resize(480, 320);
+  LoadGeometry();
 }
 
-SummaryWindow::~SummaryWindow() = default;
+SummaryWindow::~SummaryWindow() { SaveGeometry(); }
+
+void SummaryWindow::LoadGeometry() {
+  std::string value;
+  if (session_.HasSettings()) value = session_.ReadSetting(kConfig, kShukei, "");
+  StoredGeometry stored(value);
+  if (!stored.Usable()) return;
+  SetOuterBounds(stored.left, stored.top, stored.width, stored.height);
+  own_size_ = true;
+}
+
+void SummaryWindow::SaveGeometry() {
+  if (!own_size_) return;
+  session_.WriteSetting(kConfig, kShukei,
+                        StoredGeometry::BoundsText(Left(), Top(), OuterWidth(), OuterHeight()));
+}
 
 std::string SummaryWindow::OpenFiles() const {
   return FieldText(session_.UserListBlock.UserListPath) + '\n' +
@@ -149,6 +171,9 @@ void SummaryWindow::FitGrid() {
     grid->SetColWidth(col, width);
     total += width + vcl::DrawGrid::kGridLineWidth;
   }
+  grid->SetRow(1);
+  grid->Invalidate();
+  if (own_size_) return;
   // The whole table when the screen has room for it; scroll bars otherwise.
   const int frame = 2 * grid->frameWidth() + 2;
   const QString widest_kind = vcl::ToQt(std::max(
@@ -164,8 +189,7 @@ void SummaryWindow::FitGrid() {
     height = std::min(height, room.height() * 9 / 10);
   }
   resize(width, height);
-  grid->SetRow(1);
-  grid->Invalidate();
+  own_size_ = true;
 }
 
 void SummaryWindow::SetKind(AwardKind kind) {
@@ -181,26 +205,33 @@ void SummaryWindow::SetKindCaption() {
   kindLine->SetCaption(station ? Texts().kind_station : Texts().kind_contact);
 }
 
-void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& cell) {
-  QRect rect = cell;
-  std::string text;
-  uint32_t format = kCentred;
+std::string SummaryWindow::CellText(int32_t col, int32_t row) const {
   const size_t b = row > 0 ? static_cast<size_t>(row) - 1 : 0;
   const size_t m = col > 0 ? static_cast<size_t>(col) - 1 : 0;
-  if (row == 0 && col == 0) {
-    text = Texts().corner;
-  } else if (row == 0) {
-    if (m <= Summary.AnyMode()) text = m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode;
+  if (b > Summary.AnyBand() || m > Summary.AnyMode()) return "";
+  if (row == 0 && col == 0) return Texts().corner;
+  if (row == 0) return m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode;
+  if (col == 0) return b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band;
+  return CountText(Summary.At(b, m).Of(Kind));
+}
+
+void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& cell) {
+  QRect rect = cell;
+  uint32_t format = kCentred;
+  if (row == 0 && col > 0) {
     format |= vcl::DT_NOPREFIX;  // a mode key is no caption
-  } else if (col == 0) {
-    if (b <= Summary.AnyBand())
-      text = b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band;
-  } else if (b <= Summary.AnyBand() && m <= Summary.AnyMode()) {
-    text = CountText(Summary.At(b, m).Of(Kind));
+  } else if (row > 0 && col > 0) {
     rect.setRight(rect.right() - kNumberIndent);
     format = kRightAligned;
   }
-  vcl::DrawTextA(sender.Canvas(), text.c_str(), -1, &rect, format);
+  vcl::DrawTextA(sender.Canvas(), CellText(col, row).c_str(), -1, &rect, format);
+}
+
+void SummaryWindow::CopyCell() {
+  const int32_t col = grid->Col(), row = grid->Row();
+  if (col < 1 || row < 1 || CellText(col, row).empty()) return;
+  // As the contact list copies a row: what names the row, then the cell.
+  QGuiApplication::clipboard()->setText(vcl::ToQt(CellText(0, row) + '\t' + CellText(col, row)));
 }
 
 void SummaryWindow::OnGridKey(vcl::DrawGrid& sender, char& key) {

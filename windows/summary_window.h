@@ -6,6 +6,12 @@
 // main window's key asks for it, and destroyed before the contact list.
 // Each ShowSummary counts afresh on the files open then; so does an
 // activation of the window after the main window has opened other files.
+//
+// Its place and size are read from the session's settings file ("Shukei",
+// written as "Ichiran" begins: left, top, width and height with the frame)
+// when it is made, and written there when it is destroyed.  Without a
+// stored geometry the first count fits the window to its table; from then
+// on the size is the operator's, and a larger table scrolls.
 #ifndef PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
 #define PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
 
@@ -23,9 +29,9 @@ class ContactListWindow;
 
 class SummaryWindow : public vcl::Form {
  public:
-  // `session` and `contact_list` outlive the window.
+  // Runs LoadGeometry; `session` and `contact_list` outlive the window.
   SummaryWindow(Session& session, ContactListWindow* contact_list);
-  ~SummaryWindow() override;
+  ~SummaryWindow() override;  // runs SaveGeometry
 
   // Controls, in the layout's creation order.
   vcl::SpeedButton* stationAwardButton;  // "アワード １(&1)": the station award
@@ -39,6 +45,11 @@ class SummaryWindow : public vcl::Form {
   AwardSummary Summary;
   AwardKind Kind = AwardKind::kStation;
 
+  void LoadGeometry();
+  // Writes the geometry once the window has one of its own (stored or
+  // fitted); a window never shown and never stored leaves the key absent.
+  void SaveGeometry();
+
   // Counts both awards on the open files (progress on the session's sink),
   // fits the grid to the table and shows (or raises) the window.
   void ShowSummary();
@@ -47,6 +58,12 @@ class SummaryWindow : public vcl::Form {
   // Builds the contact list for grid cell (col, row), 1 and up, under that
   // cell's conditions (double click, Enter).  The main window's boxes stay.
   void OpenCell(int32_t col, int32_t row);
+  // Copies the current cell to the clipboard as text, as the contact list
+  // copies a row: the band's name, a tab, the count as the cell shows it
+  // (Ctrl+C).
+  void CopyCell();
+  // The text grid cell (col, row) shows; empty beyond the table.
+  std::string CellText(int32_t col, int32_t row) const;
 
   void OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect);
   void OnGridKey(vcl::DrawGrid& sender, char& key);
@@ -64,6 +81,7 @@ class SummaryWindow : public vcl::Form {
   Session& session_;
   ContactListWindow* contact_list_;
   std::string counted_files_;  // OpenFiles() at the last count
+  bool own_size_ = false;      // stored, or fitted to a table once
 };
 
 #endif  // PEMRICK_WINDOWS_SUMMARY_WINDOW_H_

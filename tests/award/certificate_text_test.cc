@@ -6,15 +6,13 @@
 
 #include "logaccess/count_text.h"
 #include "port/cp932.h"
+#include "tests/support/zn_test_support.h"
 
 namespace {
 
+using zntest::Sjis;
+
 std::string U8(const std::string& cp932) { return port::Cp932ToUtf8(cp932); }
-std::string Sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
-  return out;
-}
 
 TEST(PaddedCountTextTest, BlanksByMagnitude) {
   struct {

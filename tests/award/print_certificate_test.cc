@@ -16,7 +16,6 @@
 
 #include "award/certificate_text.h"
 #include "platform/print/device_caps.h"
-#include "port/cp932.h"
 #include "tests/support/printed_page.h"
 #include "tests/support/zn_test_support.h"
 
@@ -24,12 +23,7 @@ namespace {
 
 using port::LOGPIXELSX;
 using port::LOGPIXELSY;
-
-std::string Sjis(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
-  return out;
-}
+using zntest::Sjis;
 
 // A paint device of any resolution.
 QImage DeviceAt(int dpi_x, int dpi_y) {

@@ -16,22 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "port/cp932.h"
 #include "port/files.h"
 #include "port/profile.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zn_test_support.h"
 
 using testsupport::TempDir;
+using zntest::Sjis;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Cp932(const std::string& utf8) {
-  std::string out;
-  EXPECT_TRUE(port::Utf8ToCp932(utf8, &out));
-  return out;
-}
 
 // A place whose program folder (and only that one) cannot be written.
 SettingsPlace Unwritable(const std::string& program_dir, std::string xdg, std::string home) {
@@ -128,9 +123,9 @@ TEST(SettingsFile, WhichConfigurationFolder) {
 TEST(SettingsFile, JapaneseFolderNamesComeBackInCp932) {
   TempDir t;
   std::string home = t.File("ホーム");
-  std::string name = SettingsFileName(Cp932(t.File("プログラム/pemrick")),
+  std::string name = SettingsFileName(Sjis(t.File("プログラム/pemrick")),
                                       Unwritable(t.File("プログラム"), "", home));
-  EXPECT_EQ(name, Cp932(home + "/.config/pemrick/pemrick.ini"));
+  EXPECT_EQ(name, Sjis(home + "/.config/pemrick/pemrick.ini"));
   EXPECT_TRUE(fs::is_directory(home + "/.config/pemrick"));
 }
 
@@ -218,7 +213,7 @@ TEST(HelpPage, BesideTheProgramFirstThenTheShareFolder) {
       {t.File("usr/bin/pemrick-club"), t.File("usr/share/pemrick-club/pemrick-club.html")},
       // Neither: the name beside the program, for the failure to show.
       {t.File("none/bin/pemrick"), t.File("none/bin/pemrick.html")},
-      {Cp932(t.File("ホーム/bin/pemrick")), Cp932(t.File("ホーム/share/pemrick/pemrick.html"))},
+      {Sjis(t.File("ホーム/bin/pemrick")), Sjis(t.File("ホーム/share/pemrick/pemrick.html"))},
   };
   for (const Case& c : cases) EXPECT_EQ(HelpPageName(c.exe), c.expected) << c.exe;
 }

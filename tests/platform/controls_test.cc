@@ -3,19 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dialog_seam.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/progress_dialog.h"
 #include "platform/screen.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/scripted_seam.h"
@@ -305,6 +311,62 @@ TEST(RealSeam, MessageBoxShowsTextsAndGivesPressedButton) {
     EXPECT_EQ(text, QString::fromUtf8("Ａ４用紙(縦)に印刷します。よろしいですか？"));
     EXPECT_EQ(title, QString::fromUtf8(" 交 信 証 明"));
   }
+}
+
+// The progress box through the real seam: a title and a close box, no
+// minimise or maximise button and no resizing; a longer text widens it;
+// its close box cancels the work.
+TEST(RealSeam, ProgressBoxHasTitleAndCloseBoxOnly) {
+  vcl::ProgressDialog dialog("progress");
+  dialog.Title = vcl::Sjis("QSOデータの取り込み");
+  dialog.Label = vcl::Sjis("読み込んでいます…");
+  dialog.CancelText = vcl::Sjis("キャンセル");
+  dialog.ShowAfterMs = 0;
+  const std::string long_label = vcl::Sjis(
+      "「2024年 移動運用 全記録 ADIF エクスポート 最終版.adi」を読み込んでいます…  1,000,000 件");
+  std::atomic<bool> lengthen{false};
+  Qt::WindowFlags flags;
+  QSize fixed_min, fixed_max;
+  int narrow = 0, wide = 0;
+  QTimer::singleShot(0, [&] {
+    QDialog* box = nullptr;
+    ASSERT_TRUE(vcl::WaitUntil([&] {
+      box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      return box != nullptr && box->isVisible();
+    }));
+    EXPECT_EQ(box->windowTitle(), QString::fromUtf8("QSOデータの取り込み"));
+    flags = box->windowFlags();
+    narrow = box->width();
+    lengthen = true;
+    auto* label = box->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(vcl::WaitUntil([&] { return label->text() == vcl::ToQt(long_label); }));
+    EXPECT_TRUE(vcl::WaitUntil([&] { return box->width() > narrow; }));
+    wide = box->width();
+    fixed_min = box->minimumSize();
+    fixed_max = box->maximumSize();
+    box->close();
+  });
+  const bool finished = dialog.Execute([&](vcl::ProgressTask& task) {
+    // Ends on its own should the box never turn up, so the test fails
+    // rather than hangs.
+    for (int step = 0; step < 1000 && !task.CancelRequested(); ++step) {
+      if (lengthen) task.SetLabel(long_label);
+      task.SetProgress(step, 1000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  EXPECT_FALSE(finished);  // the close box cancelled
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);  // only the hints given below
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowContextHelpButtonHint);
+  EXPECT_GT(wide, narrow);
+  EXPECT_EQ(fixed_min, fixed_max);  // a fixed size: nothing to maximise
+  EXPECT_EQ(fixed_max.width(), wide);
 }
 
 }  // namespace

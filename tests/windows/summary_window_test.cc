@@ -5,7 +5,10 @@
 #include "windows/summary_window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <map>
 #include <string>
@@ -20,6 +23,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
 #include "windows/contact_list_window.h"
+#include "windows/stored_geometry.h"
 
 namespace {
 
@@ -51,8 +55,8 @@ class SummaryWindowTest : public AppTest {
   // Users 1 to 12 are JA1AAA, JA2AAB, JA3AAC, JA4AAD, JA5AAE, ...  Record 3
   // is with a station not listed, record 7's mode is no column (lower
   // case), record 8's frequency names no band, record 9 is a portable call
-  // of a listed user.
-  void StartOnTheLog() {
+  // of a listed user.  `extra` goes into the settings file.
+  void StartOnTheLog(const std::string& extra = "") {
     struct Row {
       const char *call, *freq, *mode;
     };
@@ -68,7 +72,7 @@ class SummaryWindowTest : public AppTest {
     }
     const std::string log = dir.File("summary.mst");
     ASSERT_TRUE(testsupport::WriteLog(log, qsos, /*replace=*/true).ok());
-    Settings(MakeUserList(12), log);
+    Settings(MakeUserList(12), log, extra);
     Start();
     ASSERT_FALSE(program->application().Terminated());
     ShowMain();
@@ -297,6 +301,107 @@ TEST_F(SummaryWindowTest, MissingViewListsTheUsersNotWorked) {
   EXPECT_EQ(w.missingGrid->RowCount(), 12 - 5 + 1);  // the list's new conditions
   program.reset();
   EXPECT_EQ(Setting("Ichiran"), ichiran);
+}
+
+TEST_F(SummaryWindowTest, CopyKeyCopiesTheBandAndTheCurrentCount) {
+  StartOnTheLog();
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  const struct {
+    const char *band, *mode;  // "" for any
+    AwardKind kind;
+    const char* copied;  // UTF-8
+  } cases[] = {
+      {"7 MHz", "CW", AwardKind::kStation, "7 MHz\t2"},
+      {"7 MHz", "CW", AwardKind::kContact, "7 MHz\t3"},
+      {"144 MHz", "FT8", AwardKind::kContact, "144 MHz\t0"},
+      {"", "FT8", AwardKind::kContact, "全バンド\t2"},
+      {"", "", AwardKind::kStation, "全バンド\t5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.band) + "/" + c.mode);
+    QTest::keyClick(w.grid, c.kind == AwardKind::kStation ? Qt::Key_1 : Qt::Key_2);
+    const auto [col, row] = Cell(w.Summary, c.band, c.mode);
+    w.grid->setCurrentIndex(w.grid->model()->index(row - 1, col - 1));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.copied));
+  }
+  EXPECT_TRUE(w.Visible());
+  EXPECT_FALSE(ContactList().Visible());  // copying opens no list
+}
+
+// --- The settings value "Shukei" --------------------------------------------
+
+struct ShukeiCase {
+  const char* name;
+  std::string value;  // "<none>": no key at all
+  bool applied;       // the value's bounds, else the window fits the table
+  int left, top, width, height;
+};
+
+class ShukeiTest : public SummaryWindowTest, public testing::WithParamInterface<ShukeiCase> {};
+
+TEST_P(ShukeiTest, ReadAppliedAndKeptForTheNextRun) {
+  const ShukeiCase& c = GetParam();
+  StartOnTheLog(c.value == "<none>" ? "" : "Shukei=" + c.value + "\n");
+  SummaryWindow& w = Summary();
+  if (c.applied) {
+    EXPECT_EQ(w.Left(), c.left);
+    EXPECT_EQ(w.Top(), c.top);
+  }
+  OpenSummary();
+  if (c.applied) {
+    // The count keeps the stored size; a table larger than that scrolls.
+    EXPECT_EQ(w.OuterWidth(), c.width);
+    EXPECT_EQ(w.OuterHeight(), c.height);
+    const bool whole_table = c.width >= 400 && c.height >= 250;
+    EXPECT_EQ(w.grid->horizontalScrollBar()->isVisible(), !whole_table);
+  } else {
+    EXPECT_FALSE(w.grid->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(w.grid->verticalScrollBar()->isVisible());
+  }
+  const int left = w.Left(), top = w.Top(), width = w.OuterWidth(), height = w.OuterHeight();
+  program.reset();
+  EXPECT_EQ(Setting("Shukei"), StoredGeometry::BoundsText(left, top, width, height));
+
+  // The next run opens the window where and as large as this one left it.
+  Start();
+  EXPECT_EQ(Summary().Left(), left);
+  EXPECT_EQ(Summary().Top(), top);
+  EXPECT_EQ(Summary().OuterWidth(), width);
+  EXPECT_EQ(Summary().OuterHeight(), height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShukeiTest,
+    testing::Values(
+        ShukeiCase{"NoKeyFitsTheTable", "<none>", false, 0, 0, 0, 0},
+        ShukeiCase{"EmptyValueFitsTheTable", "", false, 0, 0, 0, 0},
+        ShukeiCase{"LeadingBlankFitsTheTable", "\" 10,20,500,300,\"", false, 0, 0, 0, 0},
+        ShukeiCase{"Stored", "10,20,500,300,", true, 10, 20, 500, 300},
+        ShukeiCase{"StoredWithoutTheLastComma", "-5,40,450,260", true, -5, 40, 450, 260},
+        ShukeiCase{"SmallerThanTheTable", "30,40,200,120,", true, 30, 40, 200, 120}),
+    [](const testing::TestParamInfo<ShukeiCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SummaryWindowTest, OperatorsSizeOutlastsTheNextCount) {
+  StartOnTheLog();
+  OpenSummary();
+  Summary().SetOuterBounds(30, 40, 260, 150);
+  Summary().Close();
+  ShowMain();
+  OpenSummary();  // counts again
+  EXPECT_EQ(Summary().OuterWidth(), 260);
+  EXPECT_EQ(Summary().OuterHeight(), 150);
+  program.reset();
+  EXPECT_EQ(Setting("Shukei"), "30,40,260,150,");
+}
+
+TEST_F(SummaryWindowTest, NeverShownWritesNoGeometry) {
+  StartOnTheLog();
+  program.reset();
+  EXPECT_EQ(Setting("Shukei"), "<absent>");
+  EXPECT_NE(Setting("Ichiran"), "<absent>");  // the contact list's, as always
 }
 
 // The screenshots, on the demo data.
