@@ -183,15 +183,17 @@ xdotool search --onlyvisible --name "^ 交 信 証 明$" >/dev/null 2>&1 &&
 sleep 0.5
 
 # --- 3. A cancelled import leaves nothing behind ----------------------------
+# Three times the first export's records (behind its three lines of
+# preamble and header): large enough that the import is still running
+# when the key arrives.
 OTHER="$WORK/exports/contest.adif"
-make_log "$OTHER" 1000000 >"$OTHER"
+{ cat "$ADIF"; tail -n +4 "$ADIF"; tail -n +4 "$ADIF"; } >"$OTHER"
 BEFORE=$(find "$DATA" | sort)
 xdotool windowfocus --sync "$WIN"
 click_at "$WIN" 76 166  # QSOデータを開く
 DLG=$(find_window "QSOデータのオープン") || fail "no log dialog from the button"
 choose_in "$DLG" "$OTHER"
 PROGRESS=$(find_window "QSOデータの取り込み" 100) || fail "no progress dialog for the second export"
-sleep 0.3
 xdotool windowfocus --sync "$PROGRESS" key Escape
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name "QSOデータの取り込み" >/dev/null 2>&1 || break
