@@ -171,6 +171,13 @@ TEST(WriterCutting, FixedFieldsAreCutAtCharacterBoundaries) {
       {"J" + Dbcs(10) + "X", "", "", "J" + Dbcs(9), "", "", true},
       {"", Dbcs(4) + "x", "\x8e", "", Dbcs(4), "", true},  // a half character is dropped
       {std::string("JA1\0ABC", 7), "", "", "JA1", "", "", true},
+      // A zero or a high byte anywhere in texts of every length up to 19.
+      {std::string("JA1ABCDE\0", 9), "", "", "JA1ABCDE", "", "", true},
+      {std::string("JA1ABCDEFGH\0JK", 14), "", "", "JA1ABCDEFGH", "", "", true},
+      {std::string("J\0", 2), "", "", "J", "", "", true},
+      {"JA1AB" + Dbcs(1), "", "", "JA1AB" + Dbcs(1), "", "", false},
+      {"JA1ABCDEFGHIJKL" + Dbcs(1), "", "", "JA1ABCDEFGHIJKL" + Dbcs(1), "", "", false},
+      {std::string("JA\x01\x7F"), "", "", std::string("JA\x01\x7F"), "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want_call);

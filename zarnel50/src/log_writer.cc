@@ -27,21 +27,47 @@ using namespace format;
 
 namespace {
 
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// Whether text holds neither a zero byte nor one of 0x80 or above, looked
+// at a word at a time: words overlap at the end, and a word with a zero
+// byte has a high bit in (w - kOnes) & ~w.
+bool IsAsciiWithoutZero(std::string_view text) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  uint64_t bits = 0;
+  auto word = [&bits](uint64_t w) { bits |= w | ((w - kOnes) & ~w); };
+  if (n >= 8) {
+    uint64_t w;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::memcpy(&w, p + i, 8);
+      word(w);
+    }
+    if (i < n) {
+      std::memcpy(&w, p + n - 8, 8);
+      word(w);
+    }
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    word(uint64_t{head} | uint64_t{tail} << 32);
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const auto c = static_cast<unsigned char>(p[i]);
+      bits |= c == 0 ? 0x80 : c;
+    }
+  }
+  return (bits & kHighs) == 0;
+}
+
 // The length of `text` up to its first zero byte, cut to at most `max`
 // bytes at a character boundary; sets *cut when anything was left off.
 size_t FitLength(std::string_view text, size_t max, bool* cut) {
-  if (text.size() <= max) {
-    // Most texts are short and plain ASCII: one pass without branches finds
-    // that they fit as they are.
-    unsigned char all = 0;
-    bool zero = false;
-    for (char ch : text) {
-      auto c = static_cast<unsigned char>(ch);
-      all |= c;
-      zero |= c == 0;
-    }
-    if (!zero && all < 0x80) return text.size();
-  }
+  // Most texts are short and plain ASCII, and fit as they are.
+  if (text.size() <= max && IsAsciiWithoutZero(text)) return text.size();
   size_t n = text.find('\0');
   if (n == std::string_view::npos) n = text.size();
   size_t fit = port::Cp932PrefixLength(text.substr(0, n), max);
