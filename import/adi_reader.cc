@@ -153,13 +153,13 @@ bool AdiReader::SkipToNextRecord(size_t from, size_t* resume) {
   return false;
 }
 
-int64_t AdiReader::CountLines(size_t offset) {
+int64_t LineCounter::LineOf(size_t offset) {
   if (offset > text_.size()) offset = text_.size();
-  if (offset < line_pos_) {
-    line_pos_ = 0;
+  if (offset < pos_) {
+    pos_ = 0;
     line_ = 1;
   }
-  const char* p = text_.data() + line_pos_;
+  const char* p = text_.data() + pos_;
   const char* end = text_.data() + offset;
   while (p < end) {
     const void* nl = std::memchr(p, '\n', static_cast<size_t>(end - p));
@@ -167,7 +167,7 @@ int64_t AdiReader::CountLines(size_t offset) {
     ++line_;
     p = static_cast<const char*>(nl) + 1;
   }
-  line_pos_ = offset;
+  pos_ = offset;
   return line_;
 }
 

@@ -28,6 +28,19 @@
 
 namespace importer {
 
+// The 1-based line of byte offsets in a text, counted on from the offset
+// asked for last: offsets asked for in order cost one pass over the text.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text) : text_(text) {}
+  int64_t LineOf(size_t offset);
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+  int64_t line_ = 1;
+};
+
 class AdiReader : public RecordSource {
  public:
   struct Stats {
@@ -79,7 +92,7 @@ class AdiReader : public RecordSource {
   // The position just past the next <EOR> from `from` on (or past an <EOH>
   // where the header's fields could still end); false when there is none.
   bool SkipToNextRecord(size_t from, size_t* resume);
-  int64_t CountLines(size_t offset);
+  int64_t CountLines(size_t offset) { return lines_.LineOf(offset); }
 
   std::string_view text_;
   bool utf8_;
@@ -89,9 +102,7 @@ class AdiReader : public RecordSource {
   int64_t records_ = 0;
   ParseError error_;
   Stats stats_;
-  // Line counting resumes from the last offset asked for.
-  size_t line_pos_ = 0;
-  int64_t line_ = 1;
+  LineCounter lines_{text_};
 };
 
 }  // namespace importer

@@ -5,6 +5,7 @@
 #include "import/adi_reader.h"
 #include "import/adx_reader.h"
 #include "import/input_file.h"
+#include "import/read_ahead.h"
 #include "port/cp932.h"
 
 namespace importer {
@@ -83,26 +84,42 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   // One kind of warning per MapIssue bit, and one for damaged records.
   constexpr int kDamagedWarning = kMapIssueKinds;
   WarningLog warnings(options, kMapIssueKinds + 1);
-  AdifRecord record;
   zarnel50::LogRecord out;
+  // A tagged file is read ahead on a thread of its own while this one maps
+  // and writes; its lines are counted here, apart from the reader's own
+  // count for the places of damaged records.
+  std::unique_ptr<ReadAhead> ahead;
+  std::unique_ptr<LineCounter> lines;
+  if (adi != nullptr) {
+    ahead = std::make_unique<ReadAhead>(adi);
+    lines = std::make_unique<LineCounter>(text);
+  }
+  auto line_of = [&](const AdifRecord& record) {
+    if (!lines) return source->LineOf(record);
+    return record.offset < 0 ? int64_t{0} : lines->LineOf(static_cast<size_t>(record.offset));
+  };
+  AdifRecord direct;  // the record read without read-ahead (ADX)
+  const AdifRecord* record = &direct;
+  const ParseError* error = &source->error();
+  auto next = [&] { return ahead ? ahead->Next(&record, &error) : source->Next(&direct); };
   auto report = [&](bool writing) {
     if (!options.progress) return;
     ImportProgress p;
     p.records = result->read;
     p.bytes_total = static_cast<int64_t>(text.size());
-    p.bytes_done = writing ? p.bytes_total : adi != nullptr ? record.offset : -1;
+    p.bytes_done = writing ? p.bytes_total : adi != nullptr ? record->offset : -1;
     p.writing = writing;
     options.progress(p);
   };
   int r;
-  while ((r = source->Next(&record)) > 0) {
+  while ((r = next()) > 0) {
     if (++result->read % kProgressEvery == 0) {
       if (options.Cancelled()) return CancelledStatus(in_path);
       report(false);
     }
     if (r == kNextDamaged) {
       ++result->skipped_damaged;
-      const ParseError& e = source->error();
+      const ParseError& e = *error;
       std::string text =
           Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>");
       if (result->skipped_damaged <= options.warnings_per_kind) {
@@ -111,10 +128,10 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
       warnings.Add(kDamagedWarning, text);
       continue;
     }
-    uint32_t issues = mapper.Map(record, &out);
+    uint32_t issues = mapper.Map(*record, &out);
     if (issues != 0) {
-      std::string where = in_path + ":" + std::to_string(source->LineOf(record)) + ": record " +
-                          std::to_string(record.number);
+      std::string where = in_path + ":" + std::to_string(line_of(*record)) + ": record " +
+                          std::to_string(record->number);
       if ((issues & kIssueNoCall) == 0) where += " (" + port::Cp932ToUtf8(out.call) + ")";
       for (int bit = 0; bit < kMapIssueKinds; ++bit) {
         if ((issues & (1u << bit)) == 0) continue;
@@ -135,13 +152,15 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     if (!s.ok()) return s;
     ++result->imported;
   }
+  const ParseError stopped = *error;  // the reader's, before it is stopped
+  ahead.reset();                      // the reader's thread has ended: its stats are final
   // Cut short beneath the reading: whatever it found, the records are not the file's.
   if (input.damaged()) return input.DamagedStatus();
   if (adi != nullptr) {
     result->lengths_in_characters = adi->stats().lengths_in_characters;
     result->cut_at_character = adi->stats().values_cut_at_character;
   }
-  if (r < 0) return zarnel50::Status::Corruption(Locate(in_path, source->error()));
+  if (r < 0) return zarnel50::Status::Corruption(Locate(in_path, stopped));
   if (result->imported == 0) {
     std::string why = std::to_string(result->skipped_no_call) + " without a call sign";
     if (result->skipped_damaged > 0)
