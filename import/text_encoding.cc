@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -250,7 +252,10 @@ const char* EncodingName(Encoding encoding) {
 
 size_t Utf8BomLength(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
 
-Encoding DetectEncoding(std::string_view text) {
+namespace {
+
+// Whether text is well-formed UTF-8.
+bool IsUtf8Text(std::string_view text) {
   // Most of an ADIF file is ASCII: skip it sixteen or eight bytes at a time
   // and check each run of other bytes on its own.
   const char* p = text.data();
@@ -275,10 +280,36 @@ Encoding DetectEncoding(std::string_view text) {
     while (p < end && static_cast<unsigned char>(*p) >= 0x80) ++p;
     // A run ends at an ASCII byte, which no character's sequence contains.
     if (!port::IsValidUtf8(std::string_view(run, static_cast<size_t>(p - run)))) {
-      return Encoding::kCp932;
+      return false;
     }
   }
-  return Encoding::kUtf8;
+  return true;
+}
+
+}  // namespace
+
+Encoding DetectEncoding(std::string_view text) {
+  // A large file is looked at in two halves at once, split at an ASCII byte
+  // (which no character's sequence holds, so each half is UTF-8 exactly when
+  // the text's part is).
+  constexpr size_t kSplitFrom = size_t{8} << 20;
+  size_t half = text.size() / 2;
+  while (text.size() >= kSplitFrom && half < text.size() &&
+         static_cast<unsigned char>(text[half]) >= 0x80) {
+    ++half;
+  }
+  if (text.size() >= kSplitFrom && half < text.size()) {
+    bool second = true;
+    try {
+      std::thread other([&] { second = IsUtf8Text(text.substr(half)); });
+      const bool first = IsUtf8Text(text.substr(0, half));
+      other.join();
+      return first && second ? Encoding::kUtf8 : Encoding::kCp932;
+    } catch (const std::system_error&) {
+      // No thread: one pass below.
+    }
+  }
+  return IsUtf8Text(text) ? Encoding::kUtf8 : Encoding::kCp932;
 }
 
 bool HasUtf16Bom(std::string_view text) {
