@@ -9,12 +9,26 @@ namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
 
+// Under AddressSanitizer every block comes from operator new, so that the
+// large arrays keep their checks (a mapping of our own has none).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapLargeBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMapLargeBlocks = false;
+#else
+constexpr bool kMapLargeBlocks = true;
+#endif
+#else
+constexpr bool kMapLargeBlocks = true;
+#endif
+
 size_t RoundUp(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
 }  // namespace
 
 void* AllocateLarge(size_t bytes) {
-  if (bytes < kHugePage) return ::operator new(bytes == 0 ? 1 : bytes);
+  if (!kMapLargeBlocks || bytes < kHugePage) return ::operator new(bytes == 0 ? 1 : bytes);
   if (bytes > SIZE_MAX - 2 * kHugePage) throw std::bad_alloc();
   // Mapped one huge page larger, then cut to a 2 MiB boundary at both ends.
   const size_t length = RoundUp(bytes);
@@ -36,7 +50,7 @@ void* AllocateLarge(size_t bytes) {
 
 void FreeLarge(void* block, size_t bytes) noexcept {
   if (block == nullptr) return;
-  if (bytes < kHugePage) {
+  if (!kMapLargeBlocks || bytes < kHugePage) {
     ::operator delete(block);
     return;
   }
