@@ -9,8 +9,6 @@ namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
 
-// Under AddressSanitizer every block comes from operator new, so that the
-// large arrays keep their checks (a mapping of our own has none).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMapLargeBlocks = false;
 #elif defined(__has_feature)
@@ -26,6 +24,8 @@ constexpr bool kMapLargeBlocks = true;
 size_t RoundUp(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
 }  // namespace
+
+bool LargeBlocksAreMapped() { return kMapLargeBlocks; }
 
 void* AllocateLarge(size_t bytes) {
   if (!kMapLargeBlocks || bytes < kHugePage) return ::operator new(bytes == 0 ? 1 : bytes);

@@ -22,6 +22,10 @@ namespace port {
 void* AllocateLarge(size_t bytes);
 // Gives back a block of AllocateLarge, with the size it was asked for.
 void FreeLarge(void* block, size_t bytes) noexcept;
+// Whether large blocks are mappings of their own: not under
+// AddressSanitizer, where every block comes from operator new so that the
+// large arrays keep its checks.
+bool LargeBlocksAreMapped();
 
 template <class T>
 struct LargeAllocator {

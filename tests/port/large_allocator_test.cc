@@ -10,18 +10,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 TEST(LargeVectorTest, KeepsItsContentsAsItGrowsAndShrinks) {
   port::LargeVector<uint32_t> v;
   for (uint32_t i = 0; i < (3u << 20); ++i) v.push_back(i * 2654435761u);  // 12 MiB
@@ -35,9 +23,9 @@ TEST(LargeVectorTest, KeepsItsContentsAsItGrowsAndShrinks) {
 }
 
 TEST(LargeVectorTest, ARequestTooLargeThrowsBadAlloc) {
-  // There blocks come from operator new, which AddressSanitizer ends the
-  // process in rather than throwing.
-  if (kAddressSanitizer) GTEST_SKIP() << "operator new under AddressSanitizer";
+  // Otherwise blocks come from operator new, which AddressSanitizer ends
+  // the process in rather than throwing.
+  if (!port::LargeBlocksAreMapped()) GTEST_SKIP() << "operator new under AddressSanitizer";
   port::LargeAllocator<uint8_t> a;
   EXPECT_THROW(a.allocate(SIZE_MAX - 1), std::bad_alloc);
   EXPECT_THROW(a.allocate(size_t{1} << 62), std::bad_alloc);
