@@ -364,7 +364,7 @@ class Walk {
     std::vector<unsigned char> pass(static_cast<size_t>(classes) + 1);
     const uint8_t pattern = script_.Byte();
     for (size_t c = 0; c < pass.size(); ++c) pass[c] = (pattern >> (c % 8)) & 1;
-    switch (script_.Byte() % 5) {
+    switch (script_.Byte() % 6) {
       case 0: {
         int32_t band = 99;
         char mode[5] = {'x', 'x', 'x', 'x', 'x'};
@@ -423,6 +423,26 @@ class Walk {
         if (r == 0) {
           FUZZ_CHECK(users_open_ && first >= 1);
           for (int32_t i = 0; i < count; ++i) FUZZ_CHECK(keys[static_cast<size_t>(i) * 7 + 6] == 0);
+        }
+        break;
+      }
+      case 5: {
+        // Users' shares agree with their keys' (ZNU_keys, then ZNT_tallyv).
+        const int32_t first = Number(users->UserCount);
+        const int32_t count = script_.Byte() % 64;
+        const unsigned char* p = script_.Byte() & 1 ? pass.data() : nullptr;
+        std::vector<int32_t> records(static_cast<size_t>(count) + 1, -7);
+        if (ZNT_usertally(log, users, first, count, p, records.data()) != 0) break;
+        FUZZ_CHECK(log_open_ && users_open_ && first >= 1);
+        std::string keys(static_cast<size_t>(count) * 7 + 1, 'x');
+        std::vector<int32_t> want(static_cast<size_t>(count) + 1, -7);
+        if (ZNU_keys(users, first, count, keys.data()) != 0 ||
+            ZNT_tallyv(log, count, keys.data(), 7, p, want.data()) != 0) {
+          break;  // a file cut short meanwhile
+        }
+        for (int32_t i = 0; i < count; ++i) {
+          FUZZ_CHECK(records[i] >= -1 && records[i] <= log->RecordCount);
+          if (records[i] >= 0) FUZZ_CHECK(records[i] == want[i]);
         }
         break;
       }

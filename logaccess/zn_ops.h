@@ -34,6 +34,8 @@ struct ZnOps {
   int32_t (*ZNT_pairs)(LogBlock*, const char*, int32_t*, int32_t*, int32_t);
   int32_t (*ZNT_scan)(LogBlock*, UserListBlock*, const unsigned char*, int32_t, int32_t, int32_t*,
                       int32_t*);
+  int32_t (*ZNT_usertally)(LogBlock*, UserListBlock*, int32_t, int32_t, const unsigned char*,
+                           int32_t*);
 };
 
 // The library's own operations.

@@ -58,7 +58,8 @@ std::vector<unsigned char> ClassPassTable(LogBlock* log, const Conditions& condi
       zn.User_Seek != real.User_Seek || zn.FreqPCheck != real.FreqPCheck ||
       zn.ZNT_classes != real.ZNT_classes || zn.ZNT_class != real.ZNT_class ||
       zn.ZNT_tally != real.ZNT_tally || zn.ZNT_tallyv != real.ZNT_tallyv ||
-      zn.ZNT_pairs != real.ZNT_pairs || zn.ZNT_scan != real.ZNT_scan) {
+      zn.ZNT_pairs != real.ZNT_pairs || zn.ZNT_scan != real.ZNT_scan ||
+      zn.ZNT_usertally != real.ZNT_usertally) {
     return {};
   }
   int32_t classes = zn.ZNT_classes(log);

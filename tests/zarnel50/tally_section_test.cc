@@ -118,6 +118,65 @@ TEST_F(TallySectionTest, OperationsRefuseWhatTheyCannotAnswer) {
   ZarnelClose(&log, 0);
 }
 
+// Users' shares straight from the section give what ZNT_tallyv gives for
+// their keys, -1 for keys it does not answer for, for each of two user
+// lists opened one after the other in the same block.
+TEST_F(TallySectionTest, UsersTallyAsTheirKeysDo) {
+  const std::vector<std::vector<zarnel50::UserEntry>> lists = {
+      {{"JA1ABC", "a"},
+       {"K1A", "b"},
+       {"JR9ZZZ", "c"},
+       {"\x83\x41\x83\x42", "d"},
+       {"JA1ABCDEF", "e"},
+       {"7K1XYZ", "f"},
+       {"JA1AB", "g"}},
+      // As many users, in another order: only the list tells them apart.
+      {{"7K1XYZ", "f"},
+       {"JA1AB", "g"},
+       {"ZZ9\x83\x41", "h"},
+       {"JA1ABC/P", "i"},
+       {"K1A", "b"},
+       {"JR9ZZZ", "c"},
+       {"JA1ABCD", "j"}},
+  };
+  LogBlock log{};
+  ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
+  const std::vector<unsigned char> cw(static_cast<size_t>(ZNT_classes(&log)), 1);
+  UserListBlock users = zntest::FreshUserBlock();
+  for (size_t l = 0; l < lists.size(); ++l) {
+    const std::string path = dir_.File("list" + std::to_string(l) + ".usr");
+    ASSERT_TRUE(zntest::WriteUsers(path, lists[l]).ok());
+    ASSERT_EQ(User_open(0, 0, &users, path.c_str()), 0);
+    const int32_t n = users.UserCount;
+    std::vector<char> keys(static_cast<size_t>(n) * 7);
+    ASSERT_EQ(ZNU_keys(&users, 1, n, keys.data()), 0);
+    for (const unsigned char* pass : {static_cast<const unsigned char*>(nullptr), cw.data()}) {
+      std::vector<int32_t> want(static_cast<size_t>(n)), got(static_cast<size_t>(n), -7);
+      ASSERT_EQ(ZNT_tallyv(&log, n, keys.data(), 7, pass, want.data()), 0);
+      for (int32_t i = 0; i < n; ++i) {
+        const std::string key(&keys[static_cast<size_t>(i) * 7]);
+        bool ascii = !key.empty();
+        for (char c : key) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (!ascii) want[static_cast<size_t>(i)] = -1;
+      }
+      // All at once, and a piece from the middle.
+      ASSERT_EQ(ZNT_usertally(&log, &users, 1, n, pass, got.data()), 0);
+      EXPECT_EQ(got, want) << "list " << l;
+      int32_t piece[2] = {-7, -7};
+      ASSERT_EQ(ZNT_usertally(&log, &users, 2, 2, pass, piece), 0);
+      EXPECT_EQ(piece[0], want[1]);
+      EXPECT_EQ(piece[1], want[2]);
+    }
+    int32_t one = 0;
+    EXPECT_NE(ZNT_usertally(&log, &users, 0, 1, nullptr, &one), 0);
+    EXPECT_NE(ZNT_usertally(&log, &users, n, 2, nullptr, &one), 0);
+    EXPECT_NE(ZNT_usertally(&log, nullptr, 1, 1, nullptr, &one), 0);
+    User_close(&users);
+    EXPECT_NE(ZNT_usertally(&log, &users, 1, 1, nullptr, &one), 0);  // closed
+  }
+  ZarnelClose(&log, 0);
+}
+
 TEST_F(TallySectionTest, ALogWithAnUnreadableRecordGetsNoSection) {
   std::string bytes = zntest::ReadBytes(mst_);
   auto* data = reinterpret_cast<uint8_t*>(bytes.data());

@@ -163,7 +163,15 @@ ZN_API int32_t StrToLong(const char* text);
  * record of the range has a call key on the list, the list's current user
  * is afterwards the one User_Seek gives for the last of them, as a
  * User_Seek per record would leave it.  0 on success, 1 otherwise (also
- * when either file was cut short beneath its mapping). */
+ * when either file was cut short beneath its mapping).
+ * ZNT_usertally: ZNT_tally for the call keys of users `first` to
+ * first + count - 1 of the open user list `users` (the keys ZNU_keys gives),
+ * the number for user first + i into records[i]; -1 there for a user whose
+ * key is empty or not plain ASCII, which the section does not answer for
+ * (the library cuts a search key at a character boundary).  Where each
+ * user's key lies in the section is found once per log and user list.  0 on
+ * success; 1 when any of the users cannot be read, the log has no sound
+ * section, or either file was cut short beneath its mapping. */
 ZN_API int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char* keys);
 ZN_API int32_t ZNT_classes(LogBlock* block);
 ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key);
@@ -175,6 +183,8 @@ ZN_API int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int
                          int32_t room);
 ZN_API int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass,
                         int32_t first, int32_t last, int32_t* numbers, int32_t* matches);
+ZN_API int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int32_t count,
+                             const unsigned char* pass, int32_t* records);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -174,4 +174,62 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
   return 0;
 }
 
+int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int32_t count,
+                      const unsigned char* pass, int32_t* records) {
+  // What user_slots() holds for a user besides a slot.
+  constexpr int32_t kNoRecords = -1, kNotAnswered = -2, kUnreadable = -3;
+  LogFile* log = FindLog(block);
+  UserFile* list = FindUsers(users);
+  TallyView* t = KeyTally(log);
+  if (t == nullptr || list == nullptr || list->damaged() || first < 1 || count < 0 ||
+      (count > 0 && records == nullptr) || int64_t{first} + count - 1 > list->count()) {
+    return 1;
+  }
+  std::vector<int32_t>& slots = log->user_slots();
+  if (!log->UserSlotsFor(users, users->LibArea1) || slots.size() != list->count()) {
+    slots.assign(list->count(), kUnreadable);
+    for (uint32_t n = 1; n <= list->count(); ++n) {
+      std::string_view call, name;
+      if (!list->User(n, &call, &name)) continue;
+      // The key ZNU_keys gives: up to 6 bytes, ending at a zero byte.
+      uint64_t key6 = 0;
+      size_t length = 0;
+      bool ascii = true;
+      for (; length < 6 && length < call.size() && call[length] != '\0'; ++length) {
+        const auto c = static_cast<unsigned char>(call[length]);
+        ascii = ascii && c < 0x80;
+        key6 |= uint64_t{c} << (8 * length);
+      }
+      uint32_t s = 0;
+      slots[n - 1] = length == 0 || !ascii ? kNotAnswered
+                     : t->Find(key6, &s)   ? static_cast<int32_t>(s)
+                                           : kNoRecords;
+    }
+    if (list->damaged() || log->damaged()) {
+      slots.clear();
+      return 1;
+    }
+    log->SetUserSlotsFor(users, users->LibArea1);
+  }
+  const int32_t* at = slots.data() + (first - 1);
+  constexpr int32_t kAhead = 8;
+  for (int32_t i = 0; i < count && i < kAhead; ++i) {
+    if (at[i] >= 0) t->PrefetchSlot(static_cast<uint32_t>(at[i]));
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count && at[i + kAhead] >= 0) {
+      t->PrefetchSlot(static_cast<uint32_t>(at[i + kAhead]));
+    }
+    const int32_t s = at[i];
+    if (s == kUnreadable) return 1;
+    if (s >= 0) {
+      const uint64_t n = t->Count(static_cast<uint32_t>(s), pass);
+      records[i] = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+    } else {
+      records[i] = s == kNoRecords ? 0 : -1;
+    }
+  }
+  return log->damaged() || list->damaged() ? 1 : 0;
+}
+
 }  // extern "C"

@@ -111,6 +111,18 @@ class LogFile : public OpenFile {
     std::memcpy(listed_ref_, ref, sizeof(listed_ref_));
   }
 
+  // Per user of the user list named by `owner` and `ref` (as for listed()),
+  // the slot of the tally section its call key has (ZNT_usertally).
+  std::vector<int32_t>& user_slots() { return user_slots_; }
+  bool UserSlotsFor(const void* owner, const unsigned char* ref) const {
+    return user_slots_owner_ == owner &&
+           std::memcmp(user_slots_ref_, ref, sizeof(user_slots_ref_)) == 0;
+  }
+  void SetUserSlotsFor(const void* owner, const unsigned char* ref) {
+    user_slots_owner_ = owner;
+    std::memcpy(user_slots_ref_, ref, sizeof(user_slots_ref_));
+  }
+
   // Position of ZNW_seek / ZNW_skip in the same order (-1: none yet).
   int64_t record_pos() const { return record_pos_; }
   void set_record_pos(int64_t pos) { record_pos_ = pos; }
@@ -128,6 +140,9 @@ class LogFile : public OpenFile {
   std::vector<uint8_t> listed_;
   const void* listed_owner_ = nullptr;
   unsigned char listed_ref_[kRefSize] = {};
+  std::vector<int32_t> user_slots_;
+  const void* user_slots_owner_ = nullptr;
+  unsigned char user_slots_ref_[kRefSize] = {};
 
   SampledSearch search_;
   // The key table is made at the (index_count / kSearchesPerTable)-th

@@ -150,6 +150,7 @@ class TallyView {
   // Records of the key in `slot` whose class c has pass[c] nonzero (every
   // record for a null `pass`).
   uint64_t Count(uint32_t slot, const uint8_t* pass) const;
+  void PrefetchSlot(uint32_t slot) const { __builtin_prefetch(Slot(slot)); }
 
   // The (class, records) pairs of the key in `slot`, at most `room` of them
   // into the two arrays; returns how many the key has.
