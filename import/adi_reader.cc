@@ -29,27 +29,21 @@ bool EqualsUpper(std::string_view name, std::string_view upper) {
 
 bool EndsName(char c) { return c == ':' || c == '>' || c == '<' || IsBlank(c); }
 
-#if defined(__SSE2__)
-// Bit k set when byte k of v ends a tag's name (':', '>', '<' or a blank).
-unsigned NameEndBits(__m128i v) {
-  __m128i m = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')),
-                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
-                                        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
-                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))),
-                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
-  return static_cast<unsigned>(_mm_movemask_epi8(m));
-}
-#endif
-
 // The first position from i on (before n) that holds a byte ending a tag's
 // name (':', '>', '<' or a blank); n when there is none.
 size_t NameEnd(const char* t, size_t i, size_t n) {
 #if defined(__SSE2__)
   // Names are short: one look at sixteen bytes mostly finds the end.
   if (i + 16 <= n) {
-    unsigned bits = NameEndBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+    __m128i m = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+    unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
     if (bits != 0) return i + static_cast<size_t>(std::countr_zero(bits));
     i += 16;
   }
@@ -58,7 +52,19 @@ size_t NameEnd(const char* t, size_t i, size_t n) {
   return i;
 }
 
-// "EOH" and "EOR" as UpperNameWords gives them.
+// The end of the run of digits from d on (before n), with its number in
+// *value; counting stops once the number is past any length the file can
+// hold, so that it never overflows.
+size_t ReadDigits(const char* t, size_t d, size_t n, int64_t* value) {
+  int64_t v = 0;
+  for (; d < n && t[d] >= '0' && t[d] <= '9'; ++d) {
+    if (v <= static_cast<int64_t>(n)) v = v * 10 + (t[d] - '0');
+  }
+  *value = v;
+  return d;
+}
+
+// "EOH" and "EOR" in upper case, as ReadUsualTag packs a name.
 constexpr uint64_t kEohWord = 'E' | 'O' << 8 | 'H' << 16;
 constexpr uint64_t kEorWord = 'E' | 'O' << 8 | 'R' << 16;
 
@@ -213,13 +219,8 @@ bool AdiReader::ReadUsualTag(size_t pos, Tag* tag) const {
       tag->bare = b != 0 ? kOtherBare : a == kEohWord ? kEoh : a == kEorWord ? kEor : kOtherBare;
       return true;
     }
-    // Counted as ReadTag counts.
-    size_t d = i + 1;
     int64_t value = 0;
-    while (d < n && t[d] >= '0' && t[d] <= '9') {
-      if (value <= static_cast<int64_t>(n)) value = value * 10 + (t[d] - '0');
-      ++d;
-    }
+    const size_t d = ReadDigits(t, i + 1, n, &value);
     if (d == i + 1 || d >= n || t[d] != '>') return false;
     tag->length = value;
     tag->end = d + 1;
@@ -262,13 +263,8 @@ bool AdiReader::ReadTag(size_t pos, Tag* tag, const char** why) const {
         return true;
       }
       if (t[i] == ':') {
-        size_t d = i + 1;
         int64_t length = 0;
-        // Counted as the general reading counts (it stops beyond the file).
-        while (d < n && t[d] >= '0' && t[d] <= '9') {
-          if (length <= static_cast<int64_t>(n)) length = length * 10 + (t[d] - '0');
-          ++d;
-        }
+        const size_t d = ReadDigits(t, i + 1, n, &length);
         if (d > i + 1 && d < n && t[d] == '>') {
           tag->name = text_.substr(pos + 1, i - pos - 1);
           tag->length = length;

@@ -105,8 +105,6 @@ const AdifNameHash& AdifNameHashTable() {
   return table;
 }
 
-namespace {}  // namespace
-
 AdifField LookupAdifFieldAnyCase(std::string_view name, size_t readable) {
   size_t n = name.size();
   if (n == 0 || n >= 16) return kAdifFieldCount;
