@@ -89,14 +89,11 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   // and writes; its lines are counted here, apart from the reader's own
   // count for the places of damaged records.
   std::unique_ptr<ReadAhead> ahead;
-  std::unique_ptr<LineCounter> lines;
-  if (adi != nullptr) {
-    ahead = std::make_unique<ReadAhead>(adi);
-    lines = std::make_unique<LineCounter>(text);
-  }
+  if (adi != nullptr) ahead = std::make_unique<ReadAhead>(adi);
+  LineCounter lines(text);
   auto line_of = [&](const AdifRecord& record) {
-    if (!lines) return source->LineOf(record);
-    return record.offset < 0 ? int64_t{0} : lines->LineOf(static_cast<size_t>(record.offset));
+    if (!ahead) return source->LineOf(record);
+    return record.offset < 0 ? int64_t{0} : lines.LineOf(static_cast<size_t>(record.offset));
   };
   AdifRecord direct;  // the record read without read-ahead (ADX)
   const AdifRecord* record = &direct;
