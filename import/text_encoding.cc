@@ -293,20 +293,19 @@ Encoding DetectEncoding(std::string_view text) {
   // (which no character's sequence holds, so each half is UTF-8 exactly when
   // the text's part is).
   constexpr size_t kSplitFrom = size_t{8} << 20;
-  size_t half = text.size() / 2;
-  while (text.size() >= kSplitFrom && half < text.size() &&
-         static_cast<unsigned char>(text[half]) >= 0x80) {
-    ++half;
-  }
-  if (text.size() >= kSplitFrom && half < text.size()) {
-    bool second = true;
-    try {
-      std::thread other([&] { second = IsUtf8Text(text.substr(half)); });
-      const bool first = IsUtf8Text(text.substr(0, half));
-      other.join();
-      return first && second ? Encoding::kUtf8 : Encoding::kCp932;
-    } catch (const std::system_error&) {
-      // No thread: one pass below.
+  if (text.size() >= kSplitFrom) {
+    size_t half = text.size() / 2;
+    while (half < text.size() && static_cast<unsigned char>(text[half]) >= 0x80) ++half;
+    if (half < text.size()) {
+      bool second = true;
+      try {
+        std::thread other([&] { second = IsUtf8Text(text.substr(half)); });
+        const bool first = IsUtf8Text(text.substr(0, half));
+        other.join();
+        return first && second ? Encoding::kUtf8 : Encoding::kCp932;
+      } catch (const std::system_error&) {
+        // No thread: one pass below.
+      }
     }
   }
   return IsUtf8Text(text) ? Encoding::kUtf8 : Encoding::kCp932;
