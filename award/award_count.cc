@@ -128,36 +128,26 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
   // last, so the last takes the steps it always took).
   if (zn.User_Read == RealZnOps().User_Read && zn.ZNU_keys == RealZnOps().ZNU_keys) {
     const int32_t last = users->UserCount - 1;
-    // Each user's share straight from the section, which knows where each
-    // user's key lies once asked (ZNT_usertally); the users it does not
-    // answer for, and every user once it fails, as below.
-    bool by_user = zn.ZNT_usertally == RealZnOps().ZNT_usertally;
     while (n <= last) {
       const int32_t end =
           std::min<int64_t>(last, int64_t{n} + kProgressStep - 1 - (n - 1) % kProgressStep);
       const int32_t m = end - n + 1;
-      by_user = by_user && tally && zn.ZNT_usertally(log, users, n, m, classes, records) == 0;
-      if (by_user) {
-        bool any_walk = false;
-        for (int32_t i = 0; i < m; ++i) any_walk = any_walk || records[i] < 0;
-        // The walk needs the key.
-        if (any_walk && zn.ZNU_keys(users, n, m, keys[0]) != 0) break;
-        if (progress && end % kProgressStep == 0) progress->SetPosition(end);
-        for (int32_t i = 0; i < m; ++i) {
-          if (records[i] < 0) {
-            count.Add(CountUserAward(log, keys[i], kind, conditions));
-          } else {
-            count.Add(kind == AwardKind::kStation ? (records[i] > 0 ? 1 : 0) : records[i]);
-          }
-        }
-        n = end + 1;
-        continue;
-      }
-      if (zn.ZNU_keys(users, n, m, keys[0]) != 0) break;
-      for (int32_t i = 0; i < m; ++i) walk[i] = !tally || !TallyKey(keys[i]);
-      pending = m;
+      // Each user's share straight from the section, which knows where each
+      // user's key lies once asked; on a failure the users from here on are
+      // read one at a time below.
+      if (zn.ZNT_usertally(log, users, n, m, classes, records) != 0) break;
+      bool any_walk = false;
+      for (int32_t i = 0; i < m; ++i) any_walk = any_walk || records[i] < 0;
+      // The walk needs the key.
+      if (any_walk && zn.ZNU_keys(users, n, m, keys[0]) != 0) break;
       if (progress && end % kProgressStep == 0) progress->SetPosition(end);
-      settle();
+      for (int32_t i = 0; i < m; ++i) {
+        if (records[i] < 0) {
+          count.Add(CountUserAward(log, keys[i], kind, conditions));
+        } else {
+          count.Add(kind == AwardKind::kStation ? (records[i] > 0 ? 1 : 0) : records[i]);
+        }
+      }
       n = end + 1;
     }
     if (n > 1) {

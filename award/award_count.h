@@ -25,11 +25,11 @@ enum class AwardKind {
 //
 // When the log's index has a sound tally section and the table holds the
 // library's own operations, each user's share comes from the section
-// instead (ZNT_tallyv, asked for the users between two moves of the bar at
-// once; the users read 50 at a time with ZNU_keys): the same count, the
-// same progress calls, and both blocks left as the walk leaves them.  The
-// last user, users whose key is not plain ASCII and every user from a
-// failure of the section on take the walk.
+// instead (ZNT_usertally, asked for the users between two moves of the bar
+// at once; after a failure ZNT_tallyv for the users read one at a time):
+// the same count, the same progress calls, and both blocks left as the walk
+// leaves them.  The last user, users whose key is not plain ASCII and every
+// user from a failure of the section on take the walk.
 //
 // `progress` may be null.  Otherwise it is shown with the range 1 to
 // UserCount, moved at every 50th user and at the end to UserCount; hiding it
