@@ -192,18 +192,12 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int3
       std::string_view call, name;
       if (!list->User(n, &call, &name)) continue;
       // The key ZNU_keys gives: up to 6 bytes, ending at a zero byte.
-      uint64_t key6 = 0;
-      size_t length = 0;
-      bool ascii = true;
-      for (; length < 6 && length < call.size() && call[length] != '\0'; ++length) {
-        const auto c = static_cast<unsigned char>(call[length]);
-        ascii = ascii && c < 0x80;
-        key6 |= uint64_t{c} << (8 * length);
-      }
+      const uint64_t key6 = zarnel50::format::CallKey6(call);
+      const bool ascii = (key6 & 0x808080808080ull) == 0;
       uint32_t s = 0;
-      slots[n - 1] = length == 0 || !ascii ? kNotAnswered
-                     : t->Find(key6, &s)   ? static_cast<int32_t>(s)
-                                           : kNoRecords;
+      slots[n - 1] = key6 == 0 || !ascii ? kNotAnswered
+                     : t->Find(key6, &s) ? static_cast<int32_t>(s)
+                                         : kNoRecords;
     }
     if (list->damaged() || log->damaged()) {
       slots.clear();
