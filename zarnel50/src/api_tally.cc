@@ -129,8 +129,8 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
       static_cast<uint32_t>(last) > t.records()) {
     return 1;
   }
-  std::vector<uint8_t>& listed = log->listed();
-  if (!log->ListedFor(users, users->LibArea1) || listed.size() != t.slot_count()) {
+  std::vector<uint8_t>& listed = log->listed().table();
+  if (!log->listed().For(users, users->LibArea1) || listed.size() != t.slot_count()) {
     // What User_Seek answers for each call key, asked once: found, and the
     // user it finds readable (User_Seek's own test, without its copy into
     // the block).
@@ -148,7 +148,7 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
       listed.clear();
       return 1;
     }
-    log->SetListedFor(users, users->LibArea1);
+    log->listed().SetFor(users, users->LibArea1);
   }
   const uint8_t* slots = t.record_slots();
   const uint8_t* classes = t.record_classes();
@@ -185,8 +185,8 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int3
       (count > 0 && records == nullptr) || int64_t{first} + count - 1 > list->count()) {
     return 1;
   }
-  std::vector<int32_t>& slots = log->user_slots();
-  if (!log->UserSlotsFor(users, users->LibArea1) || slots.size() != list->count()) {
+  std::vector<int32_t>& slots = log->user_slots().table();
+  if (!log->user_slots().For(users, users->LibArea1) || slots.size() != list->count()) {
     slots.assign(list->count(), kUnreadable);
     for (uint32_t n = 1; n <= list->count(); ++n) {
       std::string_view call, name;
@@ -203,7 +203,7 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int3
       slots.clear();
       return 1;
     }
-    log->SetUserSlotsFor(users, users->LibArea1);
+    log->user_slots().SetFor(users, users->LibArea1);
   }
   const int32_t* at = slots.data() + (first - 1);
   constexpr int32_t kAhead = 8;

@@ -99,29 +99,32 @@ class LogFile : public OpenFile {
   // The index's tally section (attached only for a version-3 index whose
   // section head is sound; its body is checked at first use).
   TallyView& tally() { return tally_; }
-  // The per-slot "listed" bytes of the tally section for the user list
-  // named by `owner` (its reference bytes, `ref`): kept for the last list
-  // asked about, made again when another one is asked about.
-  std::vector<uint8_t>& listed() { return listed_; }
-  bool ListedFor(const void* owner, const unsigned char* ref) const {
-    return listed_owner_ == owner && std::memcmp(listed_ref_, ref, sizeof(listed_ref_)) == 0;
-  }
-  void SetListedFor(const void* owner, const unsigned char* ref) {
-    listed_owner_ = owner;
-    std::memcpy(listed_ref_, ref, sizeof(listed_ref_));
-  }
+  // A table made for one user list, named by its block (`owner`) and that
+  // block's reference bytes (`ref`): kept for the last list asked about,
+  // made again when another one is asked about.
+  template <typename T>
+  class ForUserList {
+   public:
+    std::vector<T>& table() { return table_; }
+    bool For(const void* owner, const unsigned char* ref) const {
+      return owner_ == owner && std::memcmp(ref_, ref, sizeof(ref_)) == 0;
+    }
+    void SetFor(const void* owner, const unsigned char* ref) {
+      owner_ = owner;
+      std::memcpy(ref_, ref, sizeof(ref_));
+    }
 
-  // Per user of the user list named by `owner` and `ref` (as for listed()),
-  // the slot of the tally section its call key has (ZNT_usertally).
-  std::vector<int32_t>& user_slots() { return user_slots_; }
-  bool UserSlotsFor(const void* owner, const unsigned char* ref) const {
-    return user_slots_owner_ == owner &&
-           std::memcmp(user_slots_ref_, ref, sizeof(user_slots_ref_)) == 0;
-  }
-  void SetUserSlotsFor(const void* owner, const unsigned char* ref) {
-    user_slots_owner_ = owner;
-    std::memcpy(user_slots_ref_, ref, sizeof(user_slots_ref_));
-  }
+   private:
+    std::vector<T> table_;
+    const void* owner_ = nullptr;
+    unsigned char ref_[kRefSize] = {};
+  };
+  // Per slot of the tally section, whether User_Seek finds its call key in
+  // the list (ZNT_scan).
+  ForUserList<uint8_t>& listed() { return listed_; }
+  // Per user of the list, the slot of the tally section its call key has
+  // (ZNT_usertally).
+  ForUserList<int32_t>& user_slots() { return user_slots_; }
 
   // Position of ZNW_seek / ZNW_skip in the same order (-1: none yet).
   int64_t record_pos() const { return record_pos_; }
@@ -137,12 +140,8 @@ class LogFile : public OpenFile {
   LogIndexView index_;
   const uint8_t* cover_ = nullptr;
   TallyView tally_;
-  std::vector<uint8_t> listed_;
-  const void* listed_owner_ = nullptr;
-  unsigned char listed_ref_[kRefSize] = {};
-  std::vector<int32_t> user_slots_;
-  const void* user_slots_owner_ = nullptr;
-  unsigned char user_slots_ref_[kRefSize] = {};
+  ForUserList<uint8_t> listed_;
+  ForUserList<int32_t> user_slots_;
 
   SampledSearch search_;
   // The key table is made at the (index_count / kSearchesPerTable)-th
