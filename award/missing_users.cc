@@ -1,10 +1,39 @@
 #include "award/missing_users.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "award/award_count.h"
 #include "logaccess/zn_ops.h"
 #include "port/cp932.h"
+
+namespace {
+
+// The user the block holds, as a missing one: the call sign as read, before
+// the walk's cut (one that fills the field may have been cut inside a
+// character), and the name.
+MissingUser HeldUser(const UserListBlock* users, int32_t number) {
+  std::string call(users->UserCall, strnlen(users->UserCall, sizeof(users->UserCall)));
+  if (call.size() == sizeof(users->UserCall)) {
+    call.resize(port::Cp932PrefixLength(call, call.size()));
+  }
+  return {number, std::move(call),
+          std::string(users->UserName, strnlen(users->UserName, sizeof(users->UserName)))};
+}
+
+// Reads user `n` as the walk does and keeps it when the station award does
+// not count it.
+void WalkUser(UserListBlock* users, LogBlock* log, const Conditions& conditions, int32_t n,
+              std::vector<MissingUser>* missing) {
+  Zn().User_Read(ZN_USER_READ_MODE, n, users);
+  MissingUser user = HeldUser(users, n);
+  users->UserCall[kCallKeyLength] = '\0';
+  if (CountUserAward(log, users->UserCall, AwardKind::kStation, conditions) == 0) {
+    missing->push_back(std::move(user));
+  }
+}
+
+}  // namespace
 
 std::vector<MissingUser> FindMissingUsers(UserListBlock* users, LogBlock* log,
                                           const Conditions& conditions, ProgressSink* progress) {
@@ -14,21 +43,42 @@ std::vector<MissingUser> FindMissingUsers(UserListBlock* users, LogBlock* log,
   // Room for every user at once, so that the entries are never moved while
   // the list grows (moving them cost more than the walk).
   if (users->UserCount > 0) missing.reserve(static_cast<size_t>(users->UserCount));
-  for (int32_t n = 1; n <= users->UserCount; ++n) {
-    zn.User_Read(ZN_USER_READ_MODE, n, users);
+  int32_t n = 1;
+  // With a tally section, the users before the last are answered a piece
+  // at a time from where their keys lie in it (as CountAward does); only a
+  // missing user, and one whose key the section does not answer for, is
+  // read.  The block is then left holding the user before the last, and
+  // the last takes the walk, so both blocks end as the walk leaves them.
+  const std::vector<unsigned char> pass = ClassPassTable(log, conditions);
+  if (!pass.empty() && zn.User_Read == RealZnOps().User_Read) {
+    const unsigned char* classes = conditions.FilterMask == 0 ? nullptr : pass.data();
+    const int32_t last = users->UserCount - 1;
+    int32_t records[kProgressStep];
+    while (n <= last) {
+      const int32_t end =
+          std::min<int64_t>(last, int64_t{n} + kProgressStep - 1 - (n - 1) % kProgressStep);
+      const int32_t m = end - n + 1;
+      // On a failure the users from here on take the walk below.
+      if (zn.ZNT_usertally(log, users, n, m, classes, records) != 0) break;
+      if (progress && end % kProgressStep == 0) progress->SetPosition(end);
+      for (int32_t i = 0; i < m; ++i) {
+        if (records[i] < 0) {
+          WalkUser(users, log, conditions, n + i, &missing);
+        } else if (records[i] == 0) {
+          zn.User_Read(ZN_USER_READ_MODE, n + i, users);
+          missing.push_back(HeldUser(users, n + i));
+        }
+      }
+      n = end + 1;
+    }
+    if (n > 1) {
+      zn.User_Read(ZN_USER_READ_MODE, n - 1, users);
+      users->UserCall[kCallKeyLength] = '\0';
+    }
+  }
+  for (; n <= users->UserCount; ++n) {
+    WalkUser(users, log, conditions, n, &missing);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
-    // The call sign as the block holds it, before the cut below; one that
-    // fills the field may have been cut inside a character.
-    std::string call(users->UserCall, strnlen(users->UserCall, sizeof(users->UserCall)));
-    if (call.size() == sizeof(users->UserCall)) {
-      call.resize(port::Cp932PrefixLength(call, call.size()));
-    }
-    users->UserCall[kCallKeyLength] = '\0';
-    if (CountUserAward(log, users->UserCall, AwardKind::kStation, conditions) == 0) {
-      missing.push_back(
-          {n, std::move(call),
-           std::string(users->UserName, strnlen(users->UserName, sizeof(users->UserName)))});
-    }
     if (n == INT32_MAX) break;
   }
   if (progress) progress->SetPosition(users->UserCount);

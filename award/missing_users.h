@@ -19,11 +19,14 @@ struct MissingUser {
   std::string Name;    // UserName, CP932
 };
 
-// Walks the user list exactly as the station award does (users 1 to
-// UserCount with User_Read, each call sign cut to 6 characters in the block,
-// each user's share from CountUserAward) and keeps, in user-list order,
-// every user whose share is 0.  So the result has UserCount minus the
-// station award entries, a user listed twice appearing twice.
+// Asks of every user of the list what the station award asks (users 1 to
+// UserCount, each call sign cut to 6 characters, each user's share as
+// CountUserAward gives it) and keeps, in user-list order, every user whose
+// share is 0.  So the result has UserCount minus the station award
+// entries, a user listed twice appearing twice.  With the log's tally
+// section the shares come from it, as CountAward's do, and only the users
+// kept are read; the blocks are left as the walk over every user leaves
+// them.
 //
 // `progress` is moved as CountAward moves it (shown 1 to UserCount, every
 // 50th user, at the end to UserCount); it may be null.

@@ -15,6 +15,7 @@
 
 #include "award/award_count.h"
 #include "award/award_summary.h"
+#include "award/missing_users.h"
 #include "listing/list_scan.h"
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
@@ -93,6 +94,7 @@ BlockState StateOf(UserListBlock* users, LogBlock* log) {
 struct Answer {
   std::vector<int64_t> counts;
   std::vector<RecordTable> lists;
+  std::vector<std::vector<std::string>> missing;  // number, call and name a line
   std::vector<std::vector<std::string>> events;
   std::vector<BlockState> states;
 };
@@ -109,7 +111,8 @@ void Reset(zntest::OpenedFiles* files) {
   Zn().User_Read(ZN_USER_READ_MODE, 1, files->users());
 }
 
-// Every condition's station and contact award and list, with progress;
+// Every condition's station and contact award, list and missing users,
+// with progress;
 // `walk`: through the walk alone (a replaced operation in the table makes
 // the count and the scan take it).
 Answer AskEverything(zntest::OpenedFiles* files, bool walk) {
@@ -138,6 +141,16 @@ Answer AskEverything(zntest::OpenedFiles* files, bool walk) {
       RecordTable quiet;
       ScanLog(files->log(), files->users(), c, nullptr, &quiet);
       a.lists.push_back(quiet);
+      a.states.push_back(StateOf(files->users(), files->log()));
+      Reset(files);
+      zntest::RecordingProgress missing_progress;
+      std::vector<std::string> missing;
+      for (const MissingUser& u :
+           FindMissingUsers(files->users(), files->log(), c, &missing_progress)) {
+        missing.push_back(std::to_string(u.Number) + " " + u.Call + " " + u.Name);
+      }
+      a.missing.push_back(missing);
+      a.events.push_back(missing_progress.events);
       a.states.push_back(StateOf(files->users(), files->log()));
     }
   }
@@ -170,14 +183,18 @@ Answer AskByWalk(zntest::OpenedFiles* files) { return AskEverything(files, true)
 
 void ExpectSame(const Answer& tally, const Answer& walk, const std::string& what) {
   ASSERT_EQ(tally.counts.size(), walk.counts.size());
+  ASSERT_EQ(tally.events.size(), walk.events.size());
   for (size_t i = 0; i < tally.counts.size(); ++i) {
-    EXPECT_EQ(tally.counts[i], walk.counts[i]) << what << ", question " << i;
-    EXPECT_EQ(tally.events[i], walk.events[i]) << what << ", question " << i;
+    EXPECT_EQ(tally.counts[i], walk.counts[i]) << what << ", count " << i;
+  }
+  for (size_t i = 0; i < tally.events.size(); ++i) {
+    EXPECT_EQ(tally.events[i], walk.events[i]) << what << ", progress of question " << i;
   }
   EXPECT_EQ(tally.states, walk.states) << what;
   for (size_t i = 0; i < tally.lists.size(); ++i) {
     EXPECT_EQ(tally.lists[i], walk.lists[i]) << what << ", list " << i;
   }
+  EXPECT_EQ(tally.missing, walk.missing) << what;
 }
 
 void SetHeader(std::string* bytes, uint32_t version, uint64_t field48) {
@@ -246,6 +263,7 @@ TEST_F(TallyCrossCheckTest, EveryQuestionAgreesWithTheWalkForEveryIndex) {
     } else {
       EXPECT_EQ(walk.counts, reference.counts);
       EXPECT_EQ(walk.lists, reference.lists);
+      EXPECT_EQ(walk.missing, reference.missing);
     }
   }
   // The questions have answers worth comparing.
