@@ -1,8 +1,9 @@
 # Installing Pemrick: into a folder of its own, or as the Debian package.
 #
 # A folder install (the default) puts pemrick, pemrick-cli, znlog, the log
-# library and the help page side by side in the program's own folder (the
-# programs find the library through their run path $ORIGIN), and the program
+# library, pemrick-cli's PDF module and the help page side by side in the
+# program's own folder (the programs find the library and the module through
+# their run path $ORIGIN), and the program
 # keeps its settings file beside itself.  A folder under the operator's home
 # keeps that file writable:
 #
@@ -17,6 +18,7 @@
 #
 #   bin/pemrick, bin/pemrick-cli, bin/znlog      run path $ORIGIN/../lib/<multiarch>/pemrick
 #   lib/<multiarch>/pemrick/libzarnel50.so       the log library, private to the programs
+#   lib/<multiarch>/pemrick/libpemrick-cli-pdf.so  pemrick-cli's PDF writer, loaded by award --pdf
 #   share/pemrick/pemrick.html                   the help page (HelpPageName looks here)
 #   share/applications/pemrick.desktop           Exec=pemrick, Icon=pemrick
 #   share/icons/hicolor/*/apps/pemrick.*
@@ -53,13 +55,13 @@ set(PEMRICK_DEB_LIBDIR "lib/${PEMRICK_MULTIARCH}/pemrick")
 set(PEMRICK_DEB_RUNPATH "$ORIGIN/../${PEMRICK_DEB_LIBDIR}")
 set(PEMRICK_PROGRAMS pemrick pemrick-cli znlog)
 set_target_properties(${PEMRICK_PROGRAMS} PROPERTIES INSTALL_RPATH "${PEMRICK_DEB_RUNPATH}")
-set_target_properties(zarnel50 PROPERTIES INSTALL_RPATH "")
+set_target_properties(zarnel50 pemrick-cli-pdf PROPERTIES INSTALL_RPATH "")
 
 # The help page as the build puts it beside the program.
 set(PEMRICK_HELP_PAGE "$<TARGET_FILE_DIR:pemrick>/pemrick.html")
 
 # --- The folder install. ---------------------------------------------------
-install(TARGETS ${PEMRICK_PROGRAMS} zarnel50
+install(TARGETS ${PEMRICK_PROGRAMS} zarnel50 pemrick-cli-pdf
   RUNTIME DESTINATION .
   LIBRARY DESTINATION .)
 install(FILES ${PEMRICK_HELP_PAGE} DESTINATION .)
@@ -113,7 +115,7 @@ configure_file(${PEMRICK_PKG}/pemrick.desktop.in ${PEMRICK_PKG_OUT}/pemrick.desk
 
 install(TARGETS ${PEMRICK_PROGRAMS} RUNTIME DESTINATION bin COMPONENT deb EXCLUDE_FROM_ALL)
 # A shared library is mapped, not run: no executable bit (Debian's policy 8.1).
-install(TARGETS zarnel50 LIBRARY DESTINATION ${PEMRICK_DEB_LIBDIR}
+install(TARGETS zarnel50 pemrick-cli-pdf LIBRARY DESTINATION ${PEMRICK_DEB_LIBDIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
   COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${PEMRICK_HELP_PAGE} DESTINATION share/pemrick COMPONENT deb EXCLUDE_FROM_ALL)
@@ -134,7 +136,8 @@ install(FILES ${PEMRICK_PKG}/copyright ${PEMRICK_PKG_OUT}/changelog.gz
 # Stripped as dh_strip does: without the compiler's .comment and .note
 # sections either.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  foreach(f bin/pemrick bin/pemrick-cli bin/znlog ${PEMRICK_DEB_LIBDIR}/libzarnel50.so)
+  foreach(f bin/pemrick bin/pemrick-cli bin/znlog ${PEMRICK_DEB_LIBDIR}/libzarnel50.so
+            ${PEMRICK_DEB_LIBDIR}/libpemrick-cli-pdf.so)
     execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${f}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()

@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; exit 1; }
   fail "cmake --install failed"
 }
 
-for f in pemrick pemrick-cli znlog libzarnel50.so pemrick.html \
+for f in pemrick pemrick-cli znlog libzarnel50.so libpemrick-cli-pdf.so pemrick.html \
          share/applications/pemrick.desktop share/icons/hicolor/scalable/apps/pemrick.svg; do
   [ -f "$PREFIX/$f" ] || fail "$f was not installed"
 done
@@ -41,7 +41,14 @@ env -u LD_LIBRARY_PATH "$PREFIX/znlog" demo "$WORK/data" >/dev/null || fail "znl
 out=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$PREFIX/pemrick-cli" award \
   --users "$WORK/data/UserList.usr" --log "$WORK/data/demo.mst" --call JA1ZZZ 2>&1) ||
   fail "pemrick-cli award: $out"
-echo "ok: znlog and pemrick-cli work from the installed folder"
+# --pdf loads the PDF module beside the tool.
+out=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen LD_DEBUG=files "$PREFIX/pemrick-cli" award \
+  --users "$WORK/data/UserList.usr" --log "$WORK/data/demo.mst" --call JA1ZZZ \
+  --pdf "$WORK/award.pdf" 2>&1) || fail "pemrick-cli award --pdf: $out"
+grep -qF "needed by $PREFIX/libpemrick-cli-pdf.so " <<<"$out" ||
+  fail "pemrick-cli did not load its PDF module from the installed folder"
+[ "$(head -c 5 "$WORK/award.pdf")" = "%PDF-" ] || fail "pemrick-cli award --pdf wrote no PDF file"
+echo "ok: znlog and pemrick-cli (with its PDF module) work from the installed folder"
 
 # The desktop entry.
 ENTRY="$PREFIX/share/applications/pemrick.desktop"

@@ -66,6 +66,7 @@ LIBDIR="usr/lib/$MULTIARCH/pemrick"
   echo "755 usr/bin/pemrick-cli"
   echo "755 usr/bin/znlog"
   echo "644 $LIBDIR/libzarnel50.so"
+  echo "644 $LIBDIR/libpemrick-cli-pdf.so"
   echo "644 usr/share/pemrick/pemrick.html"
   echo "644 usr/share/applications/pemrick.desktop"
   for size in 16 22 24 32 48 64 128 256; do
@@ -93,10 +94,13 @@ for p in pemrick pemrick-cli znlog; do
     fail "$p is not stripped"
   fi
 done
-if readelf -d "$ROOT/$LIBDIR/libzarnel50.so" | grep -q -E 'R(UN)?PATH'; then
-  fail "the library has a run path"
-fi
-echo "ok: run path \$ORIGIN/../lib/$MULTIARCH/pemrick in the programs, none in the library"
+for so in libzarnel50.so libpemrick-cli-pdf.so; do
+  if readelf -d "$ROOT/$LIBDIR/$so" | grep -q -E 'R(UN)?PATH'; then fail "$so has a run path"; fi
+  if readelf -S "$ROOT/$LIBDIR/$so" | grep -q -E '\.(symtab|debug_info|comment)\b'; then
+    fail "$so is not stripped"
+  fi
+done
+echo "ok: run path \$ORIGIN/../lib/$MULTIARCH/pemrick in the programs, none in the libraries"
 
 for f in usr/share/doc/pemrick/changelog.gz usr/share/man/man1/*.gz usr/share/man/ja/man1/*.gz; do
   for path in "$ROOT"/$f; do
@@ -157,7 +161,13 @@ lib=$(env -u LD_LIBRARY_PATH ldd "$DPKG_ROOT/usr/bin/znlog" | sed -n 's/^\s*libz
 count=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$DPKG_ROOT/usr/bin/pemrick-cli" award \
   --users "$data/UserList.usr" --log "$data/demo.mst" --call JA1ZZZ 2>&1) || fail "pemrick-cli: $count"
 [[ "$count" =~ ^[0-9]+$ ]] || fail "pemrick-cli award printed '$count'"
-echo "ok: installed with dpkg --root; znlog and pemrick-cli run there, on the library there"
+# --pdf loads the PDF module from the package's library folder.
+pdf_count=$(env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$DPKG_ROOT/usr/bin/pemrick-cli" award \
+  --users "$data/UserList.usr" --log "$data/demo.mst" --call JA1ZZZ --pdf "$WORK/award.pdf" 2>&1) ||
+  fail "pemrick-cli award --pdf: $pdf_count"
+[ "$pdf_count" = "$count" ] && [ "$(head -c 5 "$WORK/award.pdf")" = "%PDF-" ] ||
+  fail "pemrick-cli award --pdf printed '$pdf_count' and wrote no PDF file"
+echo "ok: installed with dpkg --root; znlog and pemrick-cli (and its PDF module) run there, on the library there"
 
 "${DPKG[@]}" --purge pemrick >"$WORK/dpkg.log" 2>&1 || { cat "$WORK/dpkg.log"; fail "dpkg --purge"; }
 left=$(cd "$DPKG_ROOT" && find . -mindepth 1 -not -path './var*' -printf '%P\n')

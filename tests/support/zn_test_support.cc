@@ -292,9 +292,11 @@ std::string Sjis(const std::string& utf8) {
   return out;
 }
 
+std::string CliPath() { return PEMRICK_CLI_PATH; }
+
 int RunCli(const std::vector<std::string>& args, std::string* out, std::string* err) {
   std::vector<std::string> words;
-  words.push_back(PEMRICK_CLI_PATH);
+  words.push_back(CliPath());
   words.insert(words.end(), args.begin(), args.end());
   return RunProgram(words, out, err);
 }

@@ -123,6 +123,9 @@ std::vector<int32_t> ReferenceList(const RandomData& data, const std::string& fr
 // CP932 lacks one of its characters.
 std::string Sjis(const std::string& utf8);
 
+// The pemrick-cli the tests run, as the build made it.
+std::string CliPath();
+
 // Runs pemrick-cli with `args`; its stdout and stderr land in the strings.
 // Returns its exit status (-1 when it could not run or did not exit).
 int RunCli(const std::vector<std::string>& args, std::string* out, std::string* err);

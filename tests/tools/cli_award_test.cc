@@ -156,6 +156,32 @@ TEST_F(CliAwardTest, WritesTheCertificatePageWithTheHoldersName) {
   EXPECT_EQ(text.find("山田"), std::string::npos) << text;
 }
 
+// Only --pdf loads the PDF module: a tool whose module is gone still counts,
+// and says what is missing when asked for a PDF.
+TEST_F(CliAwardTest, WithoutItsPdfModuleCountsAndRefusesOnlyThePdf) {
+  namespace fs = std::filesystem;
+  const fs::path built = fs::path(zntest::CliPath()).parent_path();
+  const std::string alone = dir_.File("alone");
+  fs::create_directory(alone);
+  for (const char* f : {"pemrick-cli", "libzarnel50.so"})
+    fs::copy_file(built / f, fs::path(alone) / f);
+  const std::string cli = alone + "/pemrick-cli";
+  std::string out, err;
+  ASSERT_EQ(zntest::RunProgram({cli, "award", "--users", usr_, "--log", mst_, "--call", "JA1ABC"},
+                               &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(out, "4\n");
+  const std::string pdf = dir_.File("page.pdf");
+  EXPECT_EQ(zntest::RunProgram(
+                {cli, "award", "--users", usr_, "--log", mst_, "--call", "JA1ABC", "--pdf", pdf},
+                &out, &err),
+            1);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("cannot load the PDF writer libpemrick-cli-pdf.so"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
 // The program against a plain reading of the rules on a random log that the
 // other tests do not use.
 TEST(CliAwardReferenceTest, AgreesWithTheReferenceOnARandomLog) {

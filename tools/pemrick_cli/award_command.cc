@@ -1,50 +1,37 @@
 // pemrick-cli award: the count of the certificate window, and its printed
 // page as a PDF file.
-#include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
+#include <dlfcn.h>
+
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "award/award_count.h"
 #include "award/certificate_text.h"
-#include "award/print_certificate.h"
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
+#include "tools/pemrick_cli/certificate_pdf.h"
 #include "tools/pemrick_cli/commands.h"
 
 namespace {
 
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) {
-    fprintf(stderr, "pemrick-cli: %s\n", qPrintable(message));
+// The page through the PDF module, loaded now and kept until the process
+// ends.  False, with the error reported, when the module or the file fails.
+bool WritePdf(const CertificatePdfPage& page, const std::string& path) {
+  void* module = dlopen(kCertificatePdfModule, RTLD_NOW | RTLD_LOCAL);
+  auto write =
+      module ? reinterpret_cast<WriteCertificatePdfFunction>(dlsym(module, kCertificatePdfFunction))
+             : nullptr;
+  if (write == nullptr) {
+    const char* why = dlerror();
+    PrintError(std::string("cannot load the PDF writer ") + kCertificatePdfModule +
+               (why ? std::string(": ") + why : std::string()));
+    return false;
   }
-}
-
-// The page on an A4 PDF whose printable area is the whole sheet, so the
-// layout's millimetres are those on paper.
-bool WritePdf(const CertificatePage& page, const std::string& path) {
-  // A command-line tool never shows a window: unless told otherwise, Qt
-  // runs without a display.
-  if (getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // stderr is for this program's errors; Qt's notes about the desktop
-  // session (no runtime folder, say) are no concern of a PDF file.
-  qInstallMessageHandler(QuietQtMessages);
-  static int argc = 1;
-  static char name[] = "pemrick-cli";
-  static char* argv[] = {name, nullptr};
-  QGuiApplication app(argc, argv);
-
-  CertificatePage with_logo = page;
-  with_logo.Logo = LargeLogo();
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromLocal8Bit(path.c_str()));
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                    QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  printer.setFullPage(true);
-  return PrintCertificate(with_logo, printer);
+  if (write(&page, path.c_str()) == 0) {
+    PrintError("cannot write the PDF file " + path);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -83,17 +70,18 @@ int RunAward(const std::vector<std::string>& args) {
   int32_t count = CountAward(users, files.log(), kind, conditions, nullptr);
 
   if (options.Has("pdf")) {
-    CertificatePage page;
-    page.HolderLine = HolderLineWithName(holder, NameText(name_field));
-    page.Kind = kind;
-    page.AwardCount = count;
-    page.FilterMask = conditions.FilterMask;
-    page.DateText = TodayDateText();
-    page.ConditionText = ConditionText(conditions.FilterMask, freq, conditions.ModeKey);
-    if (!WritePdf(page, options.Get("pdf"))) {
-      PrintError("cannot write the PDF file " + options.Get("pdf"));
-      return 1;
-    }
+    const std::string holder_line = HolderLineWithName(holder, NameText(name_field));
+    const std::string date_text = TodayDateText();
+    const std::string condition_text =
+        ConditionText(conditions.FilterMask, freq, conditions.ModeKey);
+    CertificatePdfPage page;
+    page.holder_line = holder_line.c_str();
+    page.contact_award = kind == AwardKind::kContact ? 1 : 0;
+    page.award_count = count;
+    page.filter_mask = conditions.FilterMask;
+    page.date_text = date_text.c_str();
+    page.condition_text = condition_text.c_str();
+    if (!WritePdf(page, options.Get("pdf"))) return 1;
   }
   if (printf("%d\n", static_cast<int>(count)) < 0 || fflush(stdout) != 0) {
     PrintError("cannot write the count");

@@ -1,0 +1,34 @@
+// certificate_pdf.h - the certificate's PDF file, written by a module of
+// its own (libpemrick-cli-pdf.so) that pemrick-cli loads only when asked
+// for a PDF.  Drawing the page needs Qt's GUI and printing libraries, and
+// loading those costs every run of the tool about 14 ms, more than the
+// award count itself; the other commands never load them.
+#ifndef PEMRICK_TOOLS_PEMRICK_CLI_CERTIFICATE_PDF_H_
+#define PEMRICK_TOOLS_PEMRICK_CLI_CERTIFICATE_PDF_H_
+
+#include <cstdint>
+
+// The module's file name: found as the tool's own libraries are, through
+// its run path (beside it in the build and the folder install, in its
+// library folder in the package).
+inline constexpr char kCertificatePdfModule[] = "libpemrick-cli-pdf.so";
+inline constexpr char kCertificatePdfFunction[] = "PemrickWriteCertificatePdf";
+
+// The page's texts, CP932 and ended by a zero byte, as the certificate
+// window gives them.
+struct CertificatePdfPage {
+  const char* holder_line;
+  int32_t contact_award;  // 0: the station award's words, 1: the contact award's
+  int32_t award_count;
+  int32_t filter_mask;
+  const char* date_text;
+  const char* condition_text;
+};
+
+// Writes the page with the large logo on one A4 sheet of a PDF file at
+// `path` (a file name in the locale's encoding).  1 when written, 0 when
+// the file could not be written.
+extern "C" int PemrickWriteCertificatePdf(const CertificatePdfPage* page, const char* path);
+using WriteCertificatePdfFunction = int (*)(const CertificatePdfPage*, const char*);
+
+#endif  // PEMRICK_TOOLS_PEMRICK_CLI_CERTIFICATE_PDF_H_
