@@ -436,7 +436,7 @@ void Print(const SizeResult& r, FILE* out, bool markdown) {
                Grouped(r.matches).c_str());
   std::fprintf(out,
                "%sheap of the first list build after the open: %s bytes (with the user list's "
-               "look-up table, made at the first User_Seek)\n",
+               "look-up table, made as the scan searches the list)\n",
                pre, Grouped(r.heap_first).c_str());
   for (const std::string& f : r.failures)
     std::fprintf(out, "%sANSWERS DISAGREE: %s\n", pre, f.c_str());

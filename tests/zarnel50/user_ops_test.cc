@@ -153,6 +153,52 @@ TEST(UserSeekOrder, CallSignOrderComesBeforeUserNumber) {
   User_close(&b);
 }
 
+// The first Seeks of an open list search its index, the later ones ask the
+// table made from it: both give the same user for every call sign.
+TEST(UserSeekTable, AnswersAsTheIndexSearchBeforeIt) {
+  // Call signs from few letters, so that many agree over 6 characters:
+  // 3 to 9 characters, portable ones, CP932 ones, users listed twice.
+  std::vector<std::string> calls;
+  uint32_t seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  const char letters[] = "JAR1Z/";
+  for (int i = 0; i < 600; ++i) {
+    std::string call;
+    for (size_t n = 3 + next() % 7; call.size() < n;) call += letters[next() % 6];
+    if (next() % 10 == 0) call.replace(3, 2, "\x83\x41");
+    calls.push_back(call.substr(0, 7));
+    if (next() % 8 == 0) calls.push_back(calls.back());
+  }
+  std::vector<zarnel50::UserEntry> users;
+  for (const std::string& c : calls) users.push_back({c, "n"});
+  zntest::TempDir dir;
+  const std::string path = dir.File("UserList.usr");
+  ASSERT_TRUE(zntest::WriteUsers(path, users).ok());
+
+  // Every call sign listed, every start of one, and one more letter after it.
+  std::vector<std::string> asked = {"", "\xFF\xFF", "ZZZZZZZZ"};
+  for (const std::string& c : calls) {
+    for (size_t n = 1; n <= c.size(); ++n) asked.push_back(c.substr(0, n));
+    asked.push_back(c + "J");
+  }
+  UserListBlock warm = zntest::FreshUserBlock();
+  ASSERT_EQ(User_open(0, 0, &warm, path.c_str()), 0);
+  for (int i = 0; i < 10000; ++i) User_Seek(&warm, "JA1ZZZ");  // past the wait for the table
+  int found = 0;
+  for (const std::string& call : asked) {
+    SCOPED_TRACE(call);
+    // A list just opened answers its first Seek from the index.
+    UserListBlock fresh = zntest::FreshUserBlock();
+    ASSERT_EQ(User_open(0, 0, &fresh, path.c_str()), 0);
+    const int32_t by_index = User_Seek(&fresh, call.c_str());
+    User_close(&fresh);
+    EXPECT_EQ(User_Seek(&warm, call.c_str()), by_index);
+    found += by_index > 0;
+  }
+  User_close(&warm);
+  EXPECT_GT(found, 1000);  // most of them name a user
+}
+
 TEST(UserOpen, RefusesWithoutTheAccessValue) {
   zntest::TempDir dir;
   std::string path = dir.File("UserList.usr");

@@ -118,8 +118,16 @@ bool UserFile::MakeSeekTable() {
   return seek_table_.Seal(16) && !damaged();
 }
 
+// The Seeks that search the index before the table is made.  Making it
+// reads every user once, about 10 ms for 50,000 users on a fresh mapping,
+// where a search of the index takes about a microsecond: a few Seeks (the
+// certificate holder's name, a call sign typed in the program) are
+// answered sooner without it, and the many of a scan of the log pay for it
+// at once.  The two give the same answers (see table_state_).
+constexpr uint32_t kSeeksBeforeTable = 64;
+
 uint32_t UserFile::Seek(const char* call) {
-  if (table_state_ == 0) {
+  if (table_state_ == 0 && seeks_ >= kSeeksBeforeTable) {
     table_state_ = MakeSeekTable() ? 1 : -1;
     if (table_state_ < 0) seek_table_.Release();
   }
@@ -127,6 +135,7 @@ uint32_t UserFile::Seek(const char* call) {
     const uint32_t* user = seek_table_.Find(CallKey6(call));
     return user != nullptr ? *user : 0;
   }
+  if (table_state_ == 0) ++seeks_;
   // Only the first 6 characters of `call` take part.  The key is as long as
   // an index slot plus its end, so a comparison never reads past it.
   char key[kUserKeySize + 1] = {};

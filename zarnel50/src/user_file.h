@@ -67,13 +67,14 @@ class UserFile : public OpenFile {
   bool MakeSeekTable();
 
   // Seek's table: from the key of a call sign (format::CallKey6) to the
-  // first user in index order with that key.  Made at the first Seek, and
-  // only when every index entry names a readable user whose call sign
-  // begins with the entry's key and the entries are in (call sign, user
-  // number) order: then it gives exactly what the index search gives.
-  // Otherwise Seek keeps searching the index.  Most call signs of a log are
-  // no users, and the table's filter turns most of them away at once.
+  // first user in index order with that key.  Made at the Seek after the
+  // first kSeeksBeforeTable (user_file.cc), and only when every index entry names a readable user
+  // whose call sign begins with the entry's key and the entries are in (call sign, user number)
+  // order: then it gives exactly what the index search gives. Otherwise Seek keeps searching the
+  // index.  Most call signs of a log are no users, and the table's filter turns most of them away
+  // at once.
   int8_t table_state_ = 0;  // 0: not tried yet, 1: made, -1: not used
+  uint32_t seeks_ = 0;      // Seeks answered by the index search while the table waits
   CallKeyTable<uint32_t> seek_table_;
 
   port::MappedFile data_, index_file_;
