@@ -49,7 +49,7 @@ void SampledSearch::Narrow(uint64_t head, uint32_t* lo, uint32_t* hi) const {
 }
 
 uint32_t SampledSearch::LowerBound(const uint8_t (&cut)[kKeySize + 1]) {
-  if (state_ == 0) state_ = MakeSample() ? 1 : -1;
+  if (state_ == 0 && searches_++ >= kSearchesBeforeSample) state_ = MakeSample() ? 1 : -1;
   const char* target = reinterpret_cast<const char*>(cut);
   const uint64_t head = KeyHead(cut);
   uint32_t lo = 0, hi = index_.count();

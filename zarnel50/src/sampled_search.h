@@ -31,18 +31,22 @@ class SampledSearch {
   // entries or more are (a smaller one stays in the cache as it is).
   static constexpr uint32_t kStride = 32;
   static constexpr uint32_t kMinSampled = 4096;
+  static constexpr uint32_t kSearchesBeforeSample = 64;
 
   SampledSearch() = default;
   explicit SampledSearch(const LogIndexView& index) : index_(index) {}
 
   // The first index position whose key is not below `cut` (a key cut and
   // zero-padded as the index keys are, one byte more so that a comparison
-  // never reads past it), or count() when there is none.  The first search
-  // makes the sample; when memory for it is short, every search stays a
-  // binary search of the whole index.
+  // never reads past it), or count() when there is none.  The first
+  // kSearchesBeforeSample searches are binary searches of the whole index;
+  // the one after them makes the sample (making it reads every kStride-th
+  // entry, a page of the index each: about 3 ms for a million records,
+  // where a single search takes microseconds).  When memory for it is
+  // short, every search stays a binary search of the whole index.
   uint32_t LowerBound(const uint8_t (&cut)[format::kKeySize + 1]);
 
-  // Whether the searches start in the sample (known after the first one).
+  // Whether the searches start in the sample (known once it is made).
   bool sampled() const { return state_ > 0; }
 
  private:
@@ -55,6 +59,7 @@ class SampledSearch {
   LogIndexView index_;
   std::vector<uint64_t> heads_;  // KeyHead of entries 0, kStride, 2 kStride, ...
   int8_t state_ = 0;             // 0: not tried yet, 1: made, -1: none
+  uint32_t searches_ = 0;        // searches made while state_ is 0
 };
 
 }  // namespace zarnel50
