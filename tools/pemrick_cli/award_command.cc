@@ -1,6 +1,7 @@
 // pemrick-cli award: the count of the certificate window, and its printed
 // page as a PDF file.
 #include <dlfcn.h>
+#include <limits.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,10 +15,27 @@
 
 namespace {
 
+// The module lies beside the log library in every layout (the build
+// folder, the folder install, the package's library folder).  It is asked
+// for by its full path: a sanitizer's dlopen searches from its own run
+// path, not the tool's.
+void* LoadPdfModule() {
+  if (void* log_library = dlopen("libzarnel50.so", RTLD_LAZY | RTLD_NOLOAD)) {
+    char folder[PATH_MAX] = {};
+    const bool found = dlinfo(log_library, RTLD_DI_ORIGIN, folder) == 0;
+    dlclose(log_library);
+    if (found) {
+      const std::string path = std::string(folder) + "/" + kCertificatePdfModule;
+      if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+    }
+  }
+  return dlopen(kCertificatePdfModule, RTLD_NOW | RTLD_LOCAL);
+}
+
 // The page through the PDF module, loaded now and kept until the process
 // ends.  False, with the error reported, when the module or the file fails.
 bool WritePdf(const CertificatePdfPage& page, const std::string& path) {
-  void* module = dlopen(kCertificatePdfModule, RTLD_NOW | RTLD_LOCAL);
+  void* module = LoadPdfModule();
   auto write =
       module ? reinterpret_cast<WriteCertificatePdfFunction>(dlsym(module, kCertificatePdfFunction))
              : nullptr;

@@ -8,9 +8,8 @@
 
 #include <cstdint>
 
-// The module's file name: found as the tool's own libraries are, through
-// its run path (beside it in the build and the folder install, in its
-// library folder in the package).
+// The module's file name.  It lies beside the log library (beside the tool
+// in the build and the folder install, in the package's library folder).
 inline constexpr char kCertificatePdfModule[] = "libpemrick-cli-pdf.so";
 inline constexpr char kCertificatePdfFunction[] = "PemrickWriteCertificatePdf";
 
