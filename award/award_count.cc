@@ -64,6 +64,32 @@ int32_t CountUserAward(LogBlock* log, const char* key, AwardKind kind,
   return count.value;
 }
 
+int32_t TallyUsersBeforeLast(UserListBlock* users, LogBlock* log, const unsigned char* pass,
+                             ProgressSink* progress, const UserPiece& piece) {
+  const ZnOps& zn = Zn();
+  // The library's own User_Read changes nothing but the current user,
+  // which is made at the end what the walk leaves.
+  if (zn.User_Read != RealZnOps().User_Read || zn.ZNU_keys != RealZnOps().ZNU_keys) return 1;
+  int32_t records[kProgressStep];
+  const int32_t last = users->UserCount - 1;
+  int32_t n = 1;
+  while (n <= last) {
+    const int32_t end =
+        std::min<int64_t>(last, int64_t{n} + kProgressStep - 1 - (n - 1) % kProgressStep);
+    const int32_t m = end - n + 1;
+    // Each user's share straight from the section, which knows where each
+    // user's key lies once asked.
+    if (zn.ZNT_usertally(log, users, n, m, pass, records) != 0 || !piece(n, m, records)) break;
+    if (progress && end % kProgressStep == 0) progress->SetPosition(end);
+    n = end + 1;
+  }
+  if (n > 1) {
+    zn.User_Read(ZN_USER_READ_MODE, n - 1, users);
+    users->UserCall[kCallKeyLength] = '\0';
+  }
+  return n;
+}
+
 int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
                    const Conditions& conditions, ProgressSink* progress) {
   const ZnOps& zn = Zn();
@@ -94,6 +120,14 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
   bool walk[kProgressStep];
   int32_t records[kProgressStep];
   int32_t pending = 0;
+  // A user's share: the walk's for its key, or the section's `found` records.
+  auto add_share = [&](bool walk_it, const char* key, int32_t found) {
+    if (walk_it) {
+      count.Add(CountUserAward(log, key, kind, conditions));
+    } else {
+      count.Add(kind == AwardKind::kStation ? (found > 0 ? 1 : 0) : found);
+    }
+  };
   auto settle = [&] {
     char asked[kProgressStep][kCallKeyLength + 1];
     int32_t at[kProgressStep];
@@ -112,49 +146,21 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
         for (int32_t j = 0; j < m; ++j) walk[at[j]] = true;
       }
     }
-    for (int32_t i = 0; i < pending; ++i) {
-      if (walk[i]) {
-        count.Add(CountUserAward(log, keys[i], kind, conditions));
-      } else {
-        count.Add(kind == AwardKind::kStation ? (records[i] > 0 ? 1 : 0) : records[i]);
-      }
-    }
+    for (int32_t i = 0; i < pending; ++i) add_share(walk[i], keys[i], records[i]);
     pending = 0;
   };
-  int32_t n = 1;
-  // The users before the last, read a piece at a time when the library's
-  // own User_Read is in the table (it changes nothing but the current
-  // user, which is then made what the walk leaves: the one before the
-  // last, so the last takes the steps it always took).
-  if (zn.User_Read == RealZnOps().User_Read && zn.ZNU_keys == RealZnOps().ZNU_keys) {
-    const int32_t last = users->UserCount - 1;
-    while (n <= last) {
-      const int32_t end =
-          std::min<int64_t>(last, int64_t{n} + kProgressStep - 1 - (n - 1) % kProgressStep);
-      const int32_t m = end - n + 1;
-      // Each user's share straight from the section, which knows where each
-      // user's key lies once asked; on a failure the users from here on are
-      // read one at a time below.
-      if (zn.ZNT_usertally(log, users, n, m, classes, records) != 0) break;
-      bool any_walk = false;
-      for (int32_t i = 0; i < m; ++i) any_walk = any_walk || records[i] < 0;
-      // The walk needs the key.
-      if (any_walk && zn.ZNU_keys(users, n, m, keys[0]) != 0) break;
-      if (progress && end % kProgressStep == 0) progress->SetPosition(end);
-      for (int32_t i = 0; i < m; ++i) {
-        if (records[i] < 0) {
-          count.Add(CountUserAward(log, keys[i], kind, conditions));
-        } else {
-          count.Add(kind == AwardKind::kStation ? (records[i] > 0 ? 1 : 0) : records[i]);
-        }
-      }
-      n = end + 1;
-    }
-    if (n > 1) {
-      zn.User_Read(ZN_USER_READ_MODE, n - 1, users);
-      users->UserCall[kCallKeyLength] = '\0';
-    }
-  }
+  int32_t n = TallyUsersBeforeLast(users, log, classes, progress,
+                                   [&](int32_t first, int32_t m, const int32_t* shares) {
+                                     bool any_walk = false;
+                                     for (int32_t i = 0; i < m; ++i)
+                                       any_walk = any_walk || shares[i] < 0;
+                                     // The walk needs the key.
+                                     if (any_walk && zn.ZNU_keys(users, first, m, keys[0]) != 0)
+                                       return false;
+                                     for (int32_t i = 0; i < m; ++i)
+                                       add_share(shares[i] < 0, keys[i], shares[i]);
+                                     return true;
+                                   });
   for (; n <= users->UserCount; ++n) {
     zn.User_Read(ZN_USER_READ_MODE, n, users);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);

@@ -6,6 +6,7 @@
 #define PEMRICK_AWARD_AWARD_COUNT_H_
 
 #include <cstdint>
+#include <functional>
 
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
@@ -41,6 +42,23 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
 
 // Characters of a call sign that identify a user.
 inline constexpr int32_t kCallKeyLength = 6;
+
+// The users before the last of the list, a piece at a time (the users
+// between two moves of the bar), with each user's records from the log's
+// tally section: ZNT_usertally under the pass bytes `pass` (null: every
+// record passes), -1 for a user whose key the section does not answer for.
+// `piece(first, count, records)` takes each piece; it returns false, having
+// used nothing of it, to leave that piece and the rest to the walk.  The bar
+// is moved after each piece that ends at a 50th user.  Only with the
+// library's own User_Read and ZNU_keys in the table; otherwise no piece.
+//
+// Returns the first user left for the walk (1 when none was answered), and
+// leaves the user list holding the user before it, cut to 6 characters, as
+// a walk up to there would.  The walk then takes the users from there on,
+// the last among them, so that both blocks end as the walk leaves them.
+using UserPiece = std::function<bool(int32_t first, int32_t count, const int32_t* records)>;
+int32_t TallyUsersBeforeLast(UserListBlock* users, LogBlock* log, const unsigned char* pass,
+                             ProgressSink* progress, const UserPiece& piece);
 
 // The bounded comparison over 6 characters of two texts that are arrays of
 // at least 6 bytes or end before (AgreeOver, inlined for the walks).

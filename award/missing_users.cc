@@ -1,6 +1,5 @@
 #include "award/missing_users.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "award/award_count.h"
@@ -43,39 +42,22 @@ std::vector<MissingUser> FindMissingUsers(UserListBlock* users, LogBlock* log,
   // Room for every user at once, so that the entries are never moved while
   // the list grows (moving them cost more than the walk).
   if (users->UserCount > 0) missing.reserve(static_cast<size_t>(users->UserCount));
-  int32_t n = 1;
-  // With a tally section, the users before the last are answered a piece
-  // at a time from where their keys lie in it (as CountAward does); only a
-  // missing user, and one whose key the section does not answer for, is
-  // read.  The block is then left holding the user before the last, and
-  // the last takes the walk, so both blocks end as the walk leaves them.
-  const std::vector<unsigned char> pass = ClassPassTable(log, conditions);
-  if (!pass.empty() && zn.User_Read == RealZnOps().User_Read) {
-    const unsigned char* classes = conditions.FilterMask == 0 ? nullptr : pass.data();
-    const int32_t last = users->UserCount - 1;
-    int32_t records[kProgressStep];
-    while (n <= last) {
-      const int32_t end =
-          std::min<int64_t>(last, int64_t{n} + kProgressStep - 1 - (n - 1) % kProgressStep);
-      const int32_t m = end - n + 1;
-      // On a failure the users from here on take the walk below.
-      if (zn.ZNT_usertally(log, users, n, m, classes, records) != 0) break;
-      if (progress && end % kProgressStep == 0) progress->SetPosition(end);
-      for (int32_t i = 0; i < m; ++i) {
-        if (records[i] < 0) {
-          WalkUser(users, log, conditions, n + i, &missing);
-        } else if (records[i] == 0) {
-          zn.User_Read(ZN_USER_READ_MODE, n + i, users);
-          missing.push_back(HeldUser(users, n + i));
-        }
+  // With a tally section only a missing user, and one whose key the
+  // section does not answer for, is read (as CountAward counts them).
+  auto keep_missing = [&](int32_t first, int32_t m, const int32_t* shares) {
+    for (int32_t i = 0; i < m; ++i) {
+      if (shares[i] < 0) {
+        WalkUser(users, log, conditions, first + i, &missing);
+      } else if (shares[i] == 0) {
+        zn.User_Read(ZN_USER_READ_MODE, first + i, users);
+        missing.push_back(HeldUser(users, first + i));
       }
-      n = end + 1;
     }
-    if (n > 1) {
-      zn.User_Read(ZN_USER_READ_MODE, n - 1, users);
-      users->UserCall[kCallKeyLength] = '\0';
-    }
-  }
+    return true;
+  };
+  const std::vector<unsigned char> pass = ClassPassTable(log, conditions);
+  const unsigned char* classes = conditions.FilterMask == 0 ? nullptr : pass.data();
+  int32_t n = pass.empty() ? 1 : TallyUsersBeforeLast(users, log, classes, progress, keep_missing);
   for (; n <= users->UserCount; ++n) {
     WalkUser(users, log, conditions, n, &missing);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
