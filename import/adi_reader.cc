@@ -204,12 +204,7 @@ bool AdiReader::ReadUsualTag(size_t pos, Tag* tag) const {
     const __m128i upper = _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
     uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(upper));
     uint64_t b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(upper, upper)));
-    if (length < 8) {
-      a &= (uint64_t{1} << (8 * length)) - 1;
-      b = 0;
-    } else {
-      b &= length == 8 ? 0 : (uint64_t{1} << (8 * (length - 8))) - 1;
-    }
+    AdifNameHash::KeepName(length, &a, &b);
     const size_t i = pos + 1 + length;  // t[i] ends the name
     tag->name = text_.substr(pos + 1, length);
     if (t[i] == '>') {

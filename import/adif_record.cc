@@ -114,12 +114,7 @@ AdifField LookupAdifFieldAnyCase(std::string_view name, size_t readable) {
       // Two loads straight from the text, the bytes past the name masked off.
       std::memcpy(&a, name.data(), 8);
       std::memcpy(&b, name.data() + 8, 8);
-      if (n < 8) {
-        a &= (uint64_t{1} << (8 * n)) - 1;
-        b = 0;
-      } else {
-        b &= n == 8 ? 0 : (uint64_t{1} << (8 * (n - 8))) - 1;
-      }
+      AdifNameHash::KeepName(n, &a, &b);
     } else {
       unsigned char buf[16] = {};
       std::memcpy(buf, name.data(), n);

@@ -70,6 +70,16 @@ struct AdifNameHash {
     const uint32_t s = Slot(wa, wb);
     return a[s] == wa && b[s] == wb ? static_cast<AdifField>(field[s]) : kAdifFieldCount;
   }
+  // Two words loaded from a text, kept to the name's first `length` bytes
+  // (1 to 15), zeros past its end.
+  static void KeepName(size_t length, uint64_t* wa, uint64_t* wb) {
+    if (length < 8) {
+      *wa &= (uint64_t{1} << (8 * length)) - 1;
+      *wb = 0;
+    } else {
+      *wb &= length == 8 ? 0 : (uint64_t{1} << (8 * (length - 8))) - 1;
+    }
+  }
 };
 const AdifNameHash& AdifNameHashTable();
 
