@@ -64,14 +64,26 @@ struct ParsedLine {
   size_t equals = 0;       // position of the "=" of a key line
 };
 
+// A trimmed line without the byte-order mark an editor may leave in front.
+std::string_view WithoutMark(std::string_view t) {
+  if (t.size() >= 3 && static_cast<unsigned char>(t[0]) == 0xEF &&
+      static_cast<unsigned char>(t[1]) == 0xBB && static_cast<unsigned char>(t[2]) == 0xBF) {
+    t.remove_prefix(3);
+  }
+  return t;
+}
+
+// Whether a trimmed line is a section's: '[' first, after any such mark.
+bool OpensSection(std::string_view t) {
+  t = WithoutMark(t);
+  return !t.empty() && t.front() == '[';
+}
+
 ParsedLine Parse(std::string_view line) {
   ParsedLine p;
   std::string_view t = Trim(line);
-  if (t.size() >= 3 && static_cast<unsigned char>(t[0]) == 0xEF &&
-      static_cast<unsigned char>(t[1]) == 0xBB && static_cast<unsigned char>(t[2]) == 0xBF) {
-    t.remove_prefix(3);  // a byte-order mark left by an editor
-  }
-  if (!t.empty() && t.front() == '[') {
+  if (OpensSection(t)) {
+    t = WithoutMark(t);
     t.remove_prefix(1);
     size_t close = t.find(']');
     p.kind = LineKind::kSection;
@@ -265,7 +277,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   std::string_view s = Trim(section), k = Trim(key);
   if (s.empty() || k.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
       s.find(']') != std::string_view::npos || k.find('=') != std::string_view::npos ||
-      k.front() == '[') {
+      OpensSection(k)) {
     return false;
   }
   std::string native = NativePath(file_name);

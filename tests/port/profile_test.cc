@@ -168,6 +168,10 @@ TEST_F(ProfileWriteTest, RefusesWhatWouldChangeTheStructure) {
   EXPECT_FALSE(WritePrivateProfileStringA("Config", "Call", "A\rB", file_.c_str()));
   EXPECT_FALSE(WritePrivateProfileStringA("Config", "Ca=ll", "x", file_.c_str()));
   EXPECT_FALSE(WritePrivateProfileStringA("Con]fig", "Call", "x", file_.c_str()));
+  // A key whose line would read as a section's, also behind an editor's
+  // byte-order mark.
+  EXPECT_FALSE(WritePrivateProfileStringA("Config", "[Other]", "x", file_.c_str()));
+  EXPECT_FALSE(WritePrivateProfileStringA("Config", "\xEF\xBB\xBF[Other]", "x", file_.c_str()));
   // The Windows forms that remove a key or a section.
   EXPECT_FALSE(WritePrivateProfileStringA("Config", "Call", nullptr, file_.c_str()));
   EXPECT_FALSE(WritePrivateProfileStringA("Config", nullptr, nullptr, file_.c_str()));
