@@ -90,6 +90,20 @@ int32_t TallyUsersBeforeLast(UserListBlock* users, LogBlock* log, const unsigned
   return n;
 }
 
+void WalkLatestFound(UserListBlock* users, LogBlock* log, int32_t before, AwardKind kind,
+                     const Conditions& conditions) {
+  if (conditions.FilterMask == 0) return;
+  const ZnOps& zn = Zn();
+  char key[kCallKeyLength + 1];
+  for (int32_t n = before; n >= 1; --n) {
+    if (zn.ZNU_keys(users, n, 1, key) != 0) return;
+    if (zn.ZNW_seek(log, key, ZN_ORDER_CALL) == 0) {
+      CountUserAward(log, key, kind, conditions);
+      return;
+    }
+  }
+}
+
 int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
                    const Conditions& conditions, ProgressSink* progress) {
   const ZnOps& zn = Zn();
@@ -165,8 +179,16 @@ int32_t CountAward(UserListBlock* users, LogBlock* log, AwardKind kind,
     zn.User_Read(ZN_USER_READ_MODE, n, users);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     users->UserCall[kCallKeyLength] = '\0';
+    if (n == users->UserCount) {
+      // The last user takes the walk, from where the walk of the users
+      // before it would have left the log.
+      settle();
+      WalkLatestFound(users, log, n - 1, kind, conditions);
+      add_share(true, users->UserCall, 0);
+      break;
+    }
     std::memcpy(keys[pending], users->UserCall, kCallKeyLength + 1);
-    walk[pending] = !tally || n >= users->UserCount || !TallyKey(users->UserCall);
+    walk[pending] = !tally || !TallyKey(users->UserCall);
     if (++pending == kProgressStep) settle();
     if (n == INT32_MAX) break;
   }

@@ -60,6 +60,16 @@ using UserPiece = std::function<bool(int32_t first, int32_t count, const int32_t
 int32_t TallyUsersBeforeLast(UserListBlock* users, LogBlock* log, const unsigned char* pass,
                              ProgressSink* progress, const UserPiece& piece);
 
+// Makes the log's current record what the walk of users 1 to `before`
+// leaves, when the section answered some of them without a walk: the walk
+// of the latest one whose ZNW_seek finds a record.  A seek that finds none
+// changes nothing but the record position, which the next seek sets again;
+// the walk of a key that finds one leaves a state of that key alone.  Only
+// a condition makes the walk read records (without one the index answers),
+// so without one there is nothing to do; nor when a user cannot be read.
+void WalkLatestFound(UserListBlock* users, LogBlock* log, int32_t before, AwardKind kind,
+                     const Conditions& conditions);
+
 // The bounded comparison over 6 characters of two texts that are arrays of
 // at least 6 bytes or end before (AgreeOver, inlined for the walks).
 inline bool AgreeOver6(const char* a, const char* b) {

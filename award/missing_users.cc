@@ -59,6 +59,9 @@ std::vector<MissingUser> FindMissingUsers(UserListBlock* users, LogBlock* log,
   const unsigned char* classes = conditions.FilterMask == 0 ? nullptr : pass.data();
   int32_t n = pass.empty() ? 1 : TallyUsersBeforeLast(users, log, classes, progress, keep_missing);
   for (; n <= users->UserCount; ++n) {
+    if (n == users->UserCount && !pass.empty()) {
+      WalkLatestFound(users, log, n - 1, AwardKind::kStation, conditions);
+    }
     WalkUser(users, log, conditions, n, &missing);
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     if (n == INT32_MAX) break;

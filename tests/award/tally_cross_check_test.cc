@@ -272,6 +272,27 @@ TEST_F(TallyCrossCheckTest, EveryQuestionAgreesWithTheWalkForEveryIndex) {
   EXPECT_GT(nonzero, 100);
 }
 
+// The last search of a walk may find nothing: the last user's key sorts
+// after every logged call sign (ZNW_seek fails), the last record's call
+// sign is no user's (User_Seek fails), and so may the searches just before
+// them.  A search that finds nothing leaves the block as it was, so the
+// blocks end as the last search that found something left them.
+TEST_F(TallyCrossCheckTest, TheBlocksEndAsTheWalkLeavesThemWhenTheLastSearchesFail) {
+  // Above every logged call sign: a lower-case one sorts after the
+  // upper-case ones (and finds a record after it), a CP932 one after all.
+  for (const char* user : {"zz1zzz", "\xEA\xA4", "\xEA\xA4\xEA\xA4"}) {
+    data_.users.push_back({user, "Above"});
+  }
+  data_.contacts.push_back(Contact("QQ9QQQ", "7.01", "CW"));
+  data_.contacts.push_back(Contact("QQ8QQQ", "14.01", "SSB"));
+  ASSERT_TRUE(zntest::WriteUsers(dir_.File("UserList.usr"), data_.users, &error_)) << error_;
+  ASSERT_TRUE(zntest::WriteLog(dir_.File("log.mst"), data_.contacts, &error_)) << error_;
+  auto files = Open();
+  ASSERT_GT(Zn().ZNT_classes(files->log()), 0);
+  ASSERT_EQ(Zn().User_Seek(files->users(), "QQ9QQQ"), 0);
+  ExpectSame(AskEverything(files.get()), AskByWalk(files.get()), "failing last searches");
+}
+
 TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
   auto intact = Open();
   const Answer walk = AskByWalk(intact.get());
