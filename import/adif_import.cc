@@ -151,8 +151,8 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   }
   const ParseError stopped = *error;  // the reader's, before it is stopped
   ahead.reset();                      // the reader's thread has ended: its stats are final
-  // Cut short beneath the reading: whatever it found, the records are not the file's.
-  if (input.damaged()) return input.DamagedStatus();
+  // Cut short or written again beneath the reading: the records are not one file's.
+  if (zarnel50::Status read = input.CheckRead(); !read.ok()) return read;
   if (adi != nullptr) {
     result->lengths_in_characters = adi->stats().lengths_in_characters;
     result->cut_at_character = adi->stats().values_cut_at_character;

@@ -26,8 +26,16 @@ bool EndsWithIgnoreCase(const std::string& path, std::string_view suffix) {
   return true;
 }
 
-zarnel50::Status InputFile::Open(const std::string& path) {
+InputFile::~InputFile() { Close(); }
+
+void InputFile::Close() {
   file_.Reset();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+zarnel50::Status InputFile::Open(const std::string& path) {
+  Close();
   path_ = path;
   // Only a regular file is read (stat opens nothing, so a named pipe given
   // as the path cannot stall here).
@@ -37,20 +45,31 @@ zarnel50::Status InputFile::Open(const std::string& path) {
     return zarnel50::Status::InvalidArgument(path + ": not a regular file");
   }
   if (st.st_size == 0) return zarnel50::Status::OK();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) return Error(path, errno);
+  if (::fstat(fd_, &opened_) != 0) return Error(path, errno);
+  // Emptied since the check above: an empty text, as for an empty file.
+  if (S_ISREG(opened_.st_mode) && opened_.st_size == 0) return zarnel50::Status::OK();
   // The whole file is read at once, so its pages are mapped at once too.
-  if (!file_.Open(path, /*populate=*/true)) {
-    // Emptied since the check above: an empty text, as for an empty file.
-    if (errno == EINVAL && stat(path.c_str(), &st) == 0 && st.st_size == 0) {
-      return zarnel50::Status::OK();
-    }
-    return Error(path, errno);
-  }
+  if (!file_.OpenDescriptor(fd_, /*populate=*/true)) return Error(path, errno);
   return zarnel50::Status::OK();
 }
 
-zarnel50::Status InputFile::DamagedStatus() const {
-  return zarnel50::Status::IOError(path_ +
-                                   ": the file was cut short while it was read; nothing written");
+zarnel50::Status InputFile::CheckRead() const {
+  if (file_.damaged()) {
+    return zarnel50::Status::IOError(path_ +
+                                     ": the file was cut short while it was read; nothing written");
+  }
+  struct stat now;
+  if (fd_ >= 0 && (::fstat(fd_, &now) != 0 || now.st_size != opened_.st_size ||
+                   now.st_mtim.tv_sec != opened_.st_mtim.tv_sec ||
+                   now.st_mtim.tv_nsec != opened_.st_mtim.tv_nsec ||
+                   now.st_ctim.tv_sec != opened_.st_ctim.tv_sec ||
+                   now.st_ctim.tv_nsec != opened_.st_ctim.tv_nsec)) {
+    return zarnel50::Status::IOError(path_ +
+                                     ": the file was changed while it was read; nothing written");
+  }
+  return zarnel50::Status::OK();
 }
 
 }  // namespace importer

@@ -1,11 +1,14 @@
 // input_file.h - an imported file, mapped whole.
 //
-// Another program may cut the file short while an import runs (a logger
-// writing its export afresh).  The mapping then reads zeros instead of
-// faulting (port::MappedFile), and damaged() tells the importer that what
-// it read cannot be trusted.
+// Another program may write the file afresh while an import runs (a logger
+// saving its export).  Cut short, the mapping reads zeros instead of
+// faulting (port::MappedFile); written again in place, its pages read the
+// new text from wherever the reading had got to.  Either way the records
+// read are not one file's, and CheckRead() tells the importer so.
 #ifndef PEMRICK_IMPORT_INPUT_FILE_H_
 #define PEMRICK_IMPORT_INPUT_FILE_H_
+
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
@@ -22,6 +25,7 @@ bool EndsWithIgnoreCase(const std::string& path, std::string_view suffix);
 class InputFile {
  public:
   InputFile() = default;
+  ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
@@ -30,15 +34,19 @@ class InputFile {
   std::string_view text() const {
     return {reinterpret_cast<const char*>(file_.data()), file_.size()};
   }
-  // True once the file was found cut short beneath its mapping: the text
-  // read as zeros from then on, and an import of it must fail.
-  bool damaged() const { return file_.damaged(); }
-  // The failure to report then.
-  zarnel50::Status DamagedStatus() const;
+  // After the text was read: OK when it was the file's as it was opened;
+  // a failure to report (and nothing to write) when the file was cut short
+  // beneath the mapping, or changed since it was opened (its size, or the
+  // times of its last change and write, as the open file has them now).
+  zarnel50::Status CheckRead() const;
 
  private:
+  void Close();
+
   port::MappedFile file_;
   std::string path_;
+  int fd_ = -1;
+  struct stat opened_ {};  // the file as it was mapped
 };
 
 }  // namespace importer

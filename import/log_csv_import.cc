@@ -198,8 +198,8 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
     if (!s.ok()) return s;
     ++result->imported;
   }
-  // Cut short beneath the reading: whatever it found, the records are not the file's.
-  if (input.damaged()) return input.DamagedStatus();
+  // Cut short or written again beneath the reading: the records are not one file's.
+  if (zarnel50::Status read = input.CheckRead(); !read.ok()) return read;
   if (r < 0) return zarnel50::Status::Corruption(Locate(in_path, reader.error()));
   if (result->imported == 0) {
     return zarnel50::Status::InvalidArgument(

@@ -185,8 +185,8 @@ zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_
 
   std::vector<UserRow> rows;
   s = ReadUserRows(in_path, input.text(), options, &rows, result);
-  // Cut short beneath the reading: whatever it found, the rows are not the file's.
-  if (input.damaged()) return input.DamagedStatus();
+  // Cut short or written again beneath the reading: the rows are not one file's.
+  if (zarnel50::Status read = input.CheckRead(); !read.ok()) return read;
   if (!s.ok()) return s;
   if (rows.empty()) {
     return zarnel50::Status::InvalidArgument(in_path + ": no user to import; nothing written");

@@ -131,21 +131,24 @@ bool MappedFile::Open(const std::string& path, bool populate) {
   // anything but a regular file is refused below.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  bool mapped = OpenDescriptor(fd, populate);
+  int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return mapped;
+}
+
+bool MappedFile::OpenDescriptor(int fd, bool populate) {
+  Reset();
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-    int saved = errno;
-    ::close(fd);
-    errno = saved == 0 ? EINVAL : saved;
+  if (::fstat(fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode) || st.st_size <= 0) {
+    errno = EINVAL;
     return false;
   }
   size_t size = static_cast<size_t>(st.st_size);
   void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
-  int saved = errno;
-  ::close(fd);
-  if (p == MAP_FAILED) {
-    errno = saved;
-    return false;
-  }
+  if (p == MAP_FAILED) return false;
   int guard = TakeGuard(p, size);
   if (guard < 0) {
     ::munmap(p, size);

@@ -32,6 +32,9 @@ class MappedFile {
   // is mapped at once (MAP_POPULATE): one system call instead of a fault per
   // page, for a file that is about to be read whole.
   bool Open(const std::string& path, bool populate = false);
+  // The same for a file already open for reading, as `fd`, which stays open
+  // and the caller's.
+  bool OpenDescriptor(int fd, bool populate = false);
   void Reset();
 
   const uint8_t* data() const { return data_; }

@@ -1,10 +1,11 @@
-// An export cut short beneath an import (a logger writing it afresh): the
-// mapping reads zeros instead of faulting, and the import fails with
-// nothing written.
+// An export cut short or written again beneath an import (a logger saving
+// it afresh): the mapping reads zeros instead of faulting, and the import
+// fails with nothing written.
 #include "import/input_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -32,13 +33,12 @@ TEST(InputFileTest, ReadsZerosAndIsDamagedOnceCutShort) {
   ASSERT_TRUE(input.Open(path).ok());
   ASSERT_EQ(input.text().size(), size_t{3} << 20);
   EXPECT_EQ(input.text()[100], 'x');
-  EXPECT_FALSE(input.damaged());
+  EXPECT_TRUE(input.CheckRead().ok());
 
   ASSERT_EQ(truncate(path.c_str(), 4096), 0);
   // Past the new end: a zero, not SIGBUS.
   EXPECT_EQ(input.text()[(size_t{2} << 20) + 5], '\0');
-  EXPECT_TRUE(input.damaged());
-  EXPECT_NE(input.DamagedStatus().message().find("cut short"), std::string::npos);
+  EXPECT_NE(input.CheckRead().message().find("cut short"), std::string::npos);
 }
 
 TEST(InputFileTest, EmptyAndMissingFiles) {
@@ -47,7 +47,7 @@ TEST(InputFileTest, EmptyAndMissingFiles) {
   WriteFile(dir.File("empty.adi"), "");
   ASSERT_TRUE(input.Open(dir.File("empty.adi")).ok());
   EXPECT_TRUE(input.text().empty());
-  EXPECT_FALSE(input.damaged());
+  EXPECT_TRUE(input.CheckRead().ok());
   EXPECT_FALSE(input.Open(dir.File("missing.adi")).ok());
   EXPECT_FALSE(input.Open(dir.path()).ok());  // a folder
 }
@@ -90,6 +90,27 @@ const CutCase kCutCases[] = {
      }},
 };
 
+// What another program does to the export at the first progress report:
+// cut it short, or write it again in place with other calls, at the same
+// size.  Either way the import fails, saying which, and writes nothing.
+struct Change {
+  const char* what;
+  const char* said;
+  bool (*make)(const std::string& path, const std::string& text);
+};
+const Change kChanges[] = {
+    {"cut short", "cut short",
+     [](const std::string& path, const std::string&) { return truncate(path.c_str(), 100) == 0; }},
+    {"written again", "changed",
+     [](const std::string& path, const std::string& text) {
+       std::string other = text;
+       for (size_t at = other.find("JA1A"); at != std::string::npos; at = other.find("JA1A", at))
+         other[at + 2] = '2';
+       WriteFile(path, other);
+       return true;
+     }},
+};
+
 class ImportCutShortTest : public testing::TestWithParam<CutCase> {};
 
 TEST_P(ImportCutShortTest, FailsAndWritesNothing) {
@@ -97,22 +118,29 @@ TEST_P(ImportCutShortTest, FailsAndWritesNothing) {
   const std::string in = dir.File("export");
   const std::string out = dir.File("out/log.mst");
   ASSERT_EQ(mkdir(dir.File("out").c_str(), 0700), 0);
-  WriteFile(in, GetParam().text());
-  ImportOptions options;
-  bool cut = false;
-  options.progress = [&](const ImportProgress&) {
-    if (!cut) cut = truncate(in.c_str(), 100) == 0;
-  };
-  zarnel50::Status s = GetParam().import(in, out, options);
-  ASSERT_TRUE(cut);
-  EXPECT_FALSE(s.ok());
-  EXPECT_NE(s.message().find("cut short"), std::string::npos) << s.message();
-  EXPECT_TRUE(testsupport::FolderNames(dir.File("out")).empty());
+  const std::string text = GetParam().text();
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.what);
+    WriteFile(in, text);
+    // Saved a while ago, as an export usually is (the clock of a file's
+    // times may not move between two writes close together).
+    const struct timeval earlier[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimes(in.c_str(), earlier), 0);
+    ImportOptions options;
+    bool changed = false;
+    options.progress = [&](const ImportProgress&) {
+      if (!changed) changed = change.make(in, text);
+    };
+    zarnel50::Status s = GetParam().import(in, out, options);
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.message().find(change.said), std::string::npos) << s.message();
+    EXPECT_TRUE(testsupport::FolderNames(dir.File("out")).empty());
+  }
 
   // The same file, whole again, imports.
-  WriteFile(in, GetParam().text());
-  options.progress = nullptr;
-  EXPECT_TRUE(GetParam().import(in, out, options).ok());
+  WriteFile(in, text);
+  EXPECT_TRUE(GetParam().import(in, out, ImportOptions()).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(Importers, ImportCutShortTest, testing::ValuesIn(kCutCases),
