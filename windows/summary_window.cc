@@ -25,6 +25,10 @@ constexpr int kNumberIndent = 6;  // counts end this far before the cell's right
 constexpr int kHeaderPadding = 16;
 constexpr int kLeastCountWidth = 56;
 constexpr int kButtonRow = 41;  // the buttons' strip above the grid
+// The least stored size (with the frame) the window takes: room for the
+// kind buttons and a row or two of the table.
+constexpr int kLeastOuterWidth = 150;
+constexpr int kLeastOuterHeight = 110;
 constexpr char kEsc = 27;
 constexpr char kEnter = '\r';
 
@@ -107,7 +111,11 @@ void SummaryWindow::LoadGeometry() {
   std::string value;
   if (session_.HasSettings()) value = session_.ReadSetting(kConfig, kShukei, "");
   StoredGeometry stored(value);
-  if (!stored.Usable()) return;
+  // A size too small to show anything ("0", a word, a hand-edited value) is
+  // no operator's choice: the window fits its table, and that is kept.
+  if (!stored.Usable() || stored.width < kLeastOuterWidth || stored.height < kLeastOuterHeight) {
+    return;
+  }
   SetOuterBounds(stored.left, stored.top, stored.width, stored.height);
   own_size_ = true;
 }

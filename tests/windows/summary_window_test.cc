@@ -379,6 +379,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShukeiCase{"NoKeyFitsTheTable", "<none>", false, 0, 0, 0, 0},
         ShukeiCase{"EmptyValueFitsTheTable", "", false, 0, 0, 0, 0},
         ShukeiCase{"LeadingBlankFitsTheTable", "\" 10,20,500,300,\"", false, 0, 0, 0, 0},
+        // Too small to show anything: not kept for good.
+        ShukeiCase{"ZeroFitsTheTable", "0", false, 0, 0, 0, 0},
+        ShukeiCase{"WordFitsTheTable", "x", false, 0, 0, 0, 0},
+        ShukeiCase{"TinySizeFitsTheTable", "10,10,5,5,", false, 0, 0, 0, 0},
+        ShukeiCase{"LeastSize", "10,10,150,110,", true, 10, 10, 150, 110},
         ShukeiCase{"Stored", "10,20,500,300,", true, 10, 20, 500, 300},
         ShukeiCase{"StoredWithoutTheLastComma", "-5,40,450,260", true, -5, 40, 450, 260},
         ShukeiCase{"SmallerThanTheTable", "30,40,200,120,", true, 30, 40, 200, 120}),
