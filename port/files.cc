@@ -1,7 +1,11 @@
 #include "port/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 #include "port/cp932.h"
 
@@ -86,6 +90,47 @@ std::string DirectoryPart(std::string_view cp932_path) {
     return std::string(cp932_path.substr(0, slash + 1));
   }
   return std::string(cp932_path.substr(0, slash));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+bool ReplaceFile(const std::string& native, std::string_view bytes, bool existed,
+                 unsigned int mode) {
+  size_t slash = native.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
+  std::string base = slash == std::string::npos ? native : native.substr(slash + 1);
+  std::string tmp = dir + "/." + base + ".XXXXXX";
+  std::vector<char> name(tmp.begin(), tmp.end());
+  name.push_back('\0');
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  if (!existed) {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(name.data(), native.c_str()) == 0;
+  if (!ok) {
+    unlink(name.data());
+    return false;
+  }
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return true;
 }
 
 }  // namespace port

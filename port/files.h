@@ -46,6 +46,19 @@ std::string ChangeFileExt(std::string_view cp932_path, std::string_view ext);
 // scan is CP932-aware, although no CP932 second byte can be a "/".
 std::string DirectoryPart(std::string_view cp932_path);
 
+// Writes all of `bytes` to `fd`, going on after interrupted and partial
+// writes; false at the first failure (a full disk, say).
+bool WriteAll(int fd, std::string_view bytes);
+
+// Replaces the file at `native` (a file system name) with `bytes`, so that
+// the name holds either the old file whole or the new one whole: the new
+// one is written beside it under a hidden temporary name, synced, and
+// renamed over it.  The file gets `mode` when it `existed`, else the mode a
+// new file gets under the umask.  False (and nothing left beside it) when
+// any step fails; the old file is then as it was.
+bool ReplaceFile(const std::string& native, std::string_view bytes, bool existed,
+                 unsigned int mode);
+
 }  // namespace port
 
 #endif  // PEMRICK_PORT_FILES_H_
