@@ -156,6 +156,66 @@ TEST_F(CliAwardTest, WritesTheCertificatePageWithTheHoldersName) {
   EXPECT_EQ(text.find("山田"), std::string::npos) << text;
 }
 
+// A PDF that cannot be written whole fails the command, and the file that
+// was there stays as it was, with nothing left beside it.
+TEST_F(CliAwardTest, APdfNotWrittenWholeFailsAndKeepsTheFileThere) {
+  namespace fs = std::filesystem;
+  const std::string pdf = dir_.File("page.pdf");
+  ASSERT_EQ(Run(Award({"--call", "JA1ABC", "--pdf", pdf})), 0) << err_;
+  const std::string before = zntest::TempDir::Read(pdf);
+  ASSERT_GT(before.size(), 20000u);
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;  // before the tool's own
+    std::string path;
+  };
+  const Case cases[] = {
+      // Files may not grow past 8 KiB: Qt's own writes stop short too.
+      {"a limit on file sizes", {"sh", "-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""}, pdf},
+      {"a full disk", {}, "/dev/full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> words = c.words;
+    for (const std::string& w : Award({"--call", "JA2XYZ", "--contacts", "--pdf", c.path}))
+      words.push_back(w);
+    words.insert(words.begin() + static_cast<std::ptrdiff_t>(c.words.size()), zntest::CliPath());
+    std::string out, err;
+    EXPECT_EQ(zntest::RunProgram(words, &out, &err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("cannot write the PDF file " + c.path), std::string::npos) << err;
+    EXPECT_EQ(zntest::TempDir::Read(pdf), before);
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();  // no temporary
+  }
+}
+
+// The PDF is written under the name's bytes as given, through a symbolic
+// link to the file it names, and without a display whatever platform the
+// environment asks Qt for.
+TEST_F(CliAwardTest, WritesThePdfUnderTheNameGivenWithoutADisplay) {
+  namespace fs = std::filesystem;
+  const std::string latin1 = dir_.File("caf\xE9.pdf");  // no UTF-8 text
+  const std::string target = dir_.File("target.pdf"), link = dir_.File("link.pdf");
+  ASSERT_EQ(Run(Award({"--call", "JA1ABC", "--pdf", target})), 0) << err_;
+  fs::create_symlink(target, link);
+  for (const std::string& pdf : {latin1, link}) {
+    SCOPED_TRACE(pdf);
+    std::string out, err;
+    ASSERT_EQ(zntest::RunProgram({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                  "QT_QPA_PLATFORM=xcb", zntest::CliPath(), "award", "--users",
+                                  usr_, "--log", mst_, "--call", "JR3ZZZ", "--pdf", pdf},
+                                 &out, &err),
+              0)
+        << err;
+    std::string text;
+    ASSERT_EQ(zntest::RunProgram({"pdftotext", pdf, "-"}, &text, &err), 0) << err;
+    EXPECT_NE(WithoutBlanks(text).find("JR3ZZZ様"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(zntest::TempDir::Read(target), zntest::TempDir::Read(link));
+}
+
 // Only --pdf loads the PDF module: a tool whose module is gone still counts,
 // and says what is missing when asked for a PDF.
 TEST_F(CliAwardTest, WithoutItsPdfModuleCountsAndRefusesOnlyThePdf) {

@@ -25,8 +25,9 @@ struct CertificatePdfPage {
 };
 
 // Writes the page with the large logo on one A4 sheet of a PDF file at
-// `path` (a file name in the locale's encoding).  1 when written, 0 when
-// the file could not be written.
+// `path` (the file system's name, its bytes as given).  1 when written
+// whole; 0 when the file could not be written, an existing one then left
+// as it was.
 extern "C" int PemrickWriteCertificatePdf(const CertificatePdfPage* page, const char* path);
 using WriteCertificatePdfFunction = int (*)(const CertificatePdfPage*, const char*);
 
