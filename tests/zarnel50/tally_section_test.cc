@@ -1,9 +1,12 @@
 // The tally section of a log index: what it holds per call key and per
-// record against the records themselves, that a log with a record a read
-// refuses gets none, and the operations' refusals.
+// record against the records themselves, that a log whose walks stop at a
+// record gets none, the operations' refusals, and an index overwritten in
+// place after its check.
 #include "zarnel50/src/tally_section.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -177,22 +180,139 @@ TEST_F(TallySectionTest, UsersTallyAsTheirKeysDo) {
   ZarnelClose(&log, 0);
 }
 
-TEST_F(TallySectionTest, ALogWithAnUnreadableRecordGetsNoSection) {
-  std::string bytes = zntest::ReadBytes(mst_);
-  auto* data = reinterpret_cast<uint8_t*>(bytes.data());
-  fmt::DataLayout layout;
-  ASSERT_TRUE(fmt::ParseDataFile(data, bytes.size(), fmt::kLogMagic, fmt::kRecordSize, &layout));
-  const size_t rec5 = static_cast<size_t>(layout.table - data) + 4 * fmt::kRecordSize;
-  fmt::Put16(data + rec5 + fmt::kRecFreqOffset, 0);  // no frequency: a read refuses it
-  zntest::WriteBytes(mst_, bytes);
-  ASSERT_TRUE(zarnel50::RebuildIndex(mst_).ok());
-  std::string ndx = zntest::ReadBytes(dir_.File("log.ndx"));
-  EXPECT_EQ(fmt::Get32(reinterpret_cast<const uint8_t*>(ndx.data()) + fmt::kHdrVersion),
-            fmt::kCoveredIndexVersion);
+// RebuildIndex writes no section for a log whose walks stop at a record
+// the section cannot tell: one a read refuses, or one whose call sign ends
+// inside a character within its first 6 bytes (its index key is cut
+// shorter; the writer itself never stores such a call sign).
+TEST_F(TallySectionTest, ALogWhoseWalksStopAtARecordGetsNoSection) {
+  const std::string written = zntest::ReadBytes(mst_);
+  struct Damage {
+    const char* what;
+    void (*make)(uint8_t* rec);
+  };
+  const Damage damages[] = {
+      {"no frequency", [](uint8_t* rec) { fmt::Put16(rec + fmt::kRecFreqOffset, 0); }},
+      {"a call sign ending inside a character",
+       [](uint8_t* rec) {
+         rec[fmt::kCall.pos + 1] = 0x81;  // "7K1XYZ" as "7\x81"
+         rec[fmt::kCall.pos + 2] = 0;
+       }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    std::string bytes = written;
+    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    fmt::DataLayout layout;
+    ASSERT_TRUE(fmt::ParseDataFile(data, bytes.size(), fmt::kLogMagic, fmt::kRecordSize, &layout));
+    d.make(data + static_cast<size_t>(layout.table - data) + 4 * fmt::kRecordSize);  // record 5
+    zntest::WriteBytes(mst_, bytes);
+    ASSERT_TRUE(zarnel50::RebuildIndex(mst_).ok());
+    std::string ndx = zntest::ReadBytes(dir_.File("log.ndx"));
+    EXPECT_EQ(fmt::Get32(reinterpret_cast<const uint8_t*>(ndx.data()) + fmt::kHdrVersion),
+              fmt::kCoveredIndexVersion);
+    LogBlock log{};
+    ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
+    EXPECT_EQ(ZNT_classes(&log), 0);
+    ZarnelClose(&log, 0);
+  }
+}
+
+// Every band code and mode key is a class of its own, whatever number the
+// two make together (band -1 with mode bytes FF FF FF FF make all ones).
+TEST(TallyClassTest, EveryBandAndModeKeyIsAClassOfItsOwn) {
+  zntest::TempDir dir;
+  std::vector<zntest::SampleQso> qsos;
+  for (const auto& [freq, mode] : std::vector<std::pair<const char*, const char*>>{
+           {"0.136", "\xFF\xFF\xFF\xFF"}, {"14", "CW"}, {"0.136", "\xFF\xFF\xFF\xFF"}}) {
+    qsos.push_back(
+        {"K1A", "24/05/01", "12:34", "", "", "", 0, "599", "599", freq, mode, "", "", "", ""});
+  }
+  ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), qsos).ok());
   LogBlock log{};
-  ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
-  EXPECT_EQ(ZNT_classes(&log), 0);
+  ASSERT_EQ(ZarnelOpen(0, &log, dir.File("log.mst").c_str(), 0), 0);
+  ASSERT_EQ(ZNT_classes(&log), 2);
+  int32_t classes[2], records[2], band = 0;
+  char mode[5];
+  ASSERT_EQ(ZNT_pairs(&log, "K1A", classes, records, 2), 2);
+  std::map<std::pair<int32_t, std::string>, int32_t> got;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(ZNT_class(&log, classes[i], &band, mode), 0);
+    got[{band, mode}] = records[i];
+  }
+  const std::map<std::pair<int32_t, std::string>, int32_t> want = {
+      {{FreqPCheck("0.136"), "\xFF\xFF\xFF\xFF"}, 2}, {{FreqPCheck("14"), "CW"}, 1}};
+  EXPECT_EQ(got, want);
   ZarnelClose(&log, 0);
+}
+
+// The index overwritten in place, at its size, after the section was
+// checked: a class, pair list or record entry that now lies outside the
+// section fails the question (the count and the scan then walk); nothing
+// reads outside the section.
+TEST_F(TallySectionTest, AnIndexOverwrittenInPlaceAfterTheCheckFailsItsQuestions) {
+  namespace tally = zarnel50::tally;
+  const std::string ndx_path = dir_.File("log.ndx");
+  const std::string ndx = zntest::ReadBytes(ndx_path);
+  const size_t n = qsos_.size();
+  const size_t at = fmt::kHeaderSize + n * (fmt::kLogIndexEntrySize + fmt::kCoverSize);
+  const auto* t = reinterpret_cast<const uint8_t*>(ndx.data()) + at;
+  const uint32_t classes = fmt::Get32(t + tally::kClasses), slots = fmt::Get32(t + tally::kSlots),
+                 pairs = fmt::Get32(t + tally::kPairs);
+  const size_t slot_table = tally::kHeadSize + size_t{classes} * tally::kClassSize;
+  // JA1ABC's slot: its records have several classes.
+  size_t slot = 0;
+  for (uint32_t s = 0; s < slots; ++s) {
+    const uint8_t* p = t + slot_table + size_t{s} * tally::kSlotSize;
+    if ((fmt::Get64(p) & 0xFFFFFFFFFFFFull) == fmt::CallKey6("JA1ABC")) slot = at + (p - t);
+  }
+  ASSERT_NE(slot, 0u);
+  ASSERT_GT(fmt::Get16(reinterpret_cast<const uint8_t*>(ndx.data()) + slot + 6), 1);
+  const size_t record_slots =
+      at + slot_table + size_t{slots} * tally::kSlotSize + size_t{pairs} * tally::kPairSize;
+  struct Change {
+    const char* what;
+    size_t offset;
+    uint32_t value;
+  };
+  const Change changes[] = {
+      {"a pair list beyond the pairs", slot + 12, 0xFFFFFFF0u},
+      {"a record's slot beyond the slots", record_slots, 0xFFFFFFF0u},
+      {"a record's class beyond the classes", record_slots + n * 4, 0xFFFFFFFFu},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    zntest::WriteBytes(ndx_path, ndx);
+    LogBlock log{};
+    UserListBlock users = zntest::FreshUserBlock();
+    ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
+    ASSERT_EQ(User_open(0, 0, &users, dir_.File("UserList.usr").c_str()), 0);
+    std::vector<unsigned char> pass(static_cast<size_t>(ZNT_classes(&log)), 1);
+    ASSERT_FALSE(pass.empty());
+    std::vector<int32_t> numbers(n);
+    int32_t found = 0, records = 0, pair_classes[8], pair_records[8];
+    ASSERT_EQ(
+        ZNT_scan(&log, &users, pass.data(), 1, static_cast<int32_t>(n), numbers.data(), &found),
+        0);  // both parts checked
+    // Written in place, as another program might (the mapping sees it).
+    int fd = ::open(ndx_path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    uint8_t bytes[4];
+    fmt::Put32(bytes, c.value);
+    ASSERT_EQ(
+        ::pwrite(fd, bytes, c.offset == record_slots + n * 4 ? 2 : 4, static_cast<off_t>(c.offset)),
+        c.offset == record_slots + n * 4 ? 2 : 4);
+    ::close(fd);
+    if (c.offset == slot + 12) {
+      EXPECT_NE(ZNT_tally(&log, "JA1ABC", pass.data(), &records), 0);
+      EXPECT_EQ(ZNT_pairs(&log, "JA1ABC", pair_classes, pair_records, 8), -1);
+    } else {
+      EXPECT_NE(
+          ZNT_scan(&log, &users, pass.data(), 1, static_cast<int32_t>(n), numbers.data(), &found),
+          0);
+    }
+    User_close(&users);
+    ZarnelClose(&log, 0);
+  }
 }
 
 }  // namespace

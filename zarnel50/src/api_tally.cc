@@ -68,7 +68,7 @@ int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* pass, i
   if (t == nullptr || key == nullptr || records == nullptr) return 1;
   uint32_t slot;
   uint64_t n = t->Find(zarnel50::format::CallKey6(key), &slot) ? t->Count(slot, pass) : 0;
-  if (log->damaged()) return 1;
+  if (n == TallyView::kChanged || log->damaged()) return 1;
   *records = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
   return 0;
 }
@@ -95,6 +95,7 @@ int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key
     }
     t->CountMany(key6, static_cast<size_t>(m), pass, found);
     for (int32_t i = 0; i < m; ++i) {
+      if (found[i] == TallyView::kChanged) return 1;
       records[at + i] = found[i] > INT32_MAX ? INT32_MAX : static_cast<int32_t>(found[i]);
     }
   }
@@ -113,7 +114,7 @@ int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* r
   uint32_t n = t->Find(zarnel50::format::CallKey6(key), &slot)
                    ? t->Pairs(slot, classes, records, static_cast<uint32_t>(room))
                    : 0;
-  return log->damaged() ? -1 : static_cast<int32_t>(n);
+  return n == TallyView::kPairsChanged || log->damaged() ? -1 : static_cast<int32_t>(n);
 }
 
 int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass, int32_t first,
@@ -153,14 +154,19 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
   const uint8_t* slots = t.record_slots();
   const uint8_t* classes = t.record_classes();
   const uint8_t* on = listed.data();
+  // Checked once by VerifyRecords; checked again as they are read, since the
+  // file may have been overwritten in place since.
+  const uint32_t slot_count = t.slot_count(), class_count = t.class_count();
   int32_t found = 0;
   int64_t last_listed = -1;
   for (int64_t r = first - 1; r < last; ++r) {
     uint32_t s = zarnel50::format::Get32(slots + r * 4);
+    if (s >= slot_count) return 1;
     if (!on[s]) continue;
     last_listed = r;
-    if (pass[zarnel50::format::Get16(classes + r * 2)])
-      numbers[found++] = static_cast<int32_t>(r + 1);
+    const uint32_t c = zarnel50::format::Get16(classes + r * 2);
+    if (c >= class_count) return 1;
+    if (pass[c]) numbers[found++] = static_cast<int32_t>(r + 1);
   }
   if (log->damaged() || list->damaged()) return 1;
   if (last_listed >= 0) {
@@ -218,6 +224,7 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int3
     if (s == kUnreadable) return 1;
     if (s >= 0) {
       const uint64_t n = t->Count(static_cast<uint32_t>(s), pass);
+      if (n == TallyView::kChanged) return 1;
       records[i] = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
     } else {
       records[i] = s == kNoRecords ? 0 : -1;

@@ -52,16 +52,16 @@ uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len
   RecordClass c;
   c.band = band;
   std::memcpy(c.mode, mode, std::min<size_t>(mode_len, 4));
-  const uint64_t key = ClassNumber(band, c.mode) + 1;  // never 0: band codes lie below 2^31
-  if (key == last_key_) return last_id_;
+  const uint64_t key = ClassNumber(band, c.mode);
+  if (have_last_ && key == last_key_) return last_id_;
   if (table_keys_.empty()) {
     table_keys_.assign(size_t{1} << kClassTableBits, 0);
-    table_ids_.assign(size_t{1} << kClassTableBits, 0);
+    table_ids_.assign(size_t{1} << kClassTableBits, kDeferred);
   }
   const uint32_t mask = (1u << kClassTableBits) - 1;
   uint32_t s = tally::HomeSlot(key, kClassTableBits);
-  while (table_keys_[s] != 0 && table_keys_[s] != key) s = (s + 1) & mask;
-  if (table_keys_[s] == 0) {
+  while (table_ids_[s] != kDeferred && table_keys_[s] != key) s = (s + 1) & mask;
+  if (table_ids_[s] == kDeferred) {
     if (classes_.size() >= tally::kMaxClasses) {
       ok_ = false;
       return 0;
@@ -70,6 +70,7 @@ uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len
     table_ids_[s] = static_cast<uint16_t>(classes_.size());
     classes_.push_back(c);
   }
+  have_last_ = true;
   last_key_ = key;
   last_id_ = table_ids_[s];
   return last_id_;
@@ -91,6 +92,19 @@ ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const 
         !LocateFreqMode(rec, all, length, heap_end, &f)) {
       c.AddUnreadable();
       break;
+    }
+    // A call sign that ends inside a character within its first 6 bytes
+    // (never one the writer stores) has an index key cut shorter than its
+    // call key; a walk stops at such a record, which the section cannot
+    // tell either.
+    const uint64_t key6 = CallKey6(reinterpret_cast<const char*>(rec + kCall.pos));
+    if ((key6 & 0x808080808080ull) != 0) {
+      uint8_t index_key[kKeySize];
+      MakeLogKey(rec + kCall.pos, kCall.width, index_key);
+      if (CallKey6(reinterpret_cast<const char*>(index_key)) != key6) {
+        c.AddUnreadable();
+        break;
+      }
     }
     c.Add(band_of(reinterpret_cast<const char*>(f.freq)), f.freq_end + 1,
           static_cast<size_t>(f.mode_end - f.freq_end - 1));
@@ -381,16 +395,19 @@ void TallyView::CountMany(const uint64_t* keys, size_t n, const uint8_t* pass,
 
 uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const {
   const uint8_t* s = Slot(slot);
-  const uint32_t count = Get16(s + 6);
+  const uint32_t count = Get16(s + 6), at = Get32(s + 12);
   if (count == 1) {
+    if (at >= classes_) return kPairsChanged;
     if (room > 0) {
-      classes[0] = static_cast<int32_t>(Get32(s + 12));
+      classes[0] = static_cast<int32_t>(at);
       records[0] = static_cast<int32_t>(std::min<uint32_t>(Get32(s + 8), INT32_MAX));
     }
     return 1;
   }
-  const uint8_t* p = pair_table_ + size_t{Get32(s + 12)} * tally::kPairSize;
+  if (uint64_t{at} + count > pairs_) return kPairsChanged;
+  const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
   for (uint32_t i = 0; i < count && i < room; ++i, p += tally::kPairSize) {
+    if (Get32(p) >= classes_) return kPairsChanged;
     classes[i] = static_cast<int32_t>(Get32(p));
     records[i] = static_cast<int32_t>(std::min<uint32_t>(Get32(p + 4), INT32_MAX));
   }
@@ -399,13 +416,19 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
 
 uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {
   const uint8_t* s = Slot(slot);
-  const uint32_t count = Get16(s + 6);
+  const uint32_t count = Get16(s + 6), at = Get32(s + 12);
   if (pass == nullptr) return Get32(s + 8);
-  if (count == 1) return pass[Get32(s + 12)] ? Get32(s + 8) : 0;
-  const uint8_t* p = pair_table_ + size_t{Get32(s + 12)} * tally::kPairSize;
+  if (count == 1) {
+    if (at >= classes_) return kChanged;
+    return pass[at] ? Get32(s + 8) : 0;
+  }
+  if (uint64_t{at} + count > pairs_) return kChanged;
+  const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
   uint64_t sum = 0;
   for (uint32_t i = 0; i < count; ++i, p += tally::kPairSize) {
-    if (pass[Get32(p)]) sum += Get32(p + 4);
+    const uint32_t c = Get32(p);
+    if (c >= classes_) return kChanged;
+    if (pass[c]) sum += Get32(p + 4);
   }
   return sum;
 }

@@ -101,9 +101,11 @@ class ClassCollector {
 
   port::LargeVector<uint16_t> ids_;  // per record, in record order
   std::vector<RecordClass> classes_;
-  // Open addressing from (band, mode) as one number (+1; 0 is empty).
+  // Open addressing from (band, mode) as one number; an id of kDeferred
+  // marks an empty slot (every 64-bit number is some class's).
   std::vector<uint64_t> table_keys_;
   std::vector<uint16_t> table_ids_;
+  bool have_last_ = false;
   uint64_t last_key_ = 0;
   uint16_t last_id_ = 0;
   bool ok_ = true;
@@ -148,16 +150,22 @@ class TallyView {
   // VerifyKeys.
   bool Find(uint64_t key6, uint32_t* slot) const;
   // Records of the key in `slot` whose class c has pass[c] nonzero (every
-  // record for a null `pass`).
+  // record for a null `pass`); kChanged when the slot no longer holds what
+  // VerifyKeys found (the file overwritten in place since): a class or pair
+  // list outside the section is never read.
+  static constexpr uint64_t kChanged = UINT64_MAX;
   uint64_t Count(uint32_t slot, const uint8_t* pass) const;
   void PrefetchSlot(uint32_t slot) const { __builtin_prefetch(Slot(slot)); }
 
   // The (class, records) pairs of the key in `slot`, at most `room` of them
-  // into the two arrays; returns how many the key has.
+  // into the two arrays; returns how many the key has, or kPairsChanged as
+  // Count gives kChanged.
+  static constexpr uint32_t kPairsChanged = UINT32_MAX;
   uint32_t Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const;
 
   // Count for each of `n` keys (Find, then Count; 0 for a key no record
-  // has), the keys' memory asked for together so that their misses overlap.
+  // has, kChanged as above), the keys' memory asked for together so that
+  // their misses overlap.
   void CountMany(const uint64_t* keys, size_t n, const uint8_t* pass, uint64_t* out) const;
 
   // The record columns: slot of record n at n - 1, class of record n at n - 1.
