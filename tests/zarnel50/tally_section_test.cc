@@ -246,9 +246,9 @@ TEST(TallyClassTest, EveryBandAndModeKeyIsAClassOfItsOwn) {
 }
 
 // The index overwritten in place, at its size, after the section was
-// checked: a class, pair list or record entry that now lies outside the
-// section fails the question (the count and the scan then walk); nothing
-// reads outside the section.
+// checked: a class or pair list that now lies outside the section fails the
+// question (the count and the scan then walk), a record's slot is taken as
+// some slot's; nothing reads outside the section.
 TEST_F(TallySectionTest, AnIndexOverwrittenInPlaceAfterTheCheckFailsItsQuestions) {
   namespace tally = zarnel50::tally;
   const std::string ndx_path = dir_.File("log.ndx");
@@ -305,6 +305,15 @@ TEST_F(TallySectionTest, AnIndexOverwrittenInPlaceAfterTheCheckFailsItsQuestions
     if (c.offset == slot + 12) {
       EXPECT_NE(ZNT_tally(&log, "JA1ABC", pass.data(), &records), 0);
       EXPECT_EQ(ZNT_pairs(&log, "JA1ABC", pair_classes, pair_records, 8), -1);
+    } else if (c.offset == record_slots) {
+      // Taken as some slot's: a record of the new content, read within the
+      // section (the sanitizer build would see any read outside).
+      found = -1;
+      EXPECT_EQ(
+          ZNT_scan(&log, &users, pass.data(), 1, static_cast<int32_t>(n), numbers.data(), &found),
+          0);
+      EXPECT_GE(found, 0);
+      EXPECT_LE(found, static_cast<int32_t>(n));
     } else {
       EXPECT_NE(
           ZNT_scan(&log, &users, pass.data(), 1, static_cast<int32_t>(n), numbers.data(), &found),

@@ -154,14 +154,14 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
   const uint8_t* slots = t.record_slots();
   const uint8_t* classes = t.record_classes();
   const uint8_t* on = listed.data();
-  // Checked once by VerifyRecords; checked again as they are read, since the
-  // file may have been overwritten in place since.
-  const uint32_t slot_count = t.slot_count(), class_count = t.class_count();
+  // Checked once by VerifyRecords, but the file may have been overwritten
+  // in place since: a slot is kept within the slots (their number is a
+  // power of two), a listed record's class is checked.
+  const uint32_t slot_mask = t.slot_count() - 1, class_count = t.class_count();
   int32_t found = 0;
   int64_t last_listed = -1;
   for (int64_t r = first - 1; r < last; ++r) {
-    uint32_t s = zarnel50::format::Get32(slots + r * 4);
-    if (s >= slot_count) return 1;
+    uint32_t s = zarnel50::format::Get32(slots + r * 4) & slot_mask;
     if (!on[s]) continue;
     last_listed = r;
     const uint32_t c = zarnel50::format::Get16(classes + r * 2);
