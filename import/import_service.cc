@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "import/adif_import.h"
 #include "import/adx_reader.h"
@@ -231,6 +235,57 @@ std::string CopyFileIn(const std::string& folder, const std::string& absolute, E
   return folder + "/" + (kind == ExportKind::kLog ? StemOf(absolute) + ".mst" : "UserList.usr");
 }
 
+// One import at a time among this user's programs: the window and
+// pemrick-cli may take the same export at once, and each renames a copy's
+// data file and index one after the other, so two at once could leave one
+// import's data file beside the other's index, and a stamp that takes them
+// for the export's.  The lock is an exclusive flock on "import.lock" in the
+// data folder, taken before the stamp is read and held until it is written;
+// it goes with the process, however that ends.  Where the file system has
+// no locks, imports go on without.
+class ImportLock {
+ public:
+  ImportLock() = default;
+  ImportLock(const ImportLock&) = delete;
+  ImportLock& operator=(const ImportLock&) = delete;
+  ~ImportLock() {
+    if (fd_ >= 0) close(fd_);  // and with it the lock
+  }
+  // Waits for the lock, looking at `cancel` every 20 ms; false only when
+  // cancelled meanwhile.
+  bool Take(const std::string& data_folder, const std::atomic<bool>* cancel) {
+    std::vector<std::string> made;  // the data folder stays: the lock file lives there
+    if (!MakeFolders(data_folder, &made).ok()) return true;
+    fd_ = open((data_folder + "/import.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0) return true;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here
+      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return false;
+      usleep(20000);
+    }
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Removes what imports that were killed left in a copy's folder: the
+// writer's temporary files (".NAME.tmp" and 16 hex digits).  Only under the
+// lock, when no other import can be writing there.
+void RemoveLeftTemporaries(const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const size_t tmp = name.rfind(".tmp");
+    if (name.size() > 1 && name[0] == '.' && tmp != std::string::npos &&
+        name.size() - tmp == 4 + 16 &&
+        name.find_first_not_of("0123456789abcdef", tmp + 4) == std::string::npos) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
 ImportOutcome Failed(ImportOutcome o, const std::string& name, const std::string& error) {
   o.state = ImportState::kFailed;
   o.error = error;
@@ -294,10 +349,19 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   now.path = absolute;
   now.format = FormatName(o.format);
 
-  const std::string folder = CopyFolderOf(absolute, request.kind, request.data_folder);
+  const std::string data_folder =
+      request.data_folder.empty() ? DefaultDataFolder() : request.data_folder;
+  const std::string folder = CopyFolderOf(absolute, request.kind, data_folder);
   const std::string copy = CopyFileIn(folder, absolute, request.kind);
   const std::string stamp = folder + "/" + kStampName;
   o.library_path = copy;
+  ImportLock lock;
+  if (!lock.Take(data_folder, request.cancel)) {
+    ImportOutcome cancelled;
+    cancelled.state = ImportState::kCancelled;
+    cancelled.format = o.format;
+    return cancelled;
+  }
   std::string noted;
   const std::string index = users ? zarnel50::UserIndexPath(copy) : zarnel50::LogIndexPath(copy);
   if (ReadWhole(stamp, &noted) && noted == now.Text() && Exists(copy) && Exists(index)) {
@@ -308,6 +372,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   std::vector<std::string> made;
   zarnel50::Status s = MakeFolders(folder, &made);
   if (!s.ok()) return Failed(o, name, s.message());
+  RemoveLeftTemporaries(folder);
 
   ImportOptions options;
   options.replace_existing = true;

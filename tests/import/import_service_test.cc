@@ -1,15 +1,20 @@
 // The import service on real exports in a fresh data folder: fresh and
-// changed exports, cancel and failure leaving the copy from before, two
-// exports never sharing a copy, the library's own files passed through.
+// changed exports, cancel and failure leaving the copy from before, one
+// import at a time among programs, two exports never sharing a copy, the
+// library's own files passed through.
 #include "import/import_service.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "import/import_report.h"
 #include "tests/support/scoped_env.h"
@@ -135,6 +140,60 @@ TEST_F(ImportServiceTest, CancelAndFailureKeepTheCopyFromBefore) {
   EXPECT_EQ(TempDir::Read(a.library_path), before);
 
   EXPECT_EQ(Run("missing.adi").state, ImportState::kFailed);
+}
+
+// Another program importing (pemrick-cli beside the window, say) holds
+// the data folder's lock: an import waits for it, and can be cancelled
+// while it waits, with nothing written.
+TEST_F(ImportServiceTest, WaitsForAnotherProgramsImport) {
+  TempDir::Write(dir_.File("log.adi"), Adif(3));
+  ASSERT_EQ(mkdir(dir_.File("data").c_str(), 0777), 0);
+  for (bool cancel_it : {true, false}) {
+    SCOPED_TRACE(cancel_it ? "cancelled while it waits" : "waits, then imports");
+    // The other program's lock: an open file of its own.
+    const int other = open(dir_.File("data/import.lock").c_str(), O_RDWR | O_CREAT, 0666);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    std::atomic<bool> cancel{false}, done{false};
+    ImportOutcome outcome;
+    std::thread import([&] {
+      outcome = Run("log.adi", ExportKind::kLog, &cancel);
+      done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(DataFiles(), std::set<std::string>());
+    if (cancel_it) {
+      cancel = true;
+      import.join();
+      EXPECT_EQ(outcome.state, ImportState::kCancelled);
+      EXPECT_EQ(DataFiles(), std::set<std::string>());
+      close(other);
+    } else {
+      close(other);
+      import.join();
+      ASSERT_EQ(outcome.state, ImportState::kImported) << outcome.error;
+      EXPECT_EQ(RecordsIn(outcome.library_path), 3);
+    }
+  }
+}
+
+// What a killed import left in the copy's folder (the writer's temporary
+// files) goes at the next import; nothing else there does.
+TEST_F(ImportServiceTest, TheNextImportRemovesWhatAKilledOneLeft) {
+  TempDir::Write(dir_.File("log.adi"), Adif(3));
+  ImportOutcome a = Run("log.adi");
+  ASSERT_EQ(a.state, ImportState::kImported) << a.error;
+  const std::string folder = a.library_path.substr(0, a.library_path.rfind('/'));
+  const std::set<std::string> files = DataFiles();
+  const char* const left[] = {"/.log.mst.tmp0123456789abcdef", "/.log.ndx.tmpfedcba9876543210"};
+  const char* const kept[] = {"/notes.tmp", "/.log.mst.tmp-mine"};
+  for (const char* f : left) TempDir::Write(folder + f, "half a file");
+  for (const char* f : kept) TempDir::Write(folder + f, "the operator's");
+  TempDir::Write(dir_.File("log.adi"), Adif(4));
+  ASSERT_EQ(Run("log.adi").state, ImportState::kImported);
+  for (const char* f : left) EXPECT_FALSE(testsupport::Exists(folder + f)) << f;
+  for (const char* f : kept) EXPECT_TRUE(testsupport::Exists(folder + f)) << f;
 }
 
 TEST_F(ImportServiceTest, TwoExportsNeverShareACopy) {

@@ -64,13 +64,14 @@ class ExportOpenTest : public AppTest {
   std::string CopyOf(const std::string& exported, importer::ExportKind kind) const {
     return importer::CopyPathOf(exported, kind, Data());
   }
-  // Every file under the data folder.
+  // Every file under the data folder but its lock, which stays there once
+  // any import has taken it.
   std::set<std::string> DataFiles() const {
     std::set<std::string> all;
     std::error_code ec;
     if (!std::filesystem::exists(Data(), ec)) return all;
     for (const auto& e : std::filesystem::recursive_directory_iterator(Data(), ec)) {
-      all.insert(e.path().string());
+      if (e.path() != std::filesystem::path(Data()) / "import.lock") all.insert(e.path().string());
     }
     return all;
   }
