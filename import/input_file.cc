@@ -60,12 +60,17 @@ zarnel50::Status InputFile::CheckRead() const {
     return zarnel50::Status::IOError(path_ +
                                      ": the file was cut short while it was read; nothing written");
   }
+  // A write changes the size or the write time; one that set the write time
+  // back changed the change time.  A link made or removed changes only the
+  // change time (a logger saving afresh beside the file and renaming over
+  // it leaves the file read whole as it was), so then it does not count.
   struct stat now;
+  const auto same = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
   if (fd_ >= 0 && (::fstat(fd_, &now) != 0 || now.st_size != opened_.st_size ||
-                   now.st_mtim.tv_sec != opened_.st_mtim.tv_sec ||
-                   now.st_mtim.tv_nsec != opened_.st_mtim.tv_nsec ||
-                   now.st_ctim.tv_sec != opened_.st_ctim.tv_sec ||
-                   now.st_ctim.tv_nsec != opened_.st_ctim.tv_nsec)) {
+                   !same(now.st_mtim, opened_.st_mtim) ||
+                   (!same(now.st_ctim, opened_.st_ctim) && now.st_nlink == opened_.st_nlink))) {
     return zarnel50::Status::IOError(path_ +
                                      ": the file was changed while it was read; nothing written");
   }

@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -95,7 +96,7 @@ const CutCase kCutCases[] = {
 // size.  Either way the import fails, saying which, and writes nothing.
 struct Change {
   const char* what;
-  const char* said;
+  const char* said;  // null: the import goes on (the text read was one file's)
   bool (*make)(const std::string& path, const std::string& text);
 };
 const Change kChanges[] = {
@@ -108,6 +109,13 @@ const Change kChanges[] = {
          other[at + 2] = '2';
        WriteFile(path, other);
        return true;
+     }},
+    // Saved afresh beside it and renamed over it, as many loggers save: the
+    // file being read is no longer the name's, but it is read whole.
+    {"saved beside it and renamed over it", nullptr,
+     [](const std::string& path, const std::string& text) {
+       WriteFile(path + ".new", text);
+       return std::rename((path + ".new").c_str(), path.c_str()) == 0;
      }},
 };
 
@@ -133,6 +141,12 @@ TEST_P(ImportCutShortTest, FailsAndWritesNothing) {
     };
     zarnel50::Status s = GetParam().import(in, out, options);
     ASSERT_TRUE(changed);
+    if (change.said == nullptr) {
+      EXPECT_TRUE(s.ok()) << s.message();
+      for (const std::string& f : testsupport::FolderNames(dir.File("out")))
+        std::remove(dir.File("out/" + f).c_str());
+      continue;
+    }
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.message().find(change.said), std::string::npos) << s.message();
     EXPECT_TRUE(testsupport::FolderNames(dir.File("out")).empty());
