@@ -387,8 +387,14 @@ int AdiReader::Next(AdifRecord* record) {
     if (!ReadUsualTag(at, &tag)) {
       const char* why = nullptr;
       if (!ReadTag(at, &tag, &why)) {
-        // A header's free text may hold a stray '<'.
+        // A header's free text may hold a stray '<'.  After a field, that
+        // '<' is damage in the first record should no <EOH> come (the text
+        // in front then was only a comment): it is kept for the <EOR>.
         if (in_header_) {
+          if (any && header_damage_ == nullptr) {
+            header_damage_ = why;
+            header_damage_at_ = at;
+          }
           pos_ = at + 1;
           continue;
         }
@@ -406,10 +412,17 @@ int AdiReader::Next(AdifRecord* record) {
           stats_.header = true;
           record->Clear();
           any = false;
+          header_damage_ = nullptr;
         }
       } else if (tag.bare == kEor) {
-        // Without <EOH> the text before the first field was only a comment.
+        // Without <EOH> the text before the first field was only a comment,
+        // and what was taken for the header's stray text, the record's damage.
         in_header_ = false;
+        if (header_damage_ != nullptr) {
+          const char* why = header_damage_;
+          header_damage_ = nullptr;
+          return Fail(header_damage_at_, why);
+        }
         if (any) {
           record->number = ++records_;
           record->offset = static_cast<int64_t>(first);

@@ -99,6 +99,10 @@ class AdiReader : public RecordSource {
   const AdifNameHash& names_;
   size_t pos_ = 0;
   bool in_header_ = false;
+  // The first bad tag after a field while in what may be the header: the
+  // first record's damage when its <EOR> comes before any <EOH>.
+  const char* header_damage_ = nullptr;
+  size_t header_damage_at_ = 0;
   int64_t records_ = 0;
   ParseError error_;
   Stats stats_;

@@ -183,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"NoFieldName", "<:6>JA1ABC<EOR>", 0, 0, 1, "no field name"},
         ErrorCase{"TooManyColons", "<CALL:6:S:X>JA1ABC<EOR>", 0, 0, 1, "more than two"},
         ErrorCase{"HeaderValuePastEnd", "Log\n<PROGRAMID:50>abc", 0, 4, 2, "runs past the end"},
-        ErrorCase{"HeaderNeverEnds", "Log\n<ADIF_VER:5>3.1.0\n", 0, 4, 2, "before <EOH>"}),
+        ErrorCase{"HeaderNeverEnds", "Log\n<ADIF_VER:5>3.1.0\n", 0, 4, 2, "before <EOH>"},
+        // Without <EOH> the text in front was a comment: what followed the
+        // first field was the first record's.
+        ErrorCase{"FirstRecordAfterAComment", "Log\n<CALL:5>JA1AA<TIME_ON:x>0930<EOR>\n", 0, 17, 2,
+                  "not a number"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 // Tags read near the end of the file (fewer than sixteen bytes left) and far
@@ -514,6 +518,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "<ADIF_VER:x>3<EOH>\n" + std::string(kGood),
                  {"JA1ABC"},
                  {{0, 1, false}},
+                 "not a number"},
+        // Without <EOH>, damage in the first record after a comment (whose
+        // own stray '<' is no damage).
+        SkipCase{"FirstRecordAfterAComment",
+                 "Log <by me\n<CALL:5>JA1AA<TIME_ON:x>0930<EOR>\n<CALL:2>K1<EOR>",
+                 {"K1"},
+                 {{24, 2, false}},
                  "not a number"}),
     [](const testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
 
