@@ -3,7 +3,7 @@
 namespace importer {
 
 int CsvReader::Fail(size_t pos, int64_t line, const char* what) {
-  error_.offset = static_cast<int64_t>(pos);
+  error_.offset = static_cast<int64_t>(offset_ + pos);
   error_.line = line;
   error_.what = what;
   return -1;
@@ -36,7 +36,8 @@ int CsvReader::Next(std::vector<CsvField>* fields, int64_t* line) {
           ++p;
           break;
         }
-        if (c == '\n') ++line_;
+        // A line break inside the quotes: LF, CR LF or a CR alone.
+        if (c == '\n' || (c == '\r' && (p + 1 >= n || text_[p + 1] != '\n'))) ++line_;
         field.text.push_back(c);
         ++p;
       }
@@ -65,8 +66,10 @@ int CsvReader::Next(std::vector<CsvField>* fields, int64_t* line) {
 }
 
 zarnel50::Status PrepareCsvText(const std::string& in_path, Encoding requested,
-                                std::string_view* text, std::string* storage, Encoding* encoding) {
+                                std::string_view* text, std::string* storage, Encoding* encoding,
+                                size_t* taken_off) {
   Encoding e = requested;
+  *taken_off = 0;
   if (HasUtf16Bom(*text)) {
     if (!Utf16ToUtf8(*text, storage)) {
       return zarnel50::Status::Corruption(in_path + ": not well-formed UTF-16");
@@ -75,7 +78,8 @@ zarnel50::Status PrepareCsvText(const std::string& in_path, Encoding requested,
     e = Encoding::kUtf8;
   } else if (size_t bom = Utf8BomLength(*text); bom > 0) {
     text->remove_prefix(bom);
-    if (e == Encoding::kAuto) e = Encoding::kUtf8;
+    *taken_off = bom;
+    e = Encoding::kUtf8;  // whatever was asked: the file says what it is
   }
   if (e == Encoding::kAuto) e = DetectEncoding(*text);
   *encoding = e;

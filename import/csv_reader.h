@@ -27,8 +27,10 @@ class CsvReader {
  public:
   // Without `quoting` a '"' is text like any other: each line is one row,
   // split at the delimiter (as znlog dump writes its lines).
-  CsvReader(std::string_view text, char delimiter, bool quoting = true)
-      : text_(text), delimiter_(delimiter), quoting_(quoting) {}
+  // `offset`: the bytes of the file in front of `text` (a byte-order mark
+  // taken off), which the offsets of errors count too.
+  CsvReader(std::string_view text, char delimiter, bool quoting = true, size_t offset = 0)
+      : text_(text), delimiter_(delimiter), quoting_(quoting), offset_(offset) {}
 
   // 1 when *fields holds the next row (its first line in *line), 0 at the
   // end, -1 on bad input (error() says where).
@@ -43,6 +45,7 @@ class CsvReader {
   std::string_view text_;
   char delimiter_;
   bool quoting_;
+  size_t offset_;
   size_t pos_ = 0;
   int64_t line_ = 1;
   ParseError error_;
@@ -50,10 +53,12 @@ class CsvReader {
 
 // The text of a CSV or TSV file as read: a UTF-16 file (with its byte-order
 // mark, as Excel's "Unicode text" has it) converted to UTF-8 into *storage, a
-// UTF-8 byte-order mark taken off; *encoding is `requested`, else UTF-8 for
-// those two, else detected.  Fails only on UTF-16 that is not well-formed.
+// UTF-8 byte-order mark taken off (its bytes in *taken_off, else 0);
+// *encoding is UTF-8 for those two, else `requested`, else detected.  Fails
+// only on UTF-16 that is not well-formed.
 zarnel50::Status PrepareCsvText(const std::string& in_path, Encoding requested,
-                                std::string_view* text, std::string* storage, Encoding* encoding);
+                                std::string_view* text, std::string* storage, Encoding* encoding,
+                                size_t* taken_off);
 
 // The delimiter of a file from its first line (outside quotes): a tab if it
 // holds one, else ';' if it holds ';' and no ',', else ','.

@@ -109,7 +109,8 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
   if (!s.ok()) return s;
   std::string_view text = input.text();
   std::string utf16_text;
-  s = PrepareCsvText(in_path, options.encoding, &text, &utf16_text, &result->encoding);
+  size_t taken_off = 0;
+  s = PrepareCsvText(in_path, options.encoding, &text, &utf16_text, &result->encoding, &taken_off);
   if (!s.ok()) return s;
   const Encoding encoding = result->encoding;
   result->delimiter = DetectDelimiter(text);
@@ -123,7 +124,7 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
   s = zarnel50::LogWriter::Create(out_path, write_options, &writer);
   if (!s.ok()) return s;
 
-  CsvReader reader(text, result->delimiter, /*quoting=*/result->delimiter != '\t');
+  CsvReader reader(text, result->delimiter, /*quoting=*/result->delimiter != '\t', taken_off);
   WarningLog warnings(options, kLogCsvWarningKinds);
   std::vector<CsvField> fields;
   std::array<std::string, kColumns> buffers;

@@ -87,12 +87,14 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
   rows->clear();
   std::string utf16_text;
   Encoding encoding = Encoding::kAuto;
-  zarnel50::Status s = PrepareCsvText(in_path, options.encoding, &text, &utf16_text, &encoding);
+  size_t taken_off = 0;
+  zarnel50::Status s =
+      PrepareCsvText(in_path, options.encoding, &text, &utf16_text, &encoding, &taken_off);
   if (!s.ok()) return s;
   result->encoding = encoding;
   result->delimiter = DetectDelimiter(text);
 
-  CsvReader reader(text, result->delimiter);
+  CsvReader reader(text, result->delimiter, /*quoting=*/true, taken_off);
   WarningLog warnings(options, kUserWarningKinds);
   std::vector<CsvField> fields;
   std::unordered_map<std::string, int64_t> first_line;

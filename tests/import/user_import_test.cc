@@ -180,7 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "JA1ABC,\"山田\n太郎\"\nJH2XYZ,x\n",
                    Encoding::kAuto,
                    {{"JA1ABC", kYamada + " \x91\xBE\x98\x59", 1}, {"JH2XYZ", "x", 3}},
-                   false}),
+                   false},
+        // A line break inside quotes counts as a line in a file of CRs alone.
+        RosterCase{
+            "NameWithLineBreakInACrFile",
+            "JA1ABC,\"山田\r太郎\"\rJH2XYZ,x\rJH2XYZ,x\r",
+            Encoding::kAuto,
+            {{"JA1ABC", kYamada + " \x91\xBE\x98\x59", 1}, {"JH2XYZ", "x", 3}, {"JH2XYZ", "x", 4}},
+            false,
+            0,
+            1},
+        // Excel's "CSV UTF-8": the mark says UTF-8, whatever was asked.
+        RosterCase{"BomOverTheEncodingAsked",
+                   "\xEF\xBB\xBF"
+                   "Call,Name\r\nJA1ABC,山田\r\n",
+                   Encoding::kCp932,
+                   {{"JA1ABC", kYamada, 2}},
+                   true}),
     [](const testing::TestParamInfo<RosterCase>& info) { return info.param.name; });
 
 TEST(RosterTest, ErrorNamesFileAndLine) {
@@ -191,6 +207,13 @@ TEST(RosterTest, ErrorNamesFileAndLine) {
       ReadUserRows("club.csv", "Call,Name\nJA1ABC,\"Taro\n", options, &rows, &result);
   ASSERT_FALSE(s.ok());
   EXPECT_EQ(s.message(), "club.csv:2: byte offset 17: a quoted field is not closed");
+  // The offset counts from the file's start, a byte-order mark too.
+  s = ReadUserRows("club.csv",
+                   "\xEF\xBB\xBF"
+                   "Call,Name\nJA1ABC,\"Taro\n",
+                   options, &rows, &result);
+  ASSERT_FALSE(s.ok());
+  EXPECT_EQ(s.message(), "club.csv:2: byte offset 20: a quoted field is not closed");
 }
 
 }  // namespace
