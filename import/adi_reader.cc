@@ -120,6 +120,7 @@ AdiReader::AdiReader(std::string_view text, bool utf8)
 }
 
 int AdiReader::Fail(size_t pos, std::string what, bool at_end) {
+  header_damage_ = nullptr;  // in the record given up here
   error_.offset = static_cast<int64_t>(pos);
   error_.line = CountLines(pos);
   error_.what = std::move(what);
@@ -419,9 +420,15 @@ int AdiReader::Next(AdifRecord* record) {
         // and what was taken for the header's stray text, the record's damage.
         in_header_ = false;
         if (header_damage_ != nullptr) {
-          const char* why = header_damage_;
+          // Damaged, and the record ends here: the reading goes on after
+          // this <EOR> (a search from the damage could find one inside a
+          // value read since).
+          error_.offset = static_cast<int64_t>(header_damage_at_);
+          error_.line = CountLines(header_damage_at_);
+          error_.what = header_damage_;
+          error_.to_end = false;
           header_damage_ = nullptr;
-          return Fail(header_damage_at_, why);
+          return skip_damaged_ ? kNextDamaged : kNextBad;
         }
         if (any) {
           record->number = ++records_;
