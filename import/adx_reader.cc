@@ -4,6 +4,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <array>
+#include <string>
 
 #include "import/text_encoding.h"
 
@@ -122,6 +123,19 @@ int AdxReader::Next(AdifRecord* record) {
 }
 
 bool LooksLikeAdx(std::string_view text) {
+  // A UTF-16 file (its mark first, as XML in UTF-16 is written): the ASCII
+  // characters it starts with.
+  std::string narrow;
+  if (HasUtf16Bom(text)) {
+    const bool little_endian = static_cast<unsigned char>(text[0]) == 0xFF;
+    for (size_t i = 2; i + 1 < text.size() && narrow.size() < 64; i += 2) {
+      const char low = little_endian ? text[i] : text[i + 1];
+      const char high = little_endian ? text[i + 1] : text[i];
+      if (high != 0) break;
+      narrow.push_back(low);
+    }
+    text = narrow;
+  }
   size_t i = Utf8BomLength(text);
   while (i < text.size() &&
          (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {

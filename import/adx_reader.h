@@ -34,7 +34,7 @@ class AdxReader : public RecordSource {
 };
 
 // True when text looks like XML (a declaration or an element after blanks
-// and a byte-order mark) rather than tagged ADIF.
+// and a byte-order mark, in UTF-8 or UTF-16) rather than tagged ADIF.
 bool LooksLikeAdx(std::string_view text);
 
 }  // namespace importer

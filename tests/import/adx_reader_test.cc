@@ -70,6 +70,10 @@ TEST(AdxReaderTest, TellsXmlFromTaggedAdif) {
   EXPECT_TRUE(LooksLikeAdx("\n<adx></adx>"));
   EXPECT_FALSE(LooksLikeAdx("<ADIF_VER:5>3.1.0<EOH>"));
   EXPECT_FALSE(LooksLikeAdx("<CALL:6>JA1ABC<EOR>"));
+  // UTF-16, little- and big-endian, whatever the file is named.
+  EXPECT_TRUE(LooksLikeAdx(std::string("\xFF\xFE<\0?\0x\0m\0l\0 \0", 14)));
+  EXPECT_TRUE(LooksLikeAdx(std::string("\xFE\xFF\0\n\0<\0A\0D\0X\0>", 14)));
+  EXPECT_FALSE(LooksLikeAdx(std::string("\xFF\xFE<\0C\0A\0L\0L\0:\0", 14)));
 }
 
 }  // namespace
