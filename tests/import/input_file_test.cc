@@ -3,6 +3,7 @@
 // fails with nothing written.
 #include "import/input_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -102,13 +103,17 @@ struct Change {
 const Change kChanges[] = {
     {"cut short", "cut short",
      [](const std::string& path, const std::string&) { return truncate(path.c_str(), 100) == 0; }},
+    // Over its bytes, never shorter meanwhile (a write that empties the
+    // file first may also be caught as cut short).
     {"written again", "changed",
      [](const std::string& path, const std::string& text) {
        std::string other = text;
        for (size_t at = other.find("JA1A"); at != std::string::npos; at = other.find("JA1A", at))
          other[at + 2] = '2';
-       WriteFile(path, other);
-       return true;
+       const int fd = open(path.c_str(), O_WRONLY);
+       const bool written = fd >= 0 && pwrite(fd, other.data(), other.size(), 0) ==
+                                           static_cast<ssize_t>(other.size());
+       return close(fd) == 0 && written;
      }},
     // Saved afresh beside it and renamed over it, as many loggers save: the
     // file being read is no longer the name's, but it is read whole.
