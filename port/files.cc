@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "port/cp932.h"
@@ -90,6 +91,19 @@ std::string DirectoryPart(std::string_view cp932_path) {
     return std::string(cp932_path.substr(0, slash + 1));
   }
   return std::string(cp932_path.substr(0, slash));
+}
+
+bool FileBehindLink(const std::string& native, std::string* target) {
+  struct stat st;
+  if (lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    *target = native;
+    return true;
+  }
+  char* real = realpath(native.c_str(), nullptr);
+  if (real == nullptr) return false;
+  *target = real;
+  free(real);
+  return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

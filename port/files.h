@@ -46,6 +46,11 @@ std::string ChangeFileExt(std::string_view cp932_path, std::string_view ext);
 // scan is CP932-aware, although no CP932 second byte can be a "/".
 std::string DirectoryPart(std::string_view cp932_path);
 
+// The file a rewrite of `native` (a file system name) should replace: the
+// name itself, or through a symbolic link the file it names, so that the
+// link stays.  False when it is a link that cannot be followed.
+bool FileBehindLink(const std::string& native, std::string* target);
+
 // Writes all of `bytes` to `fd`, going on after interrupted and partial
 // writes; false at the first failure (a full disk, say).
 bool WriteAll(int fd, std::string_view bytes);

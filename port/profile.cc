@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -239,15 +238,9 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
       OpensSection(k)) {
     return false;
   }
-  std::string native = NativePath(file_name);
   // Through a symbolic link the file it names is rewritten, not the link.
-  struct stat lst;
-  if (lstat(native.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char* real = realpath(native.c_str(), nullptr);
-    if (real == nullptr) return false;
-    native = real;
-    free(real);
-  }
+  std::string native;
+  if (!FileBehindLink(NativePath(file_name), &native)) return false;
   std::string text;
   bool exists;
   bool read = ReadWholeFile(native, &text, &exists);

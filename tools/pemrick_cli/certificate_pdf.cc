@@ -11,7 +11,6 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -56,13 +55,7 @@ bool PutFile(const char* path, std::string_view bytes) {
     return close(fd) == 0 && written;
   }
   std::string target = path;
-  struct stat link;
-  if (exists && lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* real = realpath(path, nullptr);
-    if (real == nullptr) return false;
-    target = real;
-    free(real);
-  }
+  if (exists && !port::FileBehindLink(path, &target)) return false;
   return port::ReplaceFile(target, bytes, exists, exists ? st.st_mode & 07777 : 0);
 }
 
