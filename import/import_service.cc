@@ -271,16 +271,12 @@ class ImportLock {
 };
 
 // Removes what imports that were killed left in a copy's folder: the
-// writer's temporary files (".NAME.tmp" and 16 hex digits).  Only under the
-// lock, when no other import can be writing there.
+// writers' temporary files.  Only under the lock, when no other import can
+// be writing there.
 void RemoveLeftTemporaries(const std::string& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    const size_t tmp = name.rfind(".tmp");
-    if (name.size() > 1 && name[0] == '.' && tmp != std::string::npos &&
-        name.size() - tmp == 4 + 16 &&
-        name.find_first_not_of("0123456789abcdef", tmp + 4) == std::string::npos) {
+    if (zarnel50::IsWriterTemporaryName(entry.path().filename().string())) {
       std::filesystem::remove(entry.path(), error);
     }
   }

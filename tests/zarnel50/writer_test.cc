@@ -36,8 +36,16 @@ TEST(WriterAtomicity, NothingIsLeftWithoutCommit) {
     std::unique_ptr<UserListWriter> u;
     ASSERT_TRUE(UserListWriter::Create(dir.File("UserList.usr"), NoSync(), &u).ok());
     ASSERT_TRUE(u->Add({"JA1ABC", "x"}).ok());
+    // While they write, only names a later clean-up knows as the writers'.
+    const std::set<std::string> writing = dir.List();
+    EXPECT_FALSE(writing.empty());
+    for (const std::string& name : writing) EXPECT_TRUE(zarnel50::IsWriterTemporaryName(name));
   }
   EXPECT_TRUE(dir.List().empty());
+  for (const char* name : {"log.mst", ".log.mst", ".log.mst.tmp0123", ".log.mst.tmp-mine-00000000",
+                           "x.tmp0123456789abcdef", ".log.mst.tmp0123456789ABCDEF"}) {
+    EXPECT_FALSE(zarnel50::IsWriterTemporaryName(name)) << name;
+  }
 }
 
 TEST(WriterAtomicity, CommitLeavesExactlyTheDataFileAndItsIndex) {

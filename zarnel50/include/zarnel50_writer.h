@@ -139,6 +139,11 @@ ZN_CXX_API Status RebuildIndex(const std::string& path,
 ZN_CXX_API std::string LogIndexPath(const std::string& mst_path);
 ZN_CXX_API std::string UserIndexPath(const std::string& usr_path);
 
+// Whether a file name (its last part alone) is one of the temporary names
+// the writers write under beside a final name (".NAME.tmp" and 16 hex
+// digits): what a writer killed midway leaves behind.
+ZN_CXX_API bool IsWriterTemporaryName(std::string_view file_name);
+
 }  // namespace zarnel50
 
 #endif  // ZARNEL50_WRITER_H_

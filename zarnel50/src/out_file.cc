@@ -68,7 +68,7 @@ Status OutFile::Create(const std::string& final_path) {
   std::string name =
       final_path.substr(final_path.rfind('/') == std::string::npos ? 0 : final_path.rfind('/') + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[24];
+    char suffix[24];  // as IsWriterTemporaryName knows it
     std::snprintf(suffix, sizeof(suffix), ".tmp%016llx",
                   static_cast<unsigned long long>(NewFileId()));
     temp_ = folder + "/." + name + suffix;
@@ -218,6 +218,14 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   }
   if (s.ok()) s = out->Finish(sync);
   return s;
+}
+
+bool IsWriterTemporaryName(std::string_view name) {
+  constexpr size_t kSuffix = 4 + 16;  // ".tmp" and the id in hex, as Create writes it
+  const size_t tmp = name.rfind(".tmp");
+  return name.size() > 1 && name[0] == '.' && tmp != std::string_view::npos &&
+         name.size() - tmp == kSuffix &&
+         name.find_first_not_of("0123456789abcdef", tmp + 4) == std::string_view::npos;
 }
 
 }  // namespace zarnel50
