@@ -10,7 +10,10 @@ command -v Xvfb >/dev/null || { echo "Xvfb missing: run scripts/setup.sh"; exit 
 
 X_HOME=$(mktemp -d)
 # The server writes its display number to fd 3 once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$X_HOME/display" \
+# -noreset: by default the server resets when its last client leaves, and a
+# client connecting during the reset is turned away.  with_openbox.sh's
+# first xprop can be that last client while openbox is still connecting.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$X_HOME/display" \
   >"$X_HOME/xvfb.log" 2>&1 &
 XVFB=$!
 stop_x() {
