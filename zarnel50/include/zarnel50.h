@@ -126,14 +126,15 @@ ZN_API int32_t FreqPCheck(const char* text);
 #define ZN_NO_BAND 16
 ZN_API int32_t StrToLong(const char* text);
 
-/* Operations of this library beyond the sixteen: answers from the tally
- * section of a log index of version 3 (docs/file-formats.md), which holds
- * per record its class, the pair (band code, mode key) -- FreqPCheck of its
- * frequency text and the first up to 4 bytes of its mode text -- and its
- * call key, the first up to 6 bytes of its call sign.  Every one fails for
- * a log without a sound section (an older index, none, or a damaged
- * section: the section is checked whole at its first use after the open),
- * and the caller then asks the sixteen as before.
+/* Operations of this library beyond the sixteen: the call keys of users,
+ * and answers from the tally section of a log index of version 3
+ * (docs/file-formats.md), which holds per record its class, the pair (band
+ * code, mode key) -- FreqPCheck of its frequency text and the first up to 4
+ * bytes of its mode text -- and its call key, the first up to 6 bytes of its
+ * call sign.  Every ZNT_ one fails for a log without a sound section (an
+ * older index, none, or a damaged section: the section is checked whole at
+ * its first use after the open), and the caller then asks the sixteen as
+ * before.
  *
  * ZNU_keys: the call keys of users `first` to first + count - 1 of an open
  * user list into `keys` (7 bytes each): what UserCall holds after User_Read
@@ -157,13 +158,13 @@ ZN_API int32_t StrToLong(const char* text);
  * record has it), or -1 on failure.
  * ZNT_scan: the records `first` to `last` (1 <= first <= last <= the log's
  * count) whose call key User_Seek would find in the open user list `users`
- * and whose class c has pass[c] nonzero, in record order, into `numbers`
- * (room for last - first + 1) and their number into *matches.  Whether
- * User_Seek finds a call key is asked once per key and user list.  When any
- * record of the range has a call key on the list, the list's current user
- * is afterwards the one User_Seek gives for the last of them, as a
- * User_Seek per record would leave it.  0 on success, 1 otherwise (also
- * when either file was cut short beneath its mapping).
+ * and whose class c has pass[c] nonzero (`pass` not null), in record order,
+ * into `numbers` (room for last - first + 1) and their number into
+ * *matches.  Whether User_Seek finds a call key is asked once per key and
+ * user list.  When any record of the range has a call key on the list, the
+ * list's current user is afterwards the one User_Seek gives for the last of
+ * them, as a User_Seek per record would leave it.  0 on success, 1
+ * otherwise (also when either file was cut short beneath its mapping).
  * ZNT_usertally: ZNT_tally for the call keys of users `first` to
  * first + count - 1 of the open user list `users` (the keys ZNU_keys gives),
  * the number for user first + i into records[i]; -1 there for a user whose
