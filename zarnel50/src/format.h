@@ -73,7 +73,8 @@ constexpr size_t kHdrCount = 24;        // u32: records, users or index entries
 constexpr size_t kHdrEntrySize = 28;    // u32: size of one table entry
 constexpr size_t kHdrTableOffset = 32;  // u64
 constexpr size_t kHdrHeapOffset = 40;   // u64: data files: text heap / index files: data file size
-constexpr size_t kHdrHeapSize = 48;     // u64: data files: text heap size / index files: 0
+constexpr size_t kHdrHeapSize = 48;     // u64: data files: text heap size / log index v2, v3: cover
+                                        // table offset / other indexes: 0
 constexpr size_t kHdrReserved = 56;     // u32, 0
 constexpr size_t kHdrCrc = 60;          // u32: CRC-32 of bytes 0..59
 

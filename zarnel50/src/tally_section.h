@@ -51,7 +51,7 @@ constexpr size_t kKeyCheck = 32;     // u64: check word of classes, slots and pa
 constexpr size_t kRecordCheck = 40;  // u64: check word of the two record columns
 constexpr size_t kHeadCrc = 60;      // u32: CRC-32 of bytes 0 to 59
 constexpr size_t kClassSize = 8;     // i32 band code, 4 bytes mode key
-constexpr size_t kSlotSize = 16;     // u64 key | occupied bit, u32 first pair, u32 pairs
+constexpr size_t kSlotSize = 16;     // key | pairs << 48, u32 records, u32 class or 1st pair
 constexpr size_t kPairSize = 8;      // u32 class, u32 records
 constexpr uint32_t kMaxClasses = 65535;
 
