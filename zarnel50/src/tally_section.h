@@ -57,7 +57,9 @@ constexpr uint32_t kMaxClasses = 65535;
 
 // The check word of `size` bytes (a multiple of 8): four chains of 64-bit
 // words, each step (h ^ word) * odd constant, a bijection of h, so any
-// change of a single word always changes the result.
+// change of a single word always changes its chain; the final mixing of
+// the chains is not one-to-one, so the result stays the same only by
+// chance (about one in 2^64).
 uint64_t CheckWord(const uint8_t* data, size_t size);
 
 // The first slot a key's probe sequence tries, for a table of 2^bits slots.
