@@ -160,6 +160,26 @@ TEST_F(ZnlogTest, ImportUsersInfoDump) {
   EXPECT_EQ(r.out, "1\tJA1ABC\t山田太郎\n2\tJH2XYZ\t鈴木, 花子\n3\tJA1ABC\t山田太郎\n");
 }
 
+// A user list with an entry that cannot be read (its call sign's length
+// zeroed) dumps the users before it and fails, as a log's dump does at a
+// record that cannot be read.
+TEST_F(ZnlogTest, DumpStopsWithAnErrorAtAUserThatCannotBeRead) {
+  TempDir::Write(Path("u.csv"), "JA1ABC,Taro\nJH2XYZ,Jiro\nJR3QQQ,Saburo\n");
+  ASSERT_EQ(Znlog({"import-users", Path("u.csv"), Path("UserList.usr")}).status, 0);
+  std::string bytes = TempDir::Read(Path("UserList.usr"));
+  uint64_t table = 0;  // the header's u64 at byte 32: where the 16-byte entries start
+  for (int i = 7; i >= 0; --i) table = table << 8 | static_cast<unsigned char>(bytes[32 + i]);
+  const size_t length_at = static_cast<size_t>(table) + 16 + 8;  // user 2's call-sign length
+  ASSERT_LE(length_at + 4, bytes.size());
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(length_at), 4, '\0');
+  TempDir::Write(Path("UserList.usr"), bytes);
+
+  Result r = Znlog({"dump", Path("UserList.usr")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "1\tJA1ABC\tTaro\n");
+  EXPECT_NE(r.err.find("user 2 cannot be read"), std::string::npos) << r.err;
+}
+
 TEST_F(ZnlogTest, ReindexRestoresMissingIndex) {
   TempDir::Write(Path("u.csv"), "JA1ABC,Taro\nJH2XYZ,Jiro\n");
   ASSERT_EQ(Znlog({"import-users", Path("u.csv"), Path("UserList.usr")}).status, 0);

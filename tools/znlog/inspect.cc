@@ -119,7 +119,11 @@ int Dump(const Options& options) {
     for (int32_t n = 1; n <= f.users.UserCount; ++n) {
       std::memset(f.users.UserCall, 0, sizeof f.users.UserCall);
       std::memset(f.users.UserName, 0, sizeof f.users.UserName);
-      User_Read(ZN_USER_READ_MODE, n, &f.users);
+      if (User_Read(ZN_USER_READ_MODE, n, &f.users) != 0) {
+        Complain(path + ": user " + std::to_string(n) + " cannot be read (damaged?)");
+        status = 1;
+        break;
+      }
       line = std::to_string(n);
       AppendCell(&line, Field(f.users.UserCall, sizeof f.users.UserCall));
       AppendCell(&line, Field(f.users.UserName, sizeof f.users.UserName));
