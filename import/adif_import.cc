@@ -49,9 +49,13 @@ std::string AdifImportResult::Summary(const std::string& in_path) const {
 zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_path,
                             const ImportOptions& options, AdifImportResult* result) {
   *result = AdifImportResult();
+  FailureInfo* failure = &result->failure;
   InputFile input;
   zarnel50::Status s = input.Open(in_path);
-  if (!s.ok()) return s;
+  if (!s.ok()) {
+    *failure = input.failure();
+    return s;
+  }
   std::string_view text = input.text();
 
   std::unique_ptr<RecordSource> source;
@@ -78,7 +82,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   write_options.expected_records = text.size() / 64;
   std::unique_ptr<zarnel50::LogWriter> writer;
   s = zarnel50::LogWriter::Create(out_path, write_options, &writer);
-  if (!s.ok()) return s;
+  if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
 
   QsoMapper mapper(result->encoding);
   // One kind of warning per MapIssue bit, and one for damaged records.
@@ -111,7 +115,9 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   int r;
   while ((r = next()) > 0) {
     if (++result->read % kProgressEvery == 0) {
-      if (options.Cancelled()) return CancelledStatus(in_path);
+      if (options.Cancelled()) {
+        return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
+      }
       report(false);
     }
     if (r == kNextDamaged) {
@@ -146,30 +152,39 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
       continue;
     }
     s = writer->Add(out);
-    if (!s.ok()) return s;
+    if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
     ++result->imported;
   }
   const ParseError stopped = *error;  // the reader's, before it is stopped
   ahead.reset();                      // the reader's thread has ended: its stats are final
   // Cut short or written again beneath the reading: the records are not one file's.
-  if (zarnel50::Status read = input.CheckRead(); !read.ok()) return read;
+  if (zarnel50::Status read = input.CheckRead(); !read.ok()) {
+    *failure = input.failure();
+    return read;
+  }
   if (adi != nullptr) {
     result->lengths_in_characters = adi->stats().lengths_in_characters;
     result->cut_at_character = adi->stats().values_cut_at_character;
   }
-  if (r < 0) return zarnel50::Status::Corruption(Locate(in_path, stopped));
+  if (r < 0) {
+    return Failing(failure, ImportFailure::kDamaged,
+                   zarnel50::Status::Corruption(Locate(in_path, stopped)), stopped.line);
+  }
   if (result->imported == 0) {
     std::string why = std::to_string(result->skipped_no_call) + " without a call sign";
     if (result->skipped_damaged > 0)
       why += ", " + std::to_string(result->skipped_damaged) + " damaged";
-    return zarnel50::Status::InvalidArgument(in_path + ": no record to import (" +
-                                             std::to_string(result->read) + " read, " + why +
-                                             "); nothing written");
+    return Failing(failure, ImportFailure::kNothingToImport,
+                   zarnel50::Status::InvalidArgument(in_path + ": no record to import (" +
+                                                     std::to_string(result->read) + " read, " +
+                                                     why + "); nothing written"));
   }
-  if (options.Cancelled()) return CancelledStatus(in_path);
+  if (options.Cancelled()) {
+    return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
+  }
   report(true);
   s = writer->Commit();
-  if (!s.ok()) return s;
+  if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
   result->records_cut = writer->stats().records_cut;
   return zarnel50::Status::OK();
 }

@@ -25,6 +25,7 @@ struct AdifImportResult {
   int64_t records_cut = 0;              // records the writer had to shorten
   // The warnings of the first damaged records (as many as are printed).
   std::vector<std::string> damaged_places;
+  FailureInfo failure;  // why nothing was written, when the import failed
 
   // One line: records read, imported, skipped and why, and the warnings.
   std::string Summary(const std::string& in_path) const;

@@ -1,5 +1,6 @@
 #include "import/import_report.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "logaccess/count_text.h"
@@ -64,6 +65,52 @@ std::string JapaneseSummary(const std::string& name, bool user_list, const Impor
   s += "\n詳細:\n" + summary;
   for (const std::string& d : details) s += "\n" + d;
   return s;
+}
+
+std::string JapaneseFailure(const std::string& name, bool user_list, const FailureInfo& failure,
+                            const std::string& detail) {
+  // A logger may still be writing its export; the operator can wait and
+  // open it again.
+  const std::string again = "ロガーが書き出し終えてから、もう一度開いてください。";
+  std::string why;
+  switch (failure.kind) {
+    case ImportFailure::kUnreadable:
+      if (failure.error_number == ENOENT) {
+        why = "ファイルが見つかりません。";
+      } else if (failure.error_number == EACCES || failure.error_number == EPERM) {
+        why = "このファイルを読む権限がありません。";
+      } else {
+        why = "ファイルを読み込めませんでした。";
+      }
+      break;
+    case ImportFailure::kNotAFile:
+      why = "フォルダーなどで、ふつうのファイルではありません。";
+      break;
+    case ImportFailure::kCutShort:
+      why = "読み込んでいる間にファイルが短くなりました。" + again;
+      break;
+    case ImportFailure::kChangedWhileRead:
+      why = "読み込んでいる間にファイルが書き換えられました。" + again;
+      break;
+    case ImportFailure::kDamaged:
+      why = failure.line > 0 ? Grouped(failure.line) + " 行目から先を読み取れません。"
+                             : "ファイルを読み取れません。";
+      why += "ファイルが壊れているか、形式が違います。";
+      break;
+    case ImportFailure::kNothingToImport:
+      why = user_list ? "コールサインのある行が一つもありません。"
+                      : "コールサインのある交信記録が一つもありません。";
+      break;
+    case ImportFailure::kNotWritten:
+      why =
+          "取り込んだ内容を保存できませんでした。保存先のディスクの空きと書き込みの権限を確かめて"
+          "ください。";
+      break;
+    case ImportFailure::kNone:
+    case ImportFailure::kCancelled:
+      break;
+  }
+  return "「" + name + "」を取り込めませんでした。" + why + "\n\n詳細:\n" + detail;
 }
 
 zarnel50::Status CancelledStatus(const std::string& in_path) {

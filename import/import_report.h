@@ -46,6 +46,34 @@ struct ImportOptions {
   bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 };
 
+// Why an import wrote nothing, for the program's message (znlog prints the
+// status's own text).
+enum class ImportFailure {
+  kNone,
+  kUnreadable,        // the input could not be opened or mapped (error_number)
+  kNotAFile,          // a folder, a device, a pipe
+  kCutShort,          // cut short while it was read
+  kChangedWhileRead,  // written again in place while it was read
+  kDamaged,           // damage the reader cannot read on from (line, when known)
+  kNothingToImport,   // no record (user) with a call sign
+  kNotWritten,        // the output or its folder could not be written
+  kCancelled,         // stopped through ImportOptions::cancel
+};
+
+struct FailureInfo {
+  ImportFailure kind = ImportFailure::kNone;
+  int error_number = 0;  // kUnreadable: errno
+  int64_t line = 0;      // kDamaged: 1-based; 0 when unknown
+};
+
+// Sets *info to a failure of this kind and gives back its status, for an
+// import's return statements.
+inline zarnel50::Status Failing(FailureInfo* info, ImportFailure kind, zarnel50::Status status,
+                                int64_t line = 0) {
+  *info = FailureInfo{kind, 0, line};
+  return status;
+}
+
 // The status of an import stopped through ImportOptions::cancel.
 zarnel50::Status CancelledStatus(const std::string& in_path);
 
@@ -70,6 +98,12 @@ struct ImportCounts {
 // `name` is the export's file name; user lists count rows, logs records.
 std::string JapaneseSummary(const std::string& name, bool user_list, const ImportCounts& counts,
                             const std::string& summary, const std::vector<std::string>& details);
+
+// The Japanese message after an import that wrote nothing: that `name`
+// was not imported and why, in words the operator can act on, then under
+// "詳細" the status as znlog words it (`detail`).
+std::string JapaneseFailure(const std::string& name, bool user_list, const FailureInfo& failure,
+                            const std::string& detail);
 
 // "IN:LINE: byte offset N: what" (the parts known).
 std::string Locate(const std::string& path, const ParseError& error);

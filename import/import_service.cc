@@ -282,10 +282,11 @@ void RemoveLeftTemporaries(const std::string& folder) {
   }
 }
 
-ImportOutcome Failed(ImportOutcome o, const std::string& name, const std::string& error) {
+ImportOutcome Failed(ImportOutcome o, const std::string& name, bool users,
+                     const FailureInfo& failure, const std::string& error) {
   o.state = ImportState::kFailed;
   o.error = error;
-  o.message = "「" + name + "」を取り込めませんでした。\n\n" + error;
+  o.message = JapaneseFailure(name, users, failure, error);
   return o;
 }
 
@@ -334,7 +335,9 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   Fingerprint now;
   std::string head;
   if (!TakeFingerprint(request.export_path, &head, &now)) {
-    return Failed(o, name, request.export_path + ": " + std::strerror(errno));
+    const int error = errno;
+    return Failed(o, name, users, FailureInfo{ImportFailure::kUnreadable, error, 0},
+                  request.export_path + ": " + std::strerror(error));
   }
   o.format = FormatOf(request.export_path, head, request.kind);
   if (o.format == ExportFormat::kLibraryFile) {
@@ -367,7 +370,9 @@ ImportOutcome ImportExport(const ImportRequest& request) {
 
   std::vector<std::string> made;
   zarnel50::Status s = MakeFolders(folder, &made);
-  if (!s.ok()) return Failed(o, name, s.message());
+  if (!s.ok()) {
+    return Failed(o, name, users, FailureInfo{ImportFailure::kNotWritten, 0, 0}, s.message());
+  }
   RemoveLeftTemporaries(folder);
 
   ImportOptions options;
@@ -378,6 +383,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   options.warn = [&o](const std::string& text) { o.warnings.push_back(text); };
 
   ImportCounts& c = o.counts;
+  FailureInfo failure;
   if (o.format == ExportFormat::kAdif) {
     AdifImportResult r;
     s = ImportAdif(request.export_path, copy, options, &r);
@@ -391,15 +397,18 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     c.controls = r.issues[5];
     o.summary = r.Summary(request.export_path);
     damaged = r.damaged_places;
+    failure = r.failure;
   } else if (o.format == ExportFormat::kLogCsv) {
     LogCsvImportResult r;
     s = ImportLogCsv(request.export_path, copy, options, &r);
     c = CsvCounts(r);
+    failure = r.failure;
     o.summary = r.Summary(request.export_path);
   } else {
     UserImportResult r;
     s = ImportUsers(request.export_path, copy, options, &r);
     c = CsvCounts(r);
+    failure = r.failure;
     o.summary = r.Summary(request.export_path);
   }
   if (!s.ok()) {
@@ -412,7 +421,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     }
     ImportOutcome failed;
     failed.format = o.format;
-    return Failed(failed, name, s.message());
+    return Failed(failed, name, users, failure, s.message());
   }
   // Without its stamp the copy is only imported again next time.
   WriteStamp(stamp, now);

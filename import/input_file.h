@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "import/import_report.h"
 #include "port/mapped_file.h"
 #include "zarnel50_writer.h"
 
@@ -38,7 +39,9 @@ class InputFile {
   // a failure to report (and nothing to write) when the file was cut short
   // beneath the mapping, or changed since it was opened (its size, or the
   // times of its last change and write, as the open file has them now).
-  zarnel50::Status CheckRead() const;
+  zarnel50::Status CheckRead();
+  // Why Open or CheckRead failed (kNone while they have not).
+  const FailureInfo& failure() const { return failure_; }
 
  private:
   void Close();
@@ -47,6 +50,7 @@ class InputFile {
   std::string path_;
   int fd_ = -1;
   struct stat opened_ {};  // the file as it was mapped
+  FailureInfo failure_;
 };
 
 }  // namespace importer

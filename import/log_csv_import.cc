@@ -104,14 +104,18 @@ std::string LogCsvImportResult::Summary(const std::string& in_path) const {
 zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out_path,
                               const ImportOptions& options, LogCsvImportResult* result) {
   *result = LogCsvImportResult();
+  FailureInfo* failure = &result->failure;
   InputFile input;
   zarnel50::Status s = input.Open(in_path);
-  if (!s.ok()) return s;
+  if (!s.ok()) {
+    *failure = input.failure();
+    return s;
+  }
   std::string_view text = input.text();
   std::string utf16_text;
   size_t taken_off = 0;
   s = PrepareCsvText(in_path, options.encoding, &text, &utf16_text, &result->encoding, &taken_off);
-  if (!s.ok()) return s;
+  if (!s.ok()) return Failing(failure, ImportFailure::kDamaged, s);
   const Encoding encoding = result->encoding;
   result->delimiter = DetectDelimiter(text);
 
@@ -122,7 +126,7 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
   write_options.expected_records = text.size() / 32;
   std::unique_ptr<zarnel50::LogWriter> writer;
   s = zarnel50::LogWriter::Create(out_path, write_options, &writer);
-  if (!s.ok()) return s;
+  if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
 
   CsvReader reader(text, result->delimiter, /*quoting=*/result->delimiter != '\t', taken_off);
   WarningLog warnings(options, kLogCsvWarningKinds);
@@ -146,7 +150,9 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
     }
     ++result->rows;
     if (result->rows % kProgressEvery == 0) {
-      if (options.Cancelled()) return CancelledStatus(in_path);
+      if (options.Cancelled()) {
+        return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
+      }
       if (options.progress) {
         ImportProgress p;
         p.records = result->rows;
@@ -196,18 +202,29 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
     record.remarks2 = cells[kColRemarks2];
     record.flags = FlagsOf(cells[kColFlags]);
     s = writer->Add(record);
-    if (!s.ok()) return s;
+    if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
     ++result->imported;
   }
   // Cut short or written again beneath the reading: the records are not one file's.
-  if (zarnel50::Status read = input.CheckRead(); !read.ok()) return read;
-  if (r < 0) return zarnel50::Status::Corruption(Locate(in_path, reader.error()));
-  if (result->imported == 0) {
-    return zarnel50::Status::InvalidArgument(
-        in_path + ": no record to import (" + std::to_string(result->rows) + " read, " +
-        std::to_string(result->skipped_no_call) + " without a call sign); nothing written");
+  if (zarnel50::Status read = input.CheckRead(); !read.ok()) {
+    *failure = input.failure();
+    return read;
   }
-  if (options.Cancelled()) return CancelledStatus(in_path);
+  if (r < 0) {
+    return Failing(failure, ImportFailure::kDamaged,
+                   zarnel50::Status::Corruption(Locate(in_path, reader.error())),
+                   reader.error().line);
+  }
+  if (result->imported == 0) {
+    return Failing(failure, ImportFailure::kNothingToImport,
+                   zarnel50::Status::InvalidArgument(in_path + ": no record to import (" +
+                                                     std::to_string(result->rows) + " read, " +
+                                                     std::to_string(result->skipped_no_call) +
+                                                     " without a call sign); nothing written"));
+  }
+  if (options.Cancelled()) {
+    return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
+  }
   if (options.progress) {
     ImportProgress p;
     p.records = result->rows;
@@ -216,7 +233,7 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
     options.progress(p);
   }
   s = writer->Commit();
-  if (!s.ok()) return s;
+  if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
   result->records_cut = writer->stats().records_cut;
   return zarnel50::Status::OK();
 }

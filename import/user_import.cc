@@ -90,7 +90,7 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
   size_t taken_off = 0;
   zarnel50::Status s =
       PrepareCsvText(in_path, options.encoding, &text, &utf16_text, &encoding, &taken_off);
-  if (!s.ok()) return s;
+  if (!s.ok()) return Failing(&result->failure, ImportFailure::kDamaged, s);
   result->encoding = encoding;
   result->delimiter = DetectDelimiter(text);
 
@@ -110,7 +110,7 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
     }
     if (blank) continue;
     if ((result->rows + 1) % kProgressEvery == 0 && options.Cancelled()) {
-      return CancelledStatus(in_path);
+      return Failing(&result->failure, ImportFailure::kCancelled, CancelledStatus(in_path));
     }
     if (options.progress && (result->rows + 1) % kProgressEvery == 0) {
       ImportProgress p;
@@ -168,30 +168,43 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
     }
     rows->push_back(std::move(row));
   }
-  if (r < 0) return zarnel50::Status::Corruption(Locate(in_path, reader.error()));
+  if (r < 0) {
+    return Failing(&result->failure, ImportFailure::kDamaged,
+                   zarnel50::Status::Corruption(Locate(in_path, reader.error())),
+                   reader.error().line);
+  }
   return zarnel50::Status::OK();
 }
 
 zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_path,
                              const ImportOptions& options, UserImportResult* result) {
   *result = UserImportResult();
+  FailureInfo* failure = &result->failure;
   InputFile input;
   zarnel50::Status s = input.Open(in_path);
-  if (!s.ok()) return s;
+  if (!s.ok()) {
+    *failure = input.failure();
+    return s;
+  }
 
   zarnel50::WriteOptions write_options;
   write_options.replace_existing = options.replace_existing;
   std::unique_ptr<zarnel50::UserListWriter> writer;
   s = zarnel50::UserListWriter::Create(out_path, write_options, &writer);
-  if (!s.ok()) return s;
+  if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
 
   std::vector<UserRow> rows;
   s = ReadUserRows(in_path, input.text(), options, &rows, result);
   // Cut short or written again beneath the reading: the rows are not one file's.
-  if (zarnel50::Status read = input.CheckRead(); !read.ok()) return read;
-  if (!s.ok()) return s;
+  if (zarnel50::Status read = input.CheckRead(); !read.ok()) {
+    *failure = input.failure();
+    return read;
+  }
+  if (!s.ok()) return s;  // ReadUserRows said why
   if (rows.empty()) {
-    return zarnel50::Status::InvalidArgument(in_path + ": no user to import; nothing written");
+    return Failing(
+        failure, ImportFailure::kNothingToImport,
+        zarnel50::Status::InvalidArgument(in_path + ": no user to import; nothing written"));
   }
   if (options.progress) {
     ImportProgress p;
@@ -202,12 +215,14 @@ zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_
   }
   for (const UserRow& row : rows) {
     s = writer->Add(zarnel50::UserEntry{row.call, row.name});
-    if (!s.ok()) return s;
+    if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
     ++result->imported;
   }
-  if (options.Cancelled()) return CancelledStatus(in_path);
+  if (options.Cancelled()) {
+    return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
+  }
   s = writer->Commit();
-  if (!s.ok()) return s;
+  if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
   result->records_cut = writer->stats().records_cut;
   return zarnel50::Status::OK();
 }

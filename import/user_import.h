@@ -38,6 +38,7 @@ struct UserImportResult {
   int64_t unmappable = 0;  // texts with characters CP932 lacks
   int64_t controls = 0;    // texts with control characters
   int64_t records_cut = 0;
+  FailureInfo failure;  // why nothing was written, when the import failed
 
   std::string Summary(const std::string& in_path) const;
 };

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "import/import_report.h"
@@ -25,6 +26,7 @@ namespace importer {
 namespace {
 
 using testsupport::TempDir;
+using namespace std::literals;
 
 std::string Adif(int records, const char* prefix = "JA1A") {
   std::string s = "<ADIF_VER:5>3.1.4<EOH>\n";
@@ -260,6 +262,71 @@ TEST_F(ImportServiceTest, LibraryFilesPassThroughAndSummariesSpeakJapanese) {
                            "mixed.adi:1: byte offset 61: a field's length is not a number"}) {
     EXPECT_NE(m.message.find(want), std::string::npos) << want << "\n" << m.message;
   }
+}
+
+// A failed import says in Japanese why, and what the operator can do,
+// with the status as znlog words it under "詳細".
+TEST_F(ImportServiceTest, AFailureSaysWhyInJapanese) {
+  struct Case {
+    const char* name;
+    ExportKind kind;
+    std::string_view text;  // null: no such file
+    const char* why;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"missing.adi", ExportKind::kLog, {}, "ファイルが見つかりません。", "No such file"},
+      {"nocall.adi", ExportKind::kLog, "<NAME:3>Ken<EOR><CALL:0><EOR>",
+       "コールサインのある交信記録が一つもありません。", "no record to import"},
+      {"club.csv", ExportKind::kUserList, ",Taro\n ,Jiro\n",
+       "コールサインのある行が一つもありません。", "no user to import"},
+      {"log.csv", ExportKind::kLog, "JA1ABC,24/01/01\nJH2XYZ,\"24/01/02\n",
+       "2 行目から先を読み取れません。ファイルが壊れているか、形式が違います。",
+       "log.csv:2: byte offset 23: a quoted field is not closed"},
+      {"utf16.csv", ExportKind::kUserList, "\xFF\xFEJ\0A\0\x00\xD8"sv,
+       "ファイルを読み取れません。ファイルが壊れているか、形式が違います。",
+       "not well-formed UTF-16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.text.data() != nullptr) TempDir::Write(dir_.File(c.name), std::string(c.text));
+    ImportOutcome f = Run(c.name, c.kind);
+    ASSERT_EQ(f.state, ImportState::kFailed);
+    EXPECT_EQ(f.message.rfind("「" + std::string(c.name) + "」を取り込めませんでした。" + c.why, 0),
+              0u)
+        << f.message;
+    EXPECT_NE(f.message.find("\n\n詳細:\n" + f.error), std::string::npos) << f.message;
+    EXPECT_NE(f.error.find(c.detail), std::string::npos) << f.error;
+  }
+
+  // Cut short beneath the reading, as a logger saving its export may do.
+  TempDir::Write(dir_.File("big.adi"), Adif(10000));
+  ImportRequest r;
+  r.export_path = dir_.File("big.adi");
+  r.data_folder = dir_.File("data");
+  bool cut_short = false;
+  r.progress = [&](const ImportProgress&) {
+    if (!cut_short) cut_short = truncate(r.export_path.c_str(), 100) == 0;
+  };
+  ImportOutcome cut = ImportExport(r);
+  ASSERT_TRUE(cut_short);
+  ASSERT_EQ(cut.state, ImportState::kFailed);
+  EXPECT_NE(
+      cut.message.find("読み込んでいる間にファイルが短くなりました。ロガーが書き出し終えてから、"
+                       "もう一度開いてください。"),
+      std::string::npos)
+      << cut.message;
+
+  // Nowhere to keep the copy: the data folder is a file.
+  TempDir::Write(dir_.File("data-file"), "");
+  TempDir::Write(dir_.File("log.adi"), Adif(2));
+  r.export_path = dir_.File("log.adi");
+  r.data_folder = dir_.File("data-file");
+  r.progress = nullptr;
+  ImportOutcome unwritten = ImportExport(r);
+  ASSERT_EQ(unwritten.state, ImportState::kFailed);
+  EXPECT_NE(unwritten.message.find("取り込んだ内容を保存できませんでした。"), std::string::npos)
+      << unwritten.message;
 }
 
 TEST(JapaneseSummaryTest, GroupsItsCountsAsTheStatusLinesDo) {
