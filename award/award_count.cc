@@ -96,7 +96,9 @@ void WalkLatestFound(UserListBlock* users, LogBlock* log, int32_t before, AwardK
   const ZnOps& zn = Zn();
   char key[kCallKeyLength + 1];
   for (int32_t n = before; n >= 1; --n) {
-    if (zn.ZNU_keys(users, n, 1, key) != 0) return;
+    // A user that cannot be read leaves the block holding the user before
+    // it, whose key the walk takes again: the users before it decide.
+    if (zn.ZNU_keys(users, n, 1, key) != 0) continue;
     if (zn.ZNW_seek(log, key, ZN_ORDER_CALL) == 0) {
       CountUserAward(log, key, kind, conditions);
       return;

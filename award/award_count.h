@@ -66,7 +66,8 @@ int32_t TallyUsersBeforeLast(UserListBlock* users, LogBlock* log, const unsigned
 // changes nothing but the record position, which the next seek sets again;
 // the walk of a key that finds one leaves a state of that key alone.  Only
 // a condition makes the walk read records (without one the index answers),
-// so without one there is nothing to do; nor when a user cannot be read.
+// so without one there is nothing to do.  A user that cannot be read is
+// passed over: the walk took the key of the user before it again.
 void WalkLatestFound(UserListBlock* users, LogBlock* log, int32_t before, AwardKind kind,
                      const Conditions& conditions);
 

@@ -293,6 +293,49 @@ TEST_F(TallyCrossCheckTest, TheBlocksEndAsTheWalkLeavesThemWhenTheLastSearchesFa
   ExpectSame(AskEverything(files.get()), AskByWalk(files.get()), "failing last searches");
 }
 
+// A user whose entry cannot be read leaves the block holding the user
+// before it, so the walk counts that user's key again and leaves the log as
+// that walk does.  With the last user's key above every logged call sign,
+// the blocks end as the walk of the latest user before it left them, also
+// when that one could not be read.
+TEST_F(TallyCrossCheckTest, UsersThatCannotBeReadRepeatTheWalkOfTheUserBefore) {
+  data_.users.push_back({"\xEA\xA4\xEA\xA4", "Above"});
+  ASSERT_TRUE(zntest::WriteUsers(dir_.File("UserList.usr"), data_.users, &error_)) << error_;
+  const std::string intact = zntest::TempDir::Read(dir_.File("UserList.usr"));
+  const int32_t last = static_cast<int32_t>(data_.users.size());
+  struct Case {
+    const char* what;
+    std::vector<int32_t> unreadable;
+  };
+  const Case cases[] = {
+      {"the one before the last", {last - 1}},
+      {"the two before the last", {last - 2, last - 1}},
+      {"the first and the one before the last", {1, last - 1}},
+      {"in the first piece", {7, 30}},
+      {"the last", {last}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = intact;
+    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    const uint64_t table = fmt::Get64(data + fmt::kHdrTableOffset);
+    // No call sign: the entry is no user.
+    for (int32_t n : c.unreadable) fmt::Put32(data + table + (n - 1) * fmt::kUserEntrySize + 8, 0);
+    zntest::TempDir::Write(dir_.File("UserList.usr"), bytes);
+    // Each from a fresh open: a first user that cannot be read takes the
+    // key the block held before.
+    Answer tally, walk;
+    {
+      auto files = Open();
+      ASSERT_NE(Zn().User_Read(ZN_USER_READ_MODE, c.unreadable[0], files->users()), 0);
+      ASSERT_GT(Zn().ZNT_classes(files->log()), 0);
+      tally = AskEverything(files.get());
+    }
+    walk = AskByWalk(Open().get());
+    ExpectSame(tally, walk, c.what);
+  }
+}
+
 TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
   auto intact = Open();
   const Answer walk = AskByWalk(intact.get());
