@@ -1,18 +1,20 @@
 // alloc_count.cc - global operator new and delete that count live bytes.
 //
 // Each block carries its size in a 16-byte header in front of it, so that a
-// delete without a size still knows what it frees.  One thread: the
-// benchmark does not allocate from several threads.
+// delete without a size still knows what it frees.  The counts are atomic:
+// the import the benchmark times reads ahead and writes the index on
+// threads of their own, which allocate and free beside the main thread.
 #include "bench/alloc_count.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 constexpr size_t kHeader = 16;
-int64_t g_live = 0;
-int64_t g_peak = 0;
+std::atomic<int64_t> g_live{0};
+std::atomic<int64_t> g_peak{0};
 
 void* Allocate(size_t size, size_t align) {
   size_t header = align > kHeader ? align : kHeader;
@@ -23,8 +25,11 @@ void* Allocate(size_t size, size_t align) {
   char* p = static_cast<char*>(raw) + header;
   reinterpret_cast<size_t*>(p)[-1] = size;
   reinterpret_cast<size_t*>(p)[-2] = header;
-  g_live += static_cast<int64_t>(size);
-  if (g_live > g_peak) g_peak = g_live;
+  const int64_t live = g_live.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed) +
+                       static_cast<int64_t>(size);
+  int64_t peak = g_peak.load(std::memory_order_relaxed);
+  while (live > peak && !g_peak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+  }
   return p;
 }
 
@@ -33,7 +38,7 @@ void Free(void* ptr) {
   char* p = static_cast<char*>(ptr);
   size_t size = reinterpret_cast<size_t*>(p)[-1];
   size_t header = reinterpret_cast<size_t*>(p)[-2];
-  g_live -= static_cast<int64_t>(size);
+  g_live.fetch_sub(static_cast<int64_t>(size), std::memory_order_relaxed);
   std::free(p - header);
 }
 
@@ -46,9 +51,11 @@ void* AllocateOrThrow(size_t size, size_t align) {
 }  // namespace
 
 namespace bench {
-int64_t HeapLiveBytes() { return g_live; }
-int64_t HeapPeakBytes() { return g_peak; }
-void ResetHeapPeak() { g_peak = g_live; }
+int64_t HeapLiveBytes() { return g_live.load(std::memory_order_relaxed); }
+int64_t HeapPeakBytes() { return g_peak.load(std::memory_order_relaxed); }
+void ResetHeapPeak() {
+  g_peak.store(g_live.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
 }  // namespace bench
 
 void* operator new(size_t size) { return AllocateOrThrow(size, 0); }
