@@ -18,16 +18,7 @@ ROOT=$(pwd)
 BUILD_DIR=${TSAN_BUILD_DIR:-build-tsan}
 JOBS=${JOBS:-$(nproc)}
 bash scripts/setup.sh
-GEN=()
-if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  # -O1 and line tables only, as in scripts/sanitize.sh.
-  cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DPEMRICK_TSAN=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
-fi
-cmake -S . -B "$BUILD_DIR" -DBUILD_TESTING=ON -DPEMRICK_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" -j "$JOBS"
-mkdir -p "$BUILD_DIR/screenshots"
+source scripts/sanitized-tests.sh
+build_sanitized "$BUILD_DIR" PEMRICK_TSAN "$JOBS"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:allocator_may_return_null=1:suppressions=$ROOT/scripts/tsan.supp:${TSAN_OPTIONS:-}"
-cd "$BUILD_DIR"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 900
+test_sanitized "$BUILD_DIR" "$JOBS"
