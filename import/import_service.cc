@@ -122,23 +122,39 @@ struct Fingerprint {
   }
 };
 
-// The export's fingerprint, from one open file; false with errno set when it
-// cannot be read.
-bool TakeFingerprint(const std::string& path, std::string* head, Fingerprint* f) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    int err = errno;
+// Opens the export for reading when it is a regular file: -1 with errno set
+// when it cannot be opened, and -1 with `not_a_file` set for anything else
+// (a folder, a device, a named pipe).  Opening never waits: a named pipe
+// without a writer would stall the open, /dev/zero would never end.
+int OpenRegularFile(const std::string& path, struct stat* st, bool* not_a_file) {
+  *not_a_file = false;
+  if (stat(path.c_str(), st) != 0) return -1;
+  if (!S_ISREG(st->st_mode)) {
+    *not_a_file = true;
+    return -1;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (fstat(fd, st) != 0) {
+    const int err = errno;
     close(fd);
     errno = err;
-    return false;
+    return -1;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (!S_ISREG(st->st_mode)) {  // replaced by another kind since the stat
+    *not_a_file = true;
     close(fd);
-    errno = EISDIR;
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+// The export's fingerprint, from one open file; false with errno set when it
+// cannot be read, or with `not_a_file` set when it is no regular file.
+bool TakeFingerprint(const std::string& path, std::string* head, Fingerprint* f, bool* not_a_file) {
+  struct stat st;
+  int fd = OpenRegularFile(path, &st, not_a_file);
+  if (fd < 0) return false;
   f->size = static_cast<int64_t>(st.st_size);
   f->mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   *head = ReadAt(fd, 0, kBlock);
@@ -294,7 +310,9 @@ ImportOutcome Failed(ImportOutcome o, const std::string& name, bool users,
 
 ExportFormat DetectExportFormat(const std::string& path, ExportKind kind) {
   std::string head;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  bool not_a_file;
+  int fd = OpenRegularFile(path, &st, &not_a_file);
   if (fd >= 0) {
     head = ReadAt(fd, 0, kBlock);
     close(fd);
@@ -334,7 +352,12 @@ ImportOutcome ImportExport(const ImportRequest& request) {
 
   Fingerprint now;
   std::string head;
-  if (!TakeFingerprint(request.export_path, &head, &now)) {
+  bool not_a_file = false;
+  if (!TakeFingerprint(request.export_path, &head, &now, &not_a_file)) {
+    if (not_a_file) {
+      return Failed(o, name, users, FailureInfo{ImportFailure::kNotAFile, 0, 0},
+                    request.export_path + ": not a regular file");
+    }
     const int error = errno;
     return Failed(o, name, users, FailureInfo{ImportFailure::kUnreadable, error, 0},
                   request.export_path + ": " + std::strerror(error));

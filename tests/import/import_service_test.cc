@@ -12,10 +12,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "import/import_report.h"
 #include "tests/support/scoped_env.h"
@@ -327,6 +330,43 @@ TEST_F(ImportServiceTest, AFailureSaysWhyInJapanese) {
   ASSERT_EQ(unwritten.state, ImportState::kFailed);
   EXPECT_NE(unwritten.message.find("取り込んだ内容を保存できませんでした。"), std::string::npos)
       << unwritten.message;
+}
+
+// A folder, a device or a named pipe is no export: refused at once as no
+// file, and never waited on (a pipe without a writer would stall the open,
+// /dev/zero would never end).  Should a call wait all the same, the test
+// opens the pipe's other end to let it go on.
+TEST_F(ImportServiceTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  const std::string pipe = dir_.File("pipe.adi");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir_.File("folder.adi"));
+  for (const std::string& path : {pipe, dir_.File("folder.adi"), std::string("/dev/zero")}) {
+    for (ExportKind kind : {ExportKind::kLog, ExportKind::kUserList}) {
+      SCOPED_TRACE(path);
+      auto call = std::async(std::launch::async, [&] {
+        ImportRequest r;
+        r.export_path = path;
+        r.kind = kind;
+        r.data_folder = dir_.File("data");
+        ImportOutcome o = ImportExport(r);
+        return std::make_pair(o, DetectExportFormat(path, kind));
+      });
+      if (call.wait_for(10s) != std::future_status::ready) {
+        ADD_FAILURE() << "waits on " << path;
+        for (int i = 0; i < 2 && call.wait_for(1s) != std::future_status::ready; ++i) {
+          int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+          if (fd >= 0) close(fd);
+        }
+      }
+      const auto [outcome, format] = call.get();
+      EXPECT_EQ(outcome.state, ImportState::kFailed);
+      EXPECT_EQ(outcome.error, path + ": not a regular file");
+      EXPECT_NE(outcome.message.find("ふつうのファイルではありません。"), std::string::npos)
+          << outcome.message;
+      EXPECT_NE(format, ExportFormat::kLibraryFile);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("data/logs")));
 }
 
 TEST(JapaneseSummaryTest, GroupsItsCountsAsTheStatusLinesDo) {

@@ -106,6 +106,30 @@ TEST_F(CliListTest, ErrorsGoToStderrWithStatus1) {
   zntest::ExpectCliRefuses(cases);
 }
 
+// What a command prints that cannot reach stdout (a full disk, a closed
+// stdout) fails it with status 1 and a message, the usage too.
+TEST_F(CliListTest, OutputThatCannotBeWrittenFails) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"list", "--users", usr_, "--log", mst_},
+      {"list", "--users", usr_, "--log", mst_, "--csv"},
+      {"missing", "--users", usr_, "--log", mst_, "--mode", "FT8"},
+      {"summary", "--users", usr_, "--log", mst_},
+      {"award", "--users", usr_, "--log", mst_, "--call", "JA1ABC"},
+      {"--help"},
+  };
+  for (const char* redirect : {">/dev/full", ">&-"}) {
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(std::string(redirect) + " " + testing::PrintToString(command));
+      std::vector<std::string> words = {"sh", "-c", std::string("exec \"$0\" \"$@\" ") + redirect,
+                                        zntest::CliPath()};
+      words.insert(words.end(), command.begin(), command.end());
+      std::string out, err;
+      EXPECT_EQ(zntest::RunProgram(words, &out, &err), 1);
+      EXPECT_NE(err.find("pemrick-cli: cannot write the"), std::string::npos) << err;
+    }
+  }
+}
+
 TEST_F(CliListTest, RecordThatCannotBeShownIsAnErrorNotACopyOfTheRowBefore) {
   // Damage the last record (JE1PSK) so that its call sign, frequency and
   // mode still read, but not its whole text: the record table is the file's

@@ -226,6 +226,33 @@ TEST_F(ZnlogTest, UsageErrors) {
   EXPECT_NE(r.err.find("none.mst"), std::string::npos);
 }
 
+// A result that cannot reach stdout (a full disk, a closed stdout) fails the
+// command with a message, for every command that prints one.
+TEST_F(ZnlogTest, OutputThatCannotBeWrittenFails) {
+  ASSERT_EQ(Znlog({"demo", Path("d")}).status, 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"info", Path("d/demo.mst")},
+      {"info", Path("d/UserList.usr")},
+      {"dump", Path("d/demo.mst")},
+      {"dump", Path("d/UserList.usr")},
+      {"reindex", Path("d/demo.mst")},
+      {"demo", "--force", Path("d")},
+      {"--help"},
+  };
+  for (const char* redirect : {">/dev/full", ">&-"}) {
+    for (const std::vector<std::string>& command : commands) {
+      SCOPED_TRACE(std::string(redirect) + " " + testing::PrintToString(command));
+      std::vector<std::string> words = {"sh", "-c", std::string("exec \"$0\" \"$@\" ") + redirect,
+                                        ZNLOG_PATH};
+      words.insert(words.end(), command.begin(), command.end());
+      Result r;
+      r.status = zntest::RunProgram(words, &r.out, &r.err);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("znlog: cannot write the"), std::string::npos) << r.err;
+    }
+  }
+}
+
 // The demo: the same records on every run, with what the program needs to
 // show (users worked often, never, stations not listed, portable calls,
 // several bands and modes).

@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
   if (command == "missing") return RunMissing(args);
   if (command == "summary") return RunSummary(args);
   if (command == "--help" || command == "-h" || command == "help") {
-    fputs(kUsage, stdout);
-    return 0;
+    return WriteText(kUsage, "usage") ? 0 : 1;
   }
   PrintError("unknown command: " + command);
   fputs(kUsage, stderr);

@@ -31,6 +31,18 @@ constexpr char kUsage[] =
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
+// The status of a command whose results went to stdout: a result that did
+// not reach it (a full disk, a closed stdout) fails the command, which
+// would otherwise end in 0 with its output lost.
+int Finished(int status) {
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!written && status == 0) {
+    std::fputs("znlog: cannot write the output\n", stderr);
+    return 1;
+  }
+  return status;
+}
+
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "znlog: %s\n\n", problem.c_str());
   std::fputs(kUsage, stderr);
@@ -61,7 +73,7 @@ int main(int argc, char** argv) {
   std::string name = argv[1];
   if (name == "help" || name == "--help" || name == "-h") {
     std::fputs(kUsage, stdout);
-    return 0;
+    return Finished(0);
   }
   const Command* command = nullptr;
   for (const Command& c : kCommands) {
@@ -100,5 +112,5 @@ int main(int argc, char** argv) {
     return Usage(name + " takes " + std::to_string(command->operands) +
                  (command->operands == 1 ? " argument" : " arguments"));
   }
-  return command->run(options);
+  return Finished(command->run(options));
 }
