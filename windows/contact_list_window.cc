@@ -268,14 +268,18 @@ bool ContactListWindow::eventFilter(QObject* watched, QEvent* event) {
   return vcl::Form::eventFilter(watched, event);
 }
 
-void ContactListWindow::LogChanged() {
-  CachedRow = -1;
-  // The users not yet worked are those of the log now open: found again now
-  // when they show, at the next switch otherwise.
+void ContactListWindow::ForgetMissingUsers() {
   missing_found_ = false;
   if (showing_missing_ && Visible()) ShowView(true);
+}
+
+void ContactListWindow::LogChanged() {
+  CachedRow = -1;
+  ForgetMissingUsers();
   if (Visible()) grid->Invalidate();
 }
+
+void ContactListWindow::UserListChanged() { ForgetMissingUsers(); }
 
 void ContactListWindow::BuildList() { BuildList(session_.Request.Derived()); }
 

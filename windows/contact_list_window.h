@@ -72,6 +72,9 @@ class ContactListWindow : public vcl::Form {
   // cached contact no longer stands for its row, and the rows showing are
   // read again from the log now open.
   void LogChanged();
+  // The main window closed the user list and opened one (perhaps another):
+  // the users not yet worked are found again from the list now open.
+  void UserListChanged();
 
   // Copies the selected cells to the clipboard as text: one line per row,
   // the record number (the user's number in the second view) and then the
@@ -86,6 +89,9 @@ class ContactListWindow : public vcl::Form {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The users not yet worked belong to files no longer open: found again now
+  // when they show, at the next switch otherwise.
+  void ForgetMissingUsers();
 
   // The wheel message, handed on by the grid: one row while the pointer is
   // over the grid, nothing otherwise.

@@ -297,6 +297,9 @@ void MainWindow::OnOpenUserList() {
     user_list_source_ = source;
   }
   openUserListButton->SetHint(port::DirectoryPart(path));
+  // A list showing keeps its rows; its users not yet worked are those of
+  // the list now open.
+  if (contact_list_ != nullptr) contact_list_->UserListChanged();
   // The status line follows the list now open (or the fields the library
   // left after a failed open), so it never names a list that was replaced.
   ShowUserListStatus();

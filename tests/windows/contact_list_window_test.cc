@@ -504,6 +504,35 @@ TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
   }
 }
 
+// The users not yet worked are those of the user list open: another list
+// opened meanwhile is the one the view shows, at once when it is showing and
+// at the next switch otherwise.
+TEST_F(ListWindowTest, MissingViewFollowsTheUserListOpenedMeanwhile) {
+  StartWith(Log(6, {2, 4, 6}));  // users 0, 1 and 2 of 12 worked
+  W().BuildList();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
+  QTest::keyClick(W().grid, Qt::Key_M);
+  ASSERT_TRUE(W().ShowingMissing());
+  ASSERT_EQ(W().missingGrid->RowCount(), 12 - 3 + 1);
+  QTest::keyClick(W().missingGrid, Qt::Key_M);
+  ASSERT_FALSE(W().ShowingMissing());
+
+  seam.ChooseFile(MakeUserList(5, "five"));
+  Main().openUserListButton->click();
+  ASSERT_EQ(TheSession().UserListBlock.UserCount, 5);
+  QTest::keyClick(W().grid, Qt::Key_M);
+  ASSERT_TRUE(W().ShowingMissing());
+  EXPECT_EQ(W().missingGrid->RowCount(), 5 - 3 + 1);
+  EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計") + "2" + S("局）"));
+
+  seam.ChooseFile(MakeUserList(8, "eight"));
+  Main().openUserListButton->click();
+  ASSERT_EQ(TheSession().UserListBlock.UserCount, 8);
+  EXPECT_TRUE(W().ShowingMissing());
+  EXPECT_EQ(W().missingGrid->RowCount(), 8 - 3 + 1);
+  EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計") + "5" + S("局）"));
+}
+
 TEST_F(ListWindowTest, UnreadableRecordShowsItsNumberAndEmptyFields) {
   std::vector<int> listed;
   for (int n = 1; n <= 10; ++n) listed.push_back(n);
