@@ -45,6 +45,14 @@ bool FileExists(std::string_view cp932_path) {
   return stat(ExistingNativePath(cp932_path).c_str(), &st) == 0;
 }
 
+std::string FileVersion(std::string_view cp932_path) {
+  struct stat st;
+  if (cp932_path.empty() || stat(ExistingNativePath(cp932_path).c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + ':' +
+         std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+         std::to_string(st.st_mtim.tv_nsec);
+}
+
 bool DeleteFile(std::string_view cp932_path) {
   if (cp932_path.empty()) return false;
   return unlink(ExistingNativePath(cp932_path).c_str()) == 0;

@@ -33,6 +33,12 @@ bool ProgramPath(std::string_view native_path, std::string* cp932_path);
 // Windows test does, a folder counts too).
 bool FileExists(std::string_view cp932_path);
 
+// Which file is under the name now, and as last written: its device, inode,
+// size and modification time as one text; empty when nothing is there.  A
+// file written afresh and renamed into place, or written again in place,
+// gives another text.
+std::string FileVersion(std::string_view cp932_path);
+
 // Deletes a file (the converted name, or else the bytes as given, as above);
 // false when it could not be deleted.
 bool DeleteFile(std::string_view cp932_path);

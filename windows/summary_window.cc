@@ -13,6 +13,7 @@
 #include "logaccess/count_text.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "port/files.h"
 #include "windows/contact_list_window.h"
 #include "windows/stored_geometry.h"
 
@@ -127,10 +128,13 @@ void SummaryWindow::SaveGeometry() {
 }
 
 std::string SummaryWindow::OpenFiles() const {
-  return FieldText(session_.UserListBlock.UserListPath) + '\n' +
-         std::to_string(session_.UserListBlock.UserCount) + '\n' +
-         FieldText(session_.LogBlock.ReopenPath) + '\n' +
-         std::to_string(session_.LogBlock.RecordCount);
+  // An export imported again goes to the same copy, often with as many
+  // records: the files' versions tell it apart.
+  const std::string users = FieldText(session_.UserListBlock.UserListPath);
+  const std::string log = FieldText(session_.LogBlock.ReopenPath);
+  return users + '\n' + std::to_string(session_.UserListBlock.UserCount) + '\n' +
+         port::FileVersion(users) + '\n' + log + '\n' +
+         std::to_string(session_.LogBlock.RecordCount) + '\n' + port::FileVersion(log);
 }
 
 void SummaryWindow::Count() {

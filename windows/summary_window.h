@@ -72,7 +72,8 @@ class SummaryWindow : public vcl::Form {
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
-  // What names the open files, to tell when the main window opened others.
+  // What names the open files and their versions, to tell when the main
+  // window opened others (or the same names written again).
   std::string OpenFiles() const;
   void Count();
   void FitGrid();

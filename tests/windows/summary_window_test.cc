@@ -240,6 +240,27 @@ INSTANTIATE_TEST_SUITE_P(Cells, SummaryCellTest,
                            return std::string(info.param.name);
                          });
 
+// A logger's export imported again goes to the same copy, often with as
+// many records: opened again, the summary counts afresh when it is next
+// shown, though the name and the count are those it counted.
+TEST_F(SummaryWindowTest, CountsAgainWhenTheLogOpenedIsTheSameNameWrittenAgain) {
+  StartOnTheLog();
+  OpenSummary();
+  ASSERT_GT(Summary().Summary.Cells.back().Station, 0);
+  const std::string log = dir.File("summary.mst");
+  std::vector<testsupport::QsoTexts> unlisted(
+      9, {.call = "JR9ZZZ", .date = "24/03/05", .time = "12:00", .freq = "7.025", .mode = "CW"});
+  ASSERT_TRUE(testsupport::WriteLog(log, unlisted, /*replace=*/true).ok());
+  ShowMain();
+  seam.ChooseFile(log);
+  Main().openLogButton->click();
+  ASSERT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 9);
+  Summary().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Summary()));
+  EXPECT_EQ(Summary().Summary.Cells.back().Station, 0);
+  EXPECT_EQ(Summary().Summary.Cells.back().Contact, 0);
+}
+
 TEST_F(SummaryWindowTest, EmptyCellSaysNothingIsFound) {
   StartOnTheLog();
   OpenSummary();
