@@ -39,7 +39,8 @@ void ReadDirectly(std::string_view text, bool utf8, bool skip_damaged) {
       continue;
     }
     FUZZ_CHECK(r == importer::kNextRecord);
-    FUZZ_CHECK(record.number == ++number);
+    // Numbered in file order, the damaged records read past counted.
+    FUZZ_CHECK(record.number == ++number + damaged);
     int64_t line = reader.LineOf(record);
     FUZZ_CHECK(line >= 1 && line >= last_line);
     last_line = line;

@@ -133,6 +133,7 @@ int AdiReader::Fail(size_t pos, std::string what, bool at_end) {
   bool found = !at_end && SkipToNextRecord(pos + 1, &pos_);
   if (!found) pos_ = text_.size();
   error_.to_end = !found;
+  ++damaged_;
   return kNextDamaged;
 }
 
@@ -428,10 +429,13 @@ int AdiReader::Next(AdifRecord* record) {
           error_.what = header_damage_;
           error_.to_end = false;
           header_damage_ = nullptr;
-          return skip_damaged_ ? kNextDamaged : kNextBad;
+          if (!skip_damaged_) return kNextBad;
+          ++damaged_;
+          return kNextDamaged;
         }
         if (any) {
-          record->number = ++records_;
+          // Numbered in file order, the damaged records read past counted.
+          record->number = ++records_ + damaged_;
           record->offset = static_cast<int64_t>(first);
           record->line = 0;
           return 1;

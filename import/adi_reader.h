@@ -103,7 +103,8 @@ class AdiReader : public RecordSource {
   // first record's damage when its <EOR> comes before any <EOH>.
   const char* header_damage_ = nullptr;
   size_t header_damage_at_ = 0;
-  int64_t records_ = 0;
+  int64_t records_ = 0;  // records handed out
+  int64_t damaged_ = 0;  // damaged records read past; they have numbers too
   ParseError error_;
   Stats stats_;
   LineCounter lines_{text_};

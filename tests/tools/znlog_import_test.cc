@@ -93,6 +93,14 @@ TEST_F(ZnlogImportTest, DamagedAndCutRecordsAreSkippedWithTheirPlace) {
             "1\tJA1ABC\t\t\t\t\t7\tSSB\t\t\t\t\t\t\t\t    \n"
             "2\tJE4BBB\t\t\t\t\t14\tSSB\t\t\t\t\t\t\t\t    \n");
 
+  // Warnings number the records as the file holds them, damaged ones too.
+  TempDir::Write(
+      Path("numbered.adi"),
+      "<CALL:6>JA1ABC<FREQ:1>7<EOR>\n<CALL:6>JH2XYZ<NAME:x>Ta<EOR>\n<CALL:6>JR3AAA<EOR>\n");
+  r = Znlog({"import-adif", Path("numbered.adi"), Path("numbered.mst")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("numbered.adi:3: record 3 (JR3AAA): no FREQ"), std::string::npos) << r.err;
+
   // --strict refuses the file at its first damaged record.
   r = Znlog({"import-adif", "--strict", Path("log.adi"), Path("strict.mst")});
   EXPECT_EQ(r.status, 1);
