@@ -122,39 +122,14 @@ struct Fingerprint {
   }
 };
 
-// Opens the export for reading when it is a regular file: -1 with errno set
-// when it cannot be opened, and -1 with `not_a_file` set for anything else
-// (a folder, a device, a named pipe).  Opening never waits: a named pipe
-// without a writer would stall the open, /dev/zero would never end.
-int OpenRegularFile(const std::string& path, struct stat* st, bool* not_a_file) {
-  *not_a_file = false;
-  if (stat(path.c_str(), st) != 0) return -1;
-  if (!S_ISREG(st->st_mode)) {
-    *not_a_file = true;
-    return -1;
-  }
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  if (fstat(fd, st) != 0) {
-    const int err = errno;
-    close(fd);
-    errno = err;
-    return -1;
-  }
-  if (!S_ISREG(st->st_mode)) {  // replaced by another kind since the stat
-    *not_a_file = true;
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// The export's fingerprint, from one open file; false with errno set when it
-// cannot be read, or with `not_a_file` set when it is no regular file.
-bool TakeFingerprint(const std::string& path, std::string* head, Fingerprint* f, bool* not_a_file) {
+// The export's fingerprint, from one open file; on failure *failure says why
+// (OpenRegularFile).
+zarnel50::Status TakeFingerprint(const std::string& path, std::string* head, Fingerprint* f,
+                                 FailureInfo* failure) {
   struct stat st;
-  int fd = OpenRegularFile(path, &st, not_a_file);
-  if (fd < 0) return false;
+  int fd;
+  zarnel50::Status s = OpenRegularFile(path, &fd, &st, failure);
+  if (!s.ok()) return s;
   f->size = static_cast<int64_t>(st.st_size);
   f->mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   *head = ReadAt(fd, 0, kBlock);
@@ -166,7 +141,7 @@ bool TakeFingerprint(const std::string& path, std::string* head, Fingerprint* f,
   }
   close(fd);
   f->ends = Hex(h);
-  return true;
+  return zarnel50::Status::OK();
 }
 
 bool ReadWhole(const std::string& path, std::string* text) {
@@ -311,9 +286,9 @@ ImportOutcome Failed(ImportOutcome o, const std::string& name, bool users,
 ExportFormat DetectExportFormat(const std::string& path, ExportKind kind) {
   std::string head;
   struct stat st;
-  bool not_a_file;
-  int fd = OpenRegularFile(path, &st, &not_a_file);
-  if (fd >= 0) {
+  int fd;
+  FailureInfo failure;
+  if (OpenRegularFile(path, &fd, &st, &failure).ok()) {
     head = ReadAt(fd, 0, kBlock);
     close(fd);
   }
@@ -352,15 +327,9 @@ ImportOutcome ImportExport(const ImportRequest& request) {
 
   Fingerprint now;
   std::string head;
-  bool not_a_file = false;
-  if (!TakeFingerprint(request.export_path, &head, &now, &not_a_file)) {
-    if (not_a_file) {
-      return Failed(o, name, users, FailureInfo{ImportFailure::kNotAFile, 0, 0},
-                    request.export_path + ": not a regular file");
-    }
-    const int error = errno;
-    return Failed(o, name, users, FailureInfo{ImportFailure::kUnreadable, error, 0},
-                  request.export_path + ": " + std::strerror(error));
+  FailureInfo failure;
+  if (zarnel50::Status s = TakeFingerprint(request.export_path, &head, &now, &failure); !s.ok()) {
+    return Failed(o, name, users, failure, s.message());
   }
   o.format = FormatOf(request.export_path, head, request.kind);
   if (o.format == ExportFormat::kLibraryFile) {
@@ -406,7 +375,6 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   options.warn = [&o](const std::string& text) { o.warnings.push_back(text); };
 
   ImportCounts& c = o.counts;
-  FailureInfo failure;
   if (o.format == ExportFormat::kAdif) {
     AdifImportResult r;
     s = ImportAdif(request.export_path, copy, options, &r);

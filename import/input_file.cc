@@ -17,6 +17,30 @@ zarnel50::Status Error(const std::string& path, int err, FailureInfo* failure) {
 
 }  // namespace
 
+zarnel50::Status OpenRegularFile(const std::string& path, int* fd, struct stat* st,
+                                 FailureInfo* failure) {
+  *fd = -1;
+  const auto not_a_file = [&] {
+    return Failing(failure, ImportFailure::kNotAFile,
+                   zarnel50::Status::InvalidArgument(path + ": not a regular file"));
+  };
+  if (stat(path.c_str(), st) != 0) return Error(path, errno, failure);
+  if (!S_ISREG(st->st_mode)) return not_a_file();
+  const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (opened < 0) return Error(path, errno, failure);
+  if (::fstat(opened, st) != 0) {
+    const int err = errno;
+    ::close(opened);
+    return Error(path, err, failure);
+  }
+  if (!S_ISREG(st->st_mode)) {  // replaced by another kind since the stat
+    ::close(opened);
+    return not_a_file();
+  }
+  *fd = opened;
+  return zarnel50::Status::OK();
+}
+
 bool EndsWithIgnoreCase(const std::string& path, std::string_view suffix) {
   if (path.size() < suffix.size()) return false;
   for (size_t i = 0; i < suffix.size(); ++i) {
@@ -39,20 +63,9 @@ zarnel50::Status InputFile::Open(const std::string& path) {
   Close();
   path_ = path;
   failure_ = FailureInfo();
-  // Only a regular file is read (stat opens nothing, so a named pipe given
-  // as the path cannot stall here).
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return Error(path, errno, &failure_);
-  if (!S_ISREG(st.st_mode)) {
-    return Failing(&failure_, ImportFailure::kNotAFile,
-                   zarnel50::Status::InvalidArgument(path + ": not a regular file"));
-  }
-  if (st.st_size == 0) return zarnel50::Status::OK();
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) return Error(path, errno, &failure_);
-  if (::fstat(fd_, &opened_) != 0) return Error(path, errno, &failure_);
-  // Emptied since the check above: an empty text, as for an empty file.
-  if (S_ISREG(opened_.st_mode) && opened_.st_size == 0) return zarnel50::Status::OK();
+  zarnel50::Status s = OpenRegularFile(path, &fd_, &opened_, &failure_);
+  if (!s.ok()) return s;
+  if (opened_.st_size == 0) return zarnel50::Status::OK();  // an empty text
   // The whole file is read at once, so its pages are mapped at once too.
   if (!file_.OpenDescriptor(fd_, /*populate=*/true)) return Error(path, errno, &failure_);
   return zarnel50::Status::OK();

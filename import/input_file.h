@@ -23,6 +23,15 @@ namespace importer {
 // letters taken in any case: an export's extension, ".ADX" as ".adx".
 bool EndsWithIgnoreCase(const std::string& path, std::string_view suffix);
 
+// Opens `path` for reading when it is a regular file, and never waits: it
+// is looked at before it is opened (a named pipe without a writer would
+// stall the open, /dev/zero would never end), then opened non-blocking.
+// On success *fd and *st are the open file's; otherwise *failure says why
+// (kUnreadable with errno, or kNotAFile) and the status words it as znlog
+// does ("PATH: not a regular file", "PATH: <errno's text>").
+zarnel50::Status OpenRegularFile(const std::string& path, int* fd, struct stat* st,
+                                 FailureInfo* failure);
+
 class InputFile {
  public:
   InputFile() = default;
