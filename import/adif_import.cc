@@ -115,9 +115,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   int r;
   while ((r = next()) > 0) {
     if (++result->read % kProgressEvery == 0) {
-      if (options.Cancelled()) {
-        return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
-      }
+      if (options.Cancelled()) return CancelledStatus(in_path, failure);
       report(false);
     }
     if (r == kNextDamaged) {
@@ -179,9 +177,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
                                                      std::to_string(result->read) + " read, " +
                                                      why + "); nothing written"));
   }
-  if (options.Cancelled()) {
-    return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
-  }
+  if (options.Cancelled()) return CancelledStatus(in_path, failure);
   report(true);
   s = writer->Commit();
   if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);

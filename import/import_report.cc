@@ -113,8 +113,10 @@ std::string JapaneseFailure(const std::string& name, bool user_list, const Failu
   return "「" + name + "」を取り込めませんでした。" + why + "\n\n詳細:\n" + detail;
 }
 
-zarnel50::Status CancelledStatus(const std::string& in_path) {
-  return zarnel50::Status::InvalidArgument(in_path + ": import cancelled; nothing written");
+zarnel50::Status CancelledStatus(const std::string& in_path, FailureInfo* failure) {
+  return Failing(
+      failure, ImportFailure::kCancelled,
+      zarnel50::Status::InvalidArgument(in_path + ": import cancelled; nothing written"));
 }
 
 WarningLog::WarningLog(const ImportOptions& options, int kinds)

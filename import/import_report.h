@@ -74,8 +74,9 @@ inline zarnel50::Status Failing(FailureInfo* info, ImportFailure kind, zarnel50:
   return status;
 }
 
-// The status of an import stopped through ImportOptions::cancel.
-zarnel50::Status CancelledStatus(const std::string& in_path);
+// The status of an import stopped through ImportOptions::cancel, and
+// *failure set to say so.
+zarnel50::Status CancelledStatus(const std::string& in_path, FailureInfo* failure);
 
 // What an import read, skipped and changed, for the program's message.
 struct ImportCounts {

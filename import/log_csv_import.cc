@@ -150,9 +150,7 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
     }
     ++result->rows;
     if (result->rows % kProgressEvery == 0) {
-      if (options.Cancelled()) {
-        return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
-      }
+      if (options.Cancelled()) return CancelledStatus(in_path, failure);
       if (options.progress) {
         ImportProgress p;
         p.records = result->rows;
@@ -222,9 +220,7 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
                                                      std::to_string(result->skipped_no_call) +
                                                      " without a call sign); nothing written"));
   }
-  if (options.Cancelled()) {
-    return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
-  }
+  if (options.Cancelled()) return CancelledStatus(in_path, failure);
   if (options.progress) {
     ImportProgress p;
     p.records = result->rows;

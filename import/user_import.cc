@@ -110,7 +110,7 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
     }
     if (blank) continue;
     if ((result->rows + 1) % kProgressEvery == 0 && options.Cancelled()) {
-      return Failing(&result->failure, ImportFailure::kCancelled, CancelledStatus(in_path));
+      return CancelledStatus(in_path, &result->failure);
     }
     if (options.progress && (result->rows + 1) % kProgressEvery == 0) {
       ImportProgress p;
@@ -218,9 +218,7 @@ zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_
     if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
     ++result->imported;
   }
-  if (options.Cancelled()) {
-    return Failing(failure, ImportFailure::kCancelled, CancelledStatus(in_path));
-  }
+  if (options.Cancelled()) return CancelledStatus(in_path, failure);
   s = writer->Commit();
   if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
   result->records_cut = writer->stats().records_cut;
