@@ -6,7 +6,7 @@
 # that an overflow would otherwise let go on.  Not in the sanitizer and
 # fuzz builds: their own checks see more, and the checked calls would hide
 # copies from them.
-if(NOT PEMRICK_SANITIZE AND NOT PEMRICK_FUZZ AND NOT PEMRICK_TSAN)
+if(NOT PEMRICK_INSTRUMENTED)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     # -U first: a compiler that defines it already would otherwise warn.
     add_compile_options(-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
