@@ -82,6 +82,9 @@ class MainWindow : public vcl::Form {
   std::string UserListShown() const;
   std::string LogShown() const;
   void ShowUserListStatus();
+  // Before the start-up asks for another file: says that the file the
+  // settings name (`path`, not empty) is gone, when it is.
+  void SayIfGone(const std::string& path, const std::string& what);
   // Puts what the boxes hold into the session's request and looks the call
   // sign up (its user record becomes current).  False for an empty call-sign
   // box, which asks for nothing.

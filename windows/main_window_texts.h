@@ -18,6 +18,9 @@ struct MainTexts {
   std::string frequency, mode, call_sign;  // the three box labels
   std::string open_log, user_list, printer_setup, list_view, help, award1, award2, quit;
   std::string user_list_title, user_list_filter, log_title, log_filter;
+  // A file the settings name that is gone: the first line before its path,
+  // and what follows the path.
+  std::string user_list_missing, log_missing, choose_another;
 };
 
 const MainTexts& Texts();
