@@ -9,9 +9,11 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -63,7 +65,8 @@ void WidenDetailColumns(QFileDialog& fd) {
   const QDateTime widest(QDate(2000, 12, 28), QTime(23, 59, 59));
   int size = fm.horizontalAdvance(QStringLiteral("1,023.99 KiB"));
   int date = 0;
-  for (const QLocale& l : {QLocale(), QLocale::system()}) {
+  for (const QLocale& l :
+       {QLocale(), QLocale::system(), QLocale(QLocale::Japanese, QLocale::Japan)}) {
     date = std::max(date, fm.horizontalAdvance(l.toString(widest, QLocale::ShortFormat)));
   }
   int type = fm.horizontalAdvance(QFileDialog::tr("File Folder"));
@@ -85,6 +88,30 @@ void WidenDetailColumns(QFileDialog& fd) {
   const int beside = fd.sizeHint().width() - tree->sizeHint().width();
   fd.resize(std::max(fd.sizeHint().width(), columns + std::max(beside, 0) + pad), fd.height());
 }
+
+// The file list as a Japanese operator reads it: the dates of the files in
+// the form of the desktop's own dialogs ("2027/01/02 9:41"), whatever locale
+// the system names.
+class JapaneseDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == kDateColumn) {
+      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+        const QDateTime modified = files->lastModified(mapToSource(index));
+        if (modified.isValid()) {
+          return QLocale(QLocale::Japanese, QLocale::Japan)
+              .toString(modified, QLocale::ShortFormat);
+        }
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kDateColumn = 3;  // QFileSystemModel's "Date Modified"
+};
 
 // The progress dialog: a text, a bar and a cancel button.  Esc and the
 // window's close box cancel as the button does; the box stays until the work
@@ -208,6 +235,7 @@ class RealDialogSeam : public DialogSeam {
     fd.setOption(QFileDialog::DontUseNativeDialog);
     fd.setOption(QFileDialog::HideNameFilterDetails);
     fd.setAcceptMode(QFileDialog::AcceptOpen);
+    fd.setProxyModel(new JapaneseDates(&fd));
     fd.setFileMode(dialog.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;
     for (const auto& [description, pattern] : dialog.FilterEntries()) {
