@@ -10,6 +10,7 @@
 # dialog the log's CSV too), and the log dialog starts in the roster's
 # folder.  Moved away, the export the settings name is reported once, in
 # Japanese, before the log dialog asks for it again in the folder it was in.
+# Started where XDG_RUNTIME_DIR is not set, the program prints nothing.
 #   x11_first_start_test.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
 mkdir -p "$2"
@@ -62,7 +63,8 @@ printf 'x' >"$WORK/exports/notes.pdf"
 printf 'x' >"$WORK/exports/photo.jpg"
 
 # --- 1. No settings: the exports' folder, then each export from the list ----
-"$WORK/app/pemrick" &
+# Started from a terminal where XDG_RUNTIME_DIR is not set, as under su.
+env -u XDG_RUNTIME_DIR "$WORK/app/pemrick" 2>"$WORK/stderr.txt" &
 PID=$!
 DLG=$(find_window "ザーネル・ユーザーリストを開く") || fail "no user-list dialog"
 xdotool windowfocus --sync "$DLG"
@@ -85,6 +87,8 @@ sleep 0.3
 import -window "$WIN" "$SHOTS/x11_first_start_main_window.png"
 xdotool windowfocus --sync "$WIN" key alt+x
 wait_exit || fail "Alt+X did not end the program"
+[ ! -s "$WORK/stderr.txt" ] || fail "the program printed: $(cat "$WORK/stderr.txt")"
+echo "ok: nothing printed on the terminal without XDG_RUNTIME_DIR"
 
 # --- 2. The export named in the settings has gone: said once, then asked ----
 CONTEST="$WORK/exports/contest.adi"
