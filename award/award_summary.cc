@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "award/mode_names.h"
 #include "logaccess/zn_ops.h"
 #include "port/cp932.h"
 
@@ -307,7 +308,10 @@ bool SummarizeByTally(UserListBlock* users, LogBlock* log, ProgressSink* progres
 
 AwardSummary SummarizeAwards(UserListBlock* users, LogBlock* log, ProgressSink* progress) {
   AwardSummary by_tally;
-  if (SummarizeByTally(users, log, progress, &by_tally)) return by_tally;
+  if (SummarizeByTally(users, log, progress, &by_tally)) {
+    by_tally.ModeNames = ModeNames(log, by_tally.Modes);
+    return by_tally;
+  }
   const ZnOps& zn = Zn();
   // Copies: the blocks are packed, so their fields bind to no reference.
   const int32_t user_count = std::max(int32_t{users->UserCount}, 0);
@@ -331,6 +335,7 @@ AwardSummary SummarizeAwards(UserListBlock* users, LogBlock* log, ProgressSink* 
 
   // Bands and modes that only stations off the list were worked on or in
   // still get their row and column.
+  ModeNameFinder names;
   for (int32_t n = 1;; ++n) {
     if (zn.ZNW_read(log, n, ZN_READ_MODE) != 0) break;
     if (progress && n % kProgressStep == 0) {
@@ -339,8 +344,11 @@ AwardSummary SummarizeAwards(UserListBlock* users, LogBlock* log, ProgressSink* 
     const char* freq = OrEmpty(log->Current.Freq);
     gathering.BandRow(zn.FreqPCheck(freq), freq);
     gathering.ModeColumn(log->Current.Mode);
+    names.See(log->Current.Mode);
     if (n == INT32_MAX) break;
   }
   if (progress) progress->SetPosition(maximum);
-  return gathering.Finish();
+  AwardSummary summary = gathering.Finish();
+  summary.ModeNames = names.NamesOf(summary.Modes);
+  return summary;
 }

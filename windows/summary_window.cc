@@ -173,7 +173,7 @@ void SummaryWindow::FitGrid() {
   for (int32_t col = 1; col < cols; ++col) {
     const size_t m = static_cast<size_t>(col) - 1;
     int width =
-        width_of(m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode) + kHeaderPadding;
+        width_of(m < Summary.AnyMode() ? Summary.ModeName(m) : Texts().any_mode) + kHeaderPadding;
     for (size_t b = 0; b <= Summary.AnyBand(); ++b) {
       for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
         width = std::max(width, width_of(CountText(Summary.At(b, m).Of(kind))) + 2 * kNumberIndent);
@@ -222,7 +222,7 @@ std::string SummaryWindow::CellText(int32_t col, int32_t row) const {
   const size_t m = col > 0 ? static_cast<size_t>(col) - 1 : 0;
   if (b > Summary.AnyBand() || m > Summary.AnyMode()) return "";
   if (row == 0 && col == 0) return Texts().corner;
-  if (row == 0) return m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode;
+  if (row == 0) return m < Summary.AnyMode() ? Summary.ModeName(m) : Texts().any_mode;
   if (col == 0) return b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band;
   return CountText(Summary.At(b, m).Of(Kind));
 }
