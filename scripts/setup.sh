@@ -13,6 +13,7 @@ PACKAGES=(
   desktop-file-utils
   lintian appstream man-db dpkg-dev fakeroot
   cups cups-client cups-filters libcups2-dev openbox
+  weston qt6-wayland
   clang libclang-rt-14-dev clang-format
 )
 

@@ -167,14 +167,7 @@ void CertificateWindow::ShowAward(AwardKind kind) {
   ShowModal();
 }
 
-void CertificateWindow::CenterOnScreen() {
-  QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  if (s == nullptr) return;
-  QRect area = s->geometry();
-  QSize outer = frameGeometry().size();
-  move(area.x() + (area.width() - outer.width()) / 2,
-       area.y() + (area.height() - outer.height()) / 2);
-}
+void CertificateWindow::CenterOnScreen() { vcl::Form::CenterOnScreen(); }
 
 void CertificateWindow::OnShown() {
   const WindowTexts& t = Texts();
