@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -23,6 +24,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -36,6 +38,10 @@
 
 namespace vcl {
 namespace {
+
+// Beside a caption, a title bar holds the window's icon, its buttons and
+// margins.
+constexpr int kTitleBarRoom = 120;
 
 QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -87,6 +93,24 @@ void WidenDetailColumns(QFileDialog& fd) {
   for (int col = 1; col <= 3; ++col) columns += header->sectionSize(col);
   const int beside = fd.sizeHint().width() - tree->sizeHint().width();
   fd.resize(std::max(fd.sizeHint().width(), columns + std::max(beside, 0) + pad), fd.height());
+}
+
+// A message box is as wide as its text and buttons need; its caption may
+// need more.  The box is widened for the caption as a title bar draws it
+// (its font in bold, a little larger than the window's), beside the
+// window's icon and close button.
+void WidenForCaption(QMessageBox& box) {
+  QFont title = QApplication::font("QMdiSubWindowTitleBar");
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() * 1.2);
+  const int needed = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  // QMessageBox sizes itself from its layout, which it makes anew when its
+  // icon or buttons change: once they are set, a spacer as wide as the
+  // caption needs holds it open.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
 }
 
 // The file list as a Japanese operator reads it: the dates of the files in
@@ -195,6 +219,10 @@ class RealDialogSeam : public DialogSeam {
  public:
   MsgResult ShowMessage(const MessageRequest& request) override {
     QMessageBox box(QApplication::activeWindow());
+    // A title and a close button, as a message box has: no minimise or
+    // maximise buttons, which take room from the caption as well.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     box.setWindowTitle(ToQt(request.caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(request.text));
@@ -220,12 +248,14 @@ class RealDialogSeam : public DialogSeam {
       QPushButton* no = box.addButton(FromUtf8("いいえ(&N)"), QMessageBox::NoRole);
       box.setDefaultButton(yes);
       box.setEscapeButton(no);
+      WidenForCaption(box);
       box.exec();
       return box.clickedButton() == yes ? MsgResult::kYes : MsgResult::kNo;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    WidenForCaption(box);
     box.exec();
     return MsgResult::kOk;
   }
