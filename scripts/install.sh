@@ -13,6 +13,12 @@ bash scripts/build.sh
 (cd "$BUILD_DIR" && rm -f pemrick_*.deb && cpack -G DEB >/dev/null)
 DEB=$(ls "$PWD/$BUILD_DIR"/pemrick_*.deb)
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "${0##*/}: sudo is not installed: run this as root (su -), or install sudo (README)" >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --reinstall "$DEB"
 echo "install: $DEB is installed; start Pemrick from the menu (ペムリック) or with: pemrick"
