@@ -5,8 +5,8 @@
 // takes.  The main window offers no minimise or maximise button.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "platform/testing/screenshot.h"
@@ -50,7 +50,7 @@ TEST_F(WaylandTest, StartsShowsAndClosesWithAltXKeepingThePositions) {
   EXPECT_EQ(Setting("Left"), "250");
   EXPECT_EQ(Setting("Top"), "180");
   EXPECT_EQ(Setting("Call"), "JA1AAA");  // what the boxes held is saved as ever
-  program.reset();  // the list window writes its geometry as it goes
+  program.reset();                       // the list window writes its geometry as it goes
   EXPECT_EQ(Setting("Ichiran").substr(0, 6), "40,60,");
 }
 
