@@ -112,3 +112,27 @@ WIN=$(find_window "Zarnel .*Ver1\.6" 150) || fail "no main window after the log 
 xdotool windowfocus --sync "$WIN" key alt+x
 wait_exit || fail "Alt+X did not end the program"
 echo "ok: a log the settings name that has gone is reported once; the dialog starts in its folder"
+
+# --- 3. An export with a call sign too long for the log: the message says
+# in Japanese which column was cut, with the value ------------------------
+LONG="$WORK/exports/long call.adi"
+printf '<call:26>JA1ABCDEFGHIJKLMNOPQRSTUVW <qso_date:8>20240601 <mode:3>USB <eor>\n' >"$LONG"
+"$WORK/app/pemrick" &
+PID=$!
+WIN=$(find_window "Zarnel .*Ver1\.6" 150) || fail "no main window at the third start"
+sleep 0.3
+xdotool mousemove --window "$WIN" 76 166 click 1  # QSOデータを開く
+DLG=$(find_window "QSOデータのオープン") || fail "no log dialog from the button"
+xdotool windowfocus --sync "$DLG"
+sleep 0.3
+xdotool key --delay 30 ctrl+a BackSpace
+xdotool type --delay 10 "$LONG"
+xdotool key Return
+BOX=$(find_window "^ペムリック$" 150) || fail "no message after the import of a record cut to fit"
+sleep 0.3
+import -window root "$SHOTS/x11_first_start_import_cut.png"
+xdotool windowfocus --sync "$BOX" key Return
+[ "$(setting DataPath)" = "$LONG" ] || fail "DataPath is '$(setting DataPath)' after the cut import"
+xdotool windowfocus --sync "$WIN" key alt+x
+wait_exit || fail "Alt+X did not end the program"
+echo "ok: an import that cut a field says so"
