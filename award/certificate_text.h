@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "award/award_count.h"
+#include "query/questions.h"
 
 // The holder's name with the honorific: the name field (up to its first zero
 // byte, at most 13 bytes, cut before a character those 13 bytes would split)

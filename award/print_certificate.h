@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "award/award_count.h"
+#include "query/questions.h"
 
 class QPaintDevice;
 class QPrinter;

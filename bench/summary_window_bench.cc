@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "award/award_summary.h"
 #include "bench/dataset.h"
 #include "platform/testing/scripted_seam.h"
+#include "query/questions.h"
 #include "windows/contact_list_window.h"
 #include "windows/main_window.h"
 #include "windows/summary_window.h"
@@ -84,10 +84,9 @@ int main(int argc, char** argv) {
 
   Session& session = program.session();
   const double count = Median(
-      runs, [] {},
-      [&] { SummarizeAwards(&session.UserListBlock, &session.LogBlock, session.Progress); });
+      runs, [] {}, [&] { session.Questions().SummarizeAwards(session.Progress); });
   const double bare = Median(
-      runs, [] {}, [&] { SummarizeAwards(&session.UserListBlock, &session.LogBlock, nullptr); });
+      runs, [] {}, [&] { session.Questions().SummarizeAwards(nullptr); });
   std::printf("SummarizeAwards alone: %.1f ms without progress, %.1f ms with the bar\n", bare,
               count);
 

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "zarnel50.h"
 
@@ -20,6 +19,9 @@ inline constexpr int32_t kNoBand = 16;
 
 inline constexpr size_t kModeKeySize = 20;
 inline constexpr size_t kModeKeyLength = 4;
+
+// A text as the conditions read it: null reads as empty.
+inline const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 struct Conditions {
   int32_t BandCode = kNoBand;       // FreqPCheck of the frequency box's text
@@ -57,12 +59,5 @@ bool ContactPasses(const Conditions& conditions, const char* freq, const char* m
 // since the band test compares the code and the mode test looks at no more
 // than the first 4 bytes.
 bool ClassPasses(const Conditions& conditions, int32_t band_code, const char* mode_key);
-
-// Per class of the log's tally section (zarnel50.h, ZNT_classes) one byte:
-// 1 when ClassPasses.  Empty when the log has no sound section, or when any
-// operation the walks call (or the section's own) is not the library's own
-// in Zn(): the section answers as the library's walk does, so a replaced
-// operation is asked as before, by the walk.
-std::vector<unsigned char> ClassPassTable(LogBlock* log, const Conditions& conditions);
 
 #endif  // PEMRICK_QUERY_CONDITIONS_H_

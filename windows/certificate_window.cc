@@ -189,8 +189,7 @@ void CertificateWindow::OnShown() {
   Conditions conditions = session_.Request.Derived();
   FilterMask = conditions.FilterMask;
 
-  int32_t count =
-      CountAward(&session_.UserListBlock, &session_.LogBlock, Kind, conditions, session_.Progress);
+  int32_t count = session_.Questions().CountAward(Kind, conditions, session_.Progress);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
 
   HolderLine = HolderLineWithName(HolderLine, NameText);

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-#include "award/award_count.h"
 #include "award/print_certificate.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "query/questions.h"
 #include "windows/session.h"
 
 class CertificateWindow : public vcl::Form {

@@ -209,8 +209,7 @@ void ContactListWindow::ShowView(bool missing) {
   if (missing && !missing_found_) {
     vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
     ProgressSink* progress = session_.Progress;
-    MissingUsers =
-        FindMissingUsers(&session_.UserListBlock, &session_.LogBlock, conditions_, progress);
+    MissingUsers = session_.Questions().FindMissingUsers(conditions_, progress);
     vcl::SetScreenCursor(vcl::Cursor::kDefault);
     if (progress != nullptr) progress->Hide();
     missing_found_ = true;
@@ -291,8 +290,7 @@ void ContactListWindow::BuildList(const Conditions& conditions) {
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   for (int32_t col = 0; col < kColumns; ++col) ColumnTitles[col] = Texts().titles[col];
   ProgressSink* progress = session_.Progress;
-  const int32_t matches =
-      ScanLog(&session_.LogBlock, &session_.UserListBlock, conditions, progress, &RecordTable);
+  const int32_t matches = session_.Questions().ScanLog(conditions, progress, &RecordTable);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
   if (progress != nullptr) progress->Hide();
 

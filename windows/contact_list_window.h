@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "award/missing_users.h"
-#include "listing/list_scan.h"
 #include "platform/form.h"
+#include "query/questions.h"
 #include "windows/draw_grid.h"
 #include "windows/session.h"
 #include "zarnel50.h"

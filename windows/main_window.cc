@@ -206,6 +206,7 @@ void MainWindow::StartUp() {
       if (file && Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) {
         if (chosen && file->from_export) session_.WriteSetting(kConfig, "DataPath", path);
         log_source_ = file->from_export ? path : "";
+        session_.ChooseQuestions();
         return;
       }
     }
@@ -261,6 +262,7 @@ void MainWindow::OnOpenLog() {
         session_.WriteSetting(kConfig, "DataPath", path);
         if (file->from_export) log_source_ = path;
       }
+      session_.ChooseQuestions();
       // A list showing keeps its record numbers; its rows are read from the
       // log now open, the cached one too.
       if (contact_list_ != nullptr) contact_list_->LogChanged();
@@ -296,6 +298,7 @@ void MainWindow::OnOpenUserList() {
     session_.WriteSetting(kConfig, "LogUser_U", path);
     user_list_source_ = source;
   }
+  session_.ChooseQuestions();
   openUserListButton->SetHint(port::DirectoryPart(path));
   // A list showing keeps its rows; its users not yet worked are those of
   // the list now open.

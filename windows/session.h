@@ -8,10 +8,12 @@
 #ifndef PEMRICK_WINDOWS_SESSION_H_
 #define PEMRICK_WINDOWS_SESSION_H_
 
+#include <memory>
 #include <string>
 
 #include "query/conditions.h"
 #include "query/progress_sink.h"
+#include "query/questions.h"
 #include "zarnel50.h"
 
 // What the boxes held when a button asked for an award or a list.
@@ -41,6 +43,12 @@ class Session {
   // window's progress bar); null until the main window is made.
   ProgressSink* Progress = nullptr;
 
+  // The questions of the open files, answered the way the open log offers.
+  LogQuestions& Questions() { return *questions_; }
+  // Chooses that way again; the main window calls it whenever it has opened
+  // a file.
+  void ChooseQuestions() { questions_ = ::ChooseQuestions(&UserListBlock, &LogBlock); }
+
   // Names the settings file (CP932); until it is named nothing is read or
   // written.
   void SetSettingsFileName(std::string name) { settings_file_name_ = std::move(name); }
@@ -59,6 +67,7 @@ class Session {
 
  private:
   std::string settings_file_name_;
+  std::unique_ptr<LogQuestions> questions_ = WalkQuestions(&UserListBlock, &LogBlock);
 };
 
 #endif  // PEMRICK_WINDOWS_SESSION_H_

@@ -18,10 +18,9 @@
 #include <cstdint>
 #include <string>
 
-#include "award/award_count.h"
-#include "award/award_summary.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "query/questions.h"
 #include "windows/draw_grid.h"
 #include "windows/session.h"
 

@@ -357,23 +357,15 @@ TEST_F(CertificateWindowTest, HolderLineFitsTheWindow) {
   EXPECT_EQ(Certificate().holderLine->font().pointSize(), 1);
 }
 
-// The cursor at every user the count reads.
-std::vector<vcl::Cursor>& CursorAtRead() {
-  static std::vector<vcl::Cursor> cursors;
-  return cursors;
-}
-
 TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
   Start(Users(120), Contacts("JA1AAA", 1));
-  ScopedZnOps restore;
-  CursorAtRead().clear();
-  Zn().User_Read = [](int32_t mode, int32_t n, UserListBlock* block) {
-    CursorAtRead().push_back(vcl::ScreenCursor());
-    return RealZnOps().User_Read(mode, n, block);
-  };
   vcl::ProgressBar* bar = Main().progressBar;
   std::vector<int> positions;
-  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { positions.push_back(v); });
+  std::vector<vcl::Cursor> cursors;  // at every move of the bar
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+    positions.push_back(v);
+    cursors.push_back(vcl::ScreenCursor());
+  });
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
     EXPECT_TRUE(bar->Visible());
@@ -389,8 +381,8 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
     EXPECT_FALSE(bar->Visible());  // hidden again by the main window
   }
   EXPECT_TRUE(checked);
-  // The walk runs under the hour-glass, which goes before the window shows.
-  EXPECT_EQ(CursorAtRead(), std::vector<vcl::Cursor>(240, vcl::Cursor::kHourGlass));
+  // The count runs under the hour-glass, which goes before the window shows.
+  EXPECT_EQ(cursors, std::vector<vcl::Cursor>(6, vcl::Cursor::kHourGlass));
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 }
 

@@ -188,9 +188,9 @@ TEST_F(AppTest, EachActionButtonTakesTheRequestAndShowsItsWindow) {
   EXPECT_EQ(modal, (std::vector<std::pair<std::string, AwardKind>>{
                        {"certificateWindow", AwardKind::kStation},
                        {"certificateWindow", AwardKind::kContact}}));
-  // One look-up of the holder per click; the list then looks up each of the
-  // log's two records itself.
-  ASSERT_EQ(Calls().user_seek.size(), 5u);
+  // One look-up of the holder per click; the list's scan asks the log's
+  // tally section, not User_Seek.
+  ASSERT_EQ(Calls().user_seek.size(), 3u);
   EXPECT_EQ(Calls().user_seek[2], "JA1AAA" + S("ツ"));
   // The holder is looked up (the count's walk then moves on through the list).
   w.callSignBox->SetText("JA1AAA");

@@ -15,11 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "award/award_count.h"
-#include "award/award_summary.h"
 #include "import/demo_data.h"
 #include "logaccess/count_text.h"
 #include "platform/testing/screenshot.h"
+#include "query/questions.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
 #include "windows/contact_list_window.h"
@@ -134,8 +133,8 @@ TEST_F(SummaryWindowTest, CellsAreTheSummaryOfEitherAward) {
   EXPECT_GE(sink.hides, 1);
   EXPECT_FALSE(Main().progressBar->Visible());
 
-  const AwardSummary expected =
-      SummarizeAwards(&TheSession().UserListBlock, &TheSession().LogBlock, nullptr);
+  const AwardSummary expected = ChooseQuestions(&TheSession().UserListBlock, &TheSession().LogBlock)
+                                    ->SummarizeAwards(nullptr);
   SummaryWindow& w = Summary();
   ASSERT_EQ(w.Summary.Modes, (std::vector<std::string>{"CW", "FT8", "SSB"}));
   ASSERT_EQ(w.Summary.Bands.size(), 3u);
@@ -289,8 +288,8 @@ TEST_F(SummaryWindowTest, MissingViewListsTheUsersNotWorked) {
   QTest::keyClick(w.grid, Qt::Key_M);
   ASSERT_TRUE(w.ShowingMissing());
   EXPECT_FALSE(Main().progressBar->Visible());
-  const int32_t worked = CountAward(&TheSession().UserListBlock, &TheSession().LogBlock,
-                                    AwardKind::kStation, w.ListConditions(), nullptr);
+  const int32_t worked = ChooseQuestions(&TheSession().UserListBlock, &TheSession().LogBlock)
+                             ->CountAward(AwardKind::kStation, w.ListConditions(), nullptr);
   ASSERT_EQ(worked, 3);  // JA1AAA, JA2AAB, JA5AAE
   EXPECT_EQ(w.Caption(),
             S(" 未交信のザーネルユーザー一覧（計") + CountText(12 - worked) + S("局）"));

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "award/award_count.h"
 #include "award/certificate_text.h"
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
+#include "query/questions.h"
 #include "tools/pemrick_cli/certificate_pdf.h"
 #include "tools/pemrick_cli/commands.h"
 
@@ -85,7 +85,7 @@ int RunAward(const std::vector<std::string>& args) {
 
   Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
   AwardKind kind = options.Flag("contacts") ? AwardKind::kContact : AwardKind::kStation;
-  int32_t count = CountAward(users, files.log(), kind, conditions, nullptr);
+  int32_t count = files.questions().CountAward(kind, conditions, nullptr);
 
   if (options.Has("pdf")) {
     const std::string holder_line = HolderLineWithName(holder, NameText(name_field));

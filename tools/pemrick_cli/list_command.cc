@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
 #include "port/cp932.h"
 #include "query/conditions.h"
+#include "query/questions.h"
 #include "tools/pemrick_cli/commands.h"
 
 namespace {
@@ -75,7 +75,7 @@ int RunList(const std::vector<std::string>& args) {
   if (!OpenNamedFiles(options, &files)) return 1;
   Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
   RecordTable table;
-  int32_t matches = ScanLog(files.log(), files.users(), conditions, nullptr, &table);
+  int32_t matches = files.questions().ScanLog(conditions, nullptr, &table);
   if (matches == 0) {
     fprintf(stderr, "該当データは見つかりません！\n");
     return 0;

@@ -368,31 +368,6 @@ bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
   return false;
 }
 
-void TallyView::CountMany(const uint64_t* keys, size_t n, const uint8_t* pass,
-                          uint64_t* out) const {
-  constexpr size_t kBatch = 64;
-  for (size_t at = 0; at < n; at += kBatch) {
-    const size_t m = std::min(kBatch, n - at);
-    const uint64_t* k = keys + at;
-    // Three rounds, each asking for what the next one reads: the filter
-    // words, the home slots of the keys it lets through, the pair lists.
-    for (size_t i = 0; i < m; ++i) filter_.Prefetch(k[i]);
-    bool may[kBatch];
-    for (size_t i = 0; i < m; ++i) {
-      may[i] = filter_.MayHold(k[i]);
-      if (may[i]) __builtin_prefetch(Slot(tally::HomeSlot(k[i], slot_bits_)));
-    }
-    uint32_t slot[kBatch];
-    for (size_t i = 0; i < m; ++i) {
-      may[i] = may[i] && Find(k[i], &slot[i]);
-      if (may[i] && pass != nullptr && Get16(Slot(slot[i]) + 6) > 1) {
-        __builtin_prefetch(pair_table_ + size_t{Get32(Slot(slot[i]) + 12)} * tally::kPairSize);
-      }
-    }
-    for (size_t i = 0; i < m; ++i) out[at + i] = may[i] ? Count(slot[i], pass) : 0;
-  }
-}
-
 uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const {
   const uint8_t* s = Slot(slot);
   const uint32_t count = Get16(s + 6), at = Get32(s + 12);

@@ -165,11 +165,6 @@ class TallyView {
   static constexpr uint32_t kPairsChanged = UINT32_MAX;
   uint32_t Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const;
 
-  // Count for each of `n` keys (Find, then Count; 0 for a key no record
-  // has, kChanged as above), the keys' memory asked for together so that
-  // their misses overlap.
-  void CountMany(const uint64_t* keys, size_t n, const uint8_t* pass, uint64_t* out) const;
-
   // The record columns: slot of record n at n - 1, class of record n at n - 1.
   const uint8_t* record_slots() const { return record_slots_; }
   const uint8_t* record_classes() const { return record_classes_; }
