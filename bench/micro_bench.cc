@@ -149,7 +149,7 @@ BENCHMARK(BM_FreqPCheck);
 
 void BM_ContactPasses(benchmark::State& state) {
   Conditions c = DeriveConditions(bench::kBenchFreq, bench::kBenchMode);
-  for (auto _ : state) benchmark::DoNotOptimize(ContactPasses(c, "7.025", "CW"));
+  for (auto _ : state) benchmark::DoNotOptimize(ContactPasses(c, "7.025", "CW", 0));
 }
 BENCHMARK(BM_ContactPasses);
 
@@ -168,7 +168,7 @@ BENCHMARK(BM_ListScan)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 // Both award kinds on every band and in every mode (pemrick-cli summary).
 void BM_AwardSummary(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Files()->questions().SummarizeAwards(nullptr));
+    benchmark::DoNotOptimize(Files()->questions().SummarizeAwards(0, nullptr));
   }
 }
 BENCHMARK(BM_AwardSummary)->Unit(benchmark::kMillisecond);

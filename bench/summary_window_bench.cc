@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
 
   Session& session = program.session();
   const double count = Median(
-      runs, [] {}, [&] { session.Questions().SummarizeAwards(session.Progress); });
+      runs, [] {}, [&] { session.Questions().SummarizeAwards(0, session.Progress); });
   const double bare = Median(
-      runs, [] {}, [&] { session.Questions().SummarizeAwards(nullptr); });
+      runs, [] {}, [&] { session.Questions().SummarizeAwards(0, nullptr); });
   std::printf("SummarizeAwards alone: %.1f ms without progress, %.1f ms with the bar\n", bare,
               count);
 

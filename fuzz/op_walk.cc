@@ -366,10 +366,13 @@ class Walk {
     for (size_t c = 0; c < pass.size(); ++c) pass[c] = (pattern >> (c % 8)) & 1;
     switch (script_.Byte() % 6) {
       case 0: {
-        int32_t band = 99;
+        int32_t band = 99, confirmations = 99;
         char mode[5] = {'x', 'x', 'x', 'x', 'x'};
-        int32_t r = ZNT_class(log, Number(classes), &band, mode);
-        if (r == 0) FUZZ_CHECK(band >= ZN_LOWEST_BAND && band <= ZN_NO_BAND && mode[4] == 0);
+        int32_t r = ZNT_class(log, Number(classes), &band, mode, &confirmations);
+        if (r == 0) {
+          FUZZ_CHECK(band >= ZN_LOWEST_BAND && band <= ZN_NO_BAND && mode[4] == 0);
+          FUZZ_CHECK(confirmations == -1 || (confirmations & ~ZN_CONFIRMATIONS) == 0);
+        }
         break;
       }
       case 1:

@@ -61,11 +61,18 @@ struct SummaryBand {
   std::string FreqText;        // what the frequency box takes for this band ("7")
 };
 
-// One cell: both awards under the cell's conditions.
+// One cell: both awards under the cell's conditions, worked and confirmed.
 struct SummaryCell {
   int32_t Station = 0;  // listed users with a contact here (each user record for itself)
   int32_t Contact = 0;  // contacts with listed users here
+  // The same with the confirmation condition of the summary's set; 0 when
+  // no set was asked.
+  int32_t ConfirmedStation = 0;
+  int32_t ConfirmedContact = 0;
   int32_t Of(AwardKind kind) const { return kind == AwardKind::kStation ? Station : Contact; }
+  int32_t ConfirmedOf(AwardKind kind) const {
+    return kind == AwardKind::kStation ? ConfirmedStation : ConfirmedContact;
+  }
 };
 
 struct AwardSummary {
@@ -82,10 +89,14 @@ struct AwardSummary {
   const SummaryCell& At(size_t band, size_t mode) const {
     return Cells[band * (Modes.size() + 1) + mode];
   }
+  // The confirmations the confirmed figures ask for (bits of
+  // kAnyConfirmation); 0 when none was asked.
+  uint16_t Confirmations = 0;
   // The conditions of a cell, as the two boxes holding the band's FreqText
-  // (empty for any band) and the mode key (empty for any mode) give them;
-  // CountAward under them gives the cell.
-  Conditions ConditionsAt(size_t band, size_t mode) const;
+  // (empty for any band) and the mode key (empty for any mode) give them,
+  // with `confirmations`; CountAward under them gives the cell, and under
+  // them with the summary's Confirmations its confirmed figures.
+  Conditions ConditionsAt(size_t band, size_t mode, uint16_t confirmations = 0) const;
 };
 
 // Characters of a call sign that identify a user.
@@ -135,8 +146,10 @@ class LogQuestions {
   // `progress` may be null.  Otherwise it is shown with the range 1 to
   // UserCount + RecordCount and moved at every 50th user, at every 50th
   // record (after UserCount) and at the end to its maximum; hiding it is
-  // the caller's.  Counts saturate at INT32_MAX.
-  virtual AwardSummary SummarizeAwards(ProgressSink* progress) = 0;
+  // the caller's.  Counts saturate at INT32_MAX.  With `confirmations` (bits
+  // of kAnyConfirmation) each cell also gives both awards of the contacts
+  // that carry one of them; rows and columns stay those of every contact.
+  virtual AwardSummary SummarizeAwards(uint16_t confirmations, ProgressSink* progress) = 0;
 
   // Every user, in user-list order, whom the station award under
   // `conditions` does not count: UserCount minus the station award entries,

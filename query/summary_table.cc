@@ -51,16 +51,22 @@ const std::vector<NamedBand>& NamedBands() {
   return bands;
 }
 
-Conditions AwardSummary::ConditionsAt(size_t band, size_t mode) const {
+Conditions AwardSummary::ConditionsAt(size_t band, size_t mode, uint16_t confirmations) const {
   return DeriveConditions(band < Bands.size() ? Bands[band].FreqText.c_str() : "",
-                          mode < Modes.size() ? Modes[mode].c_str() : "");
+                          mode < Modes.size() ? Modes[mode].c_str() : "", confirmations);
 }
 
-void SummaryTable::Cell::Add(int32_t user, int32_t contacts) {
+void SummaryTable::Cell::Add(int32_t user, int32_t contacts, int32_t confirmed) {
   contact = SaturatingAdd(contact, contacts);
   if (last_user != user) {
     last_user = user;
     station = SaturatingAdd(station, 1);
+  }
+  if (confirmed == 0) return;
+  confirmed_contact = SaturatingAdd(confirmed_contact, confirmed);
+  if (last_confirmed_user != user) {
+    last_confirmed_user = user;
+    confirmed_station = SaturatingAdd(confirmed_station, 1);
   }
 }
 
@@ -102,11 +108,12 @@ size_t SummaryTable::ModeColumn(const char* mode) {
   return it->second;
 }
 
-void SummaryTable::Count(int32_t user, size_t band, size_t mode, int32_t contacts) {
-  cells_[0][0].Add(user, contacts);
-  if (band != 0) cells_[band][0].Add(user, contacts);
-  if (mode != 0) cells_[0][mode].Add(user, contacts);
-  if (band != 0 && mode != 0) cells_[band][mode].Add(user, contacts);
+void SummaryTable::Count(int32_t user, size_t band, size_t mode, int32_t contacts,
+                         int32_t confirmed) {
+  cells_[0][0].Add(user, contacts, confirmed);
+  if (band != 0) cells_[band][0].Add(user, contacts, confirmed);
+  if (mode != 0) cells_[0][mode].Add(user, contacts, confirmed);
+  if (band != 0 && mode != 0) cells_[band][mode].Add(user, contacts, confirmed);
 }
 
 bool SummaryTable::AllBandsNamed() const {
@@ -120,7 +127,7 @@ bool SummaryTable::AllBandsNamed() const {
   return true;
 }
 
-AwardSummary SummaryTable::Finish() const {
+AwardSummary SummaryTable::Finish(uint16_t confirmations) const {
   // Rows: the named bands in their order, then the others by code.  Each
   // entry is the table's row number.
   std::vector<size_t> rows;
@@ -155,6 +162,7 @@ AwardSummary SummaryTable::Finish() const {
   columns.push_back(0);
 
   AwardSummary summary;
+  summary.Confirmations = confirmations;
   summary.Bands = std::move(bands);
   for (size_t m : columns) {
     if (m != 0) summary.Modes.push_back(modes_[m - 1]);
@@ -163,7 +171,7 @@ AwardSummary SummaryTable::Finish() const {
   for (size_t b : rows) {
     for (size_t m : columns) {
       const Cell& c = cells_[b][m];
-      summary.Cells.push_back({c.station, c.contact});
+      summary.Cells.push_back({c.station, c.contact, c.confirmed_station, c.confirmed_contact});
     }
   }
   return summary;

@@ -29,22 +29,26 @@ class SummaryTable {
   // The column of a mode text's key, 0 for a key that is no column.
   size_t ModeColumn(const char* mode);
 
-  // Counts `contacts` contacts of user record `user` in a cell, in its row's
-  // and its column's "any" cells and in the corner.  A user's contacts are
-  // counted together: the station award takes a user in once per cell.
-  void Count(int32_t user, size_t band, size_t mode, int32_t contacts = 1);
+  // Counts `contacts` contacts of user record `user`, `confirmed` of them
+  // confirmed, in a cell, in its row's and its column's "any" cells and in
+  // the corner.  A user's contacts are counted together: the station award
+  // takes a user in once per cell.
+  void Count(int32_t user, size_t band, size_t mode, int32_t contacts, int32_t confirmed);
 
   // True when every band row is one of the named bands.
   bool AllBandsNamed() const;
 
-  AwardSummary Finish() const;
+  AwardSummary Finish(uint16_t confirmations) const;
 
  private:
   struct Cell {
     int32_t station = 0;
     int32_t contact = 0;
-    int32_t last_user = 0;  // the user record the station count last took in
-    void Add(int32_t user, int32_t contacts);
+    int32_t confirmed_station = 0;
+    int32_t confirmed_contact = 0;
+    int32_t last_user = 0;            // the user record the station count last took in
+    int32_t last_confirmed_user = 0;  // and the confirmed one
+    void Add(int32_t user, int32_t contacts, int32_t confirmed);
   };
   std::vector<std::vector<Cell>> cells_;
   std::unordered_map<int32_t, size_t> band_rows_;

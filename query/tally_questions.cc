@@ -97,9 +97,11 @@ class Tally final : public LogQuestions {
     return matches.Finish();
   }
 
-  AwardSummary SummarizeAwards(ProgressSink* progress) override {
+  AwardSummary SummarizeAwards(uint16_t confirmations, ProgressSink* progress) override {
     AwardSummary summary;
-    if (!Summarize(progress, &summary)) return walk_->SummarizeAwards(progress);
+    if (!Summarize(confirmations & kAnyConfirmation, progress, &summary)) {
+      return walk_->SummarizeAwards(confirmations, progress);
+    }
     return summary;
   }
 
@@ -130,17 +132,22 @@ class Tally final : public LogQuestions {
 
  private:
   // One byte per class of the section: 1 when the class passes
-  // `conditions`.  False when the log has no sound section now.
+  // `conditions`.  False when the log has no sound section now, or one
+  // whose classes do not tell the confirmations a condition asks for.
   bool PassTable(const Conditions& conditions, std::vector<unsigned char>* pass) const {
     const ZnOps& zn = Zn();
     const int32_t classes = zn.ZNT_classes(log_);
     if (classes <= 0) return false;
     pass->resize(static_cast<size_t>(classes));
     for (int32_t c = 0; c < classes; ++c) {
-      int32_t band = 0;
+      int32_t band = 0, confirmations = 0;
       char mode[5] = {};
-      if (zn.ZNT_class(log_, c, &band, mode) != 0) return false;
-      (*pass)[static_cast<size_t>(c)] = ClassPasses(conditions, band, mode) ? 1 : 0;
+      if (zn.ZNT_class(log_, c, &band, mode, &confirmations) != 0) return false;
+      if (confirmations < 0 && (conditions.FilterMask & kConfirmationCondition)) return false;
+      (*pass)[static_cast<size_t>(c)] =
+          ClassPasses(conditions, band, mode, static_cast<uint16_t>(std::max(confirmations, 0)))
+              ? 1
+              : 0;
     }
     return true;
   }
@@ -169,16 +176,20 @@ class Tally final : public LogQuestions {
   // records with their numbers, then the log's classes for the rows and
   // columns.  False (nothing told to `progress`) when the section cannot
   // answer so.
-  bool Summarize(ProgressSink* progress, AwardSummary* out) const {
+  bool Summarize(uint16_t confirmations, ProgressSink* progress, AwardSummary* out) const {
     const ZnOps& zn = Zn();
     const int32_t classes = zn.ZNT_classes(log_);
     if (classes <= 0 || log_->RecordCount < 1) return false;
     std::vector<int32_t> bands(static_cast<size_t>(classes));
     std::vector<std::string> modes(static_cast<size_t>(classes));
+    std::vector<bool> confirmed(static_cast<size_t>(classes));
     for (int32_t c = 0; c < classes; ++c) {
       char mode[5] = {};
-      if (zn.ZNT_class(log_, c, &bands[c], mode) != 0) return false;
+      int32_t carried = 0;
+      if (zn.ZNT_class(log_, c, &bands[c], mode, &carried) != 0) return false;
+      if (carried < 0 && confirmations != 0) return false;
       modes[c] = mode;
+      confirmed[c] = (carried & confirmations) != 0;
     }
     SummaryTable table;
     std::vector<size_t> row(classes), column(classes);
@@ -224,19 +235,22 @@ class Tally final : public LogQuestions {
       if (share.walk) {
         VisitKeyContacts(log_, share.key, [&](const QsoView& contact) {
           const char* freq = OrEmpty(contact.Freq);
-          table.Count(n, table.BandRow(zn.FreqPCheck(freq), freq), table.ModeColumn(contact.Mode));
+          table.Count(n, table.BandRow(zn.FreqPCheck(freq), freq), table.ModeColumn(contact.Mode),
+                      1, (contact.Flags & confirmations) != 0 ? 1 : 0);
           return true;
         });
         continue;
       }
-      for (const auto& [c, records] : share.pairs) table.Count(n, row[c], column[c], records);
+      for (const auto& [c, records] : share.pairs) {
+        table.Count(n, row[c], column[c], records, confirmed[c] ? records : 0);
+      }
     }
     for (int32_t n = kProgressStep; n <= record_count; n += kProgressStep) {
       if (progress) progress->SetPosition(std::min(SaturatingAdd(user_count, n), maximum));
       if (n > INT32_MAX - kProgressStep) break;
     }
     if (progress) progress->SetPosition(maximum);
-    *out = table.Finish();
+    *out = table.Finish(confirmations);
     return true;
   }
 

@@ -35,7 +35,7 @@ int32_t CountByRecords(LogBlock* log, const char* key, AwardKind kind,
                        const Conditions& conditions) {
   int32_t count = 0;
   VisitKeyContacts(log, key, [&](const QsoView& contact) {
-    if (!ContactPasses(conditions, contact.Freq, contact.Mode)) return true;
+    if (!ContactPasses(conditions, contact.Freq, contact.Mode, contact.Flags)) return true;
     count = SaturatingAdd(count, 1);
     return kind == AwardKind::kContact;
   });
@@ -70,7 +70,7 @@ class Walk final : public LogQuestions {
     return matches.Finish();
   }
 
-  AwardSummary SummarizeAwards(ProgressSink* progress) override {
+  AwardSummary SummarizeAwards(uint16_t confirmations, ProgressSink* progress) override {
     const ZnOps& zn = Zn();
     // Copies: the blocks are packed, so their fields bind to no reference.
     const int32_t user_count = std::max(int32_t{users_->UserCount}, 0);
@@ -84,7 +84,8 @@ class Walk final : public LogQuestions {
       users_->UserCall[kCallKeyLength] = '\0';
       VisitKeyContacts(log_, users_->UserCall, [&](const QsoView& contact) {
         const char* freq = OrEmpty(contact.Freq);
-        table.Count(n, table.BandRow(zn.FreqPCheck(freq), freq), table.ModeColumn(contact.Mode));
+        table.Count(n, table.BandRow(zn.FreqPCheck(freq), freq), table.ModeColumn(contact.Mode), 1,
+                    (contact.Flags & confirmations) != 0 ? 1 : 0);
         return true;
       });
       if (n == INT32_MAX) break;
@@ -102,7 +103,7 @@ class Walk final : public LogQuestions {
       if (n == INT32_MAX) break;
     }
     if (progress) progress->SetPosition(maximum);
-    return table.Finish();
+    return table.Finish(confirmations);
   }
 
   std::vector<MissingUser> FindMissingUsers(const Conditions& conditions,
@@ -178,7 +179,7 @@ void WalkRecordsFrom(LogBlock* log, UserListBlock* users, const Conditions& cond
     key[length] = '\0';
     if (progress && n % kProgressStep == 0) progress->SetPosition(n);
     if (zn.User_Seek(users, key) > 0 &&
-        ContactPasses(conditions, log->Current.Freq, log->Current.Mode)) {
+        ContactPasses(conditions, log->Current.Freq, log->Current.Mode, log->Current.Flags)) {
       matches->Take(n);
     }
     if (n == INT32_MAX) break;

@@ -140,7 +140,7 @@ std::string SummaryWindow::OpenFiles() const {
 void SummaryWindow::Count() {
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   ProgressSink* progress = session_.Progress;
-  Summary = session_.Questions().SummarizeAwards(progress);
+  Summary = session_.Questions().SummarizeAwards(0, progress);
   counted_files_ = OpenFiles();
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
   if (progress != nullptr) progress->Hide();

@@ -49,7 +49,7 @@ void ExpectEveryCellIsTheAwardCount(const AwardSummary& s, zntest::OpenedFiles* 
 class AwardSummaryTest : public ::testing::TestWithParam<Answering> {
  protected:
   AwardSummary Summarize(zntest::OpenedFiles& files, ProgressSink* progress = nullptr) {
-    return zntest::QuestionsOf(GetParam(), files)->SummarizeAwards(progress);
+    return zntest::QuestionsOf(GetParam(), files)->SummarizeAwards(0, progress);
   }
 };
 
@@ -155,7 +155,7 @@ TEST_P(AwardSummaryTest, EmptyListAndEmptyLog) {
   zntest::TempDir dir2;
   auto files2 = zntest::MakeFiles(dir2, {{"JA1ABC", ""}}, {});
   // An empty log has no tally section: the walk answers.
-  s = ChooseQuestions(files2->users(), files2->log())->SummarizeAwards(nullptr);
+  s = ChooseQuestions(files2->users(), files2->log())->SummarizeAwards(0, nullptr);
   EXPECT_EQ(Lines(s, AwardKind::kStation), (std::vector<std::string>{"any 0"}));
 }
 

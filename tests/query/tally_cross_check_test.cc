@@ -138,7 +138,7 @@ Answer AskEverything(zntest::OpenedFiles* files) { return AskEverything(files, f
 std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk) {
   Reset(files);
   zntest::RecordingProgress progress;
-  AwardSummary s = Questions(files, walk)->SummarizeAwards(&progress);
+  AwardSummary s = Questions(files, walk)->SummarizeAwards(0, &progress);
   std::vector<std::string> out = progress.events;
   for (const SummaryBand& b : s.Bands) {
     out.push_back(std::to_string(b.BandCode) + " " + b.Name + " " + b.FreqText);

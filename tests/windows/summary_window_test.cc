@@ -134,7 +134,7 @@ TEST_F(SummaryWindowTest, CellsAreTheSummaryOfEitherAward) {
   EXPECT_FALSE(Main().progressBar->Visible());
 
   const AwardSummary expected = ChooseQuestions(&TheSession().UserListBlock, &TheSession().LogBlock)
-                                    ->SummarizeAwards(nullptr);
+                                    ->SummarizeAwards(0, nullptr);
   SummaryWindow& w = Summary();
   ASSERT_EQ(w.Summary.Modes, (std::vector<std::string>{"CW", "FT8", "SSB"}));
   ASSERT_EQ(w.Summary.Bands.size(), 3u);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/zarnel50/test_files.h"
@@ -24,9 +25,12 @@ std::vector<zntest::SampleQso> Log() {
   const char* const calls[] = {"JA1ABC", "JA1ABC/1", "JA1AB", "JA1ABCD", "7K1XYZ", "K1A", ""};
   const char* const freqs[] = {"7", "7.025", "0.136", "abc", "", "1200", " 14 "};
   const char* const modes[] = {"CW", "C", "", "PSK31", "PSK63", "\x83\x41", "FT8"};
+  // Every mix of the three confirmations, and "D", which is none.
+  const uint16_t flags[] = {0,    ZN_FLAG_CARD, ZN_FLAG_LOTW | ZN_FLAG_EQSL,  ZN_FLAG_DIRECT,
+                            0x70, ZN_FLAG_EQSL, ZN_FLAG_DIRECT | ZN_FLAG_LOTW};
   std::vector<zntest::SampleQso> qsos;
   for (int i = 0; i < 70; ++i) {
-    qsos.push_back({calls[i % 7], "24/05/01", "12:34", "", "", "", 0, "599", "599",
+    qsos.push_back({calls[i % 7], "24/05/01", "12:34", "", "", "", flags[i / 5 % 7], "599", "599",
                     freqs[i / 7 % 7], modes[i / 3 % 7], "", "", "", ""});
   }
   return qsos;
@@ -54,18 +58,23 @@ TEST_F(TallySectionTest, EveryKeyCountsItsRecordsByClass) {
   const int32_t classes = ZNT_classes(&log);
   ASSERT_GT(classes, 0);
   // Per class, what it stands for; then per key and class the records.
-  std::map<std::pair<int32_t, std::string>, int32_t> class_of;
+  std::map<std::tuple<int32_t, std::string, int32_t>, int32_t> class_of;
   for (int32_t c = 0; c < classes; ++c) {
-    int32_t band = 0;
+    int32_t band = 0, confirmations = -2;
     char mode[5];
-    ASSERT_EQ(ZNT_class(&log, c, &band, mode), 0);
-    EXPECT_TRUE(class_of.emplace(std::make_pair(band, std::string(mode)), c).second);
+    ASSERT_EQ(ZNT_class(&log, c, &band, mode, &confirmations), 0);
+    EXPECT_TRUE(
+        class_of.emplace(std::make_tuple(band, std::string(mode), confirmations), c).second);
   }
-  EXPECT_NE(ZNT_class(&log, classes, nullptr, nullptr), 0);
+  int32_t band = 0;
+  char mode[5];
+  EXPECT_NE(ZNT_class(&log, classes, &band, mode, &band), 0);
+  EXPECT_NE(ZNT_class(&log, 0, &band, mode, nullptr), 0);
   std::map<std::string, std::map<int32_t, int32_t>> expected;
   for (const auto& q : qsos_) {
-    auto it = class_of.find({FreqPCheck(q.freq.c_str()), ModeKeyOf(q.mode)});
-    ASSERT_NE(it, class_of.end()) << q.freq << " " << q.mode;
+    auto it =
+        class_of.find({FreqPCheck(q.freq.c_str()), ModeKeyOf(q.mode), q.flags & ZN_CONFIRMATIONS});
+    ASSERT_NE(it, class_of.end()) << q.freq << " " << q.mode << " " << q.flags;
     ++expected[KeyOf(q.call)][it->second];
   }
   for (const auto& [key, per_class] : expected) {
@@ -241,12 +250,12 @@ TEST(TallyClassTest, EveryBandAndModeKeyIsAClassOfItsOwn) {
   LogBlock log{};
   ASSERT_EQ(ZarnelOpen(0, &log, dir.File("log.mst").c_str(), 0), 0);
   ASSERT_EQ(ZNT_classes(&log), 2);
-  int32_t classes[2], records[2], band = 0;
+  int32_t classes[2], records[2], band = 0, confirmations = 0;
   char mode[5];
   ASSERT_EQ(ZNT_pairs(&log, "K1A", classes, records, 2), 2);
   std::map<std::pair<int32_t, std::string>, int32_t> got;
   for (int i = 0; i < 2; ++i) {
-    ASSERT_EQ(ZNT_class(&log, classes[i], &band, mode), 0);
+    ASSERT_EQ(ZNT_class(&log, classes[i], &band, mode, &confirmations), 0);
     got[{band, mode}] = records[i];
   }
   const std::map<std::pair<int32_t, std::string>, int32_t> want = {

@@ -108,7 +108,7 @@ int RunSummary(const std::vector<std::string>& args) {
 
   OpenFiles files;
   if (!OpenNamedFiles(options, &files)) return 1;
-  AwardSummary summary = files.questions().SummarizeAwards(nullptr);
+  AwardSummary summary = files.questions().SummarizeAwards(0, nullptr);
   AwardKind kind = options.Flag("contacts") ? AwardKind::kContact : AwardKind::kStation;
   std::string text = TableText(TableCells(summary, kind), options.Flag("tsv"));
   return WriteText(text, "table") ? 0 : 1;

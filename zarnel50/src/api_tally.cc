@@ -49,16 +49,18 @@ int32_t ZNT_classes(LogBlock* block) {
   return t ? static_cast<int32_t>(t->class_count()) : 0;
 }
 
-int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key) {
+int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key,
+                  int32_t* confirmations) {
   TallyView* t = KeyTally(FindLog(block));
-  if (t == nullptr || band_code == nullptr || mode_key == nullptr || number < 0 ||
-      static_cast<uint32_t>(number) >= t->class_count()) {
+  if (t == nullptr || band_code == nullptr || mode_key == nullptr || confirmations == nullptr ||
+      number < 0 || static_cast<uint32_t>(number) >= t->class_count()) {
     return 1;
   }
   zarnel50::RecordClass c = t->Class(static_cast<uint32_t>(number));
   *band_code = c.band;
   std::memcpy(mode_key, c.mode, 4);
   mode_key[4] = 0;
+  *confirmations = t->classes_have_confirmations() ? c.confirmations : -1;
   return 0;
 }
 
