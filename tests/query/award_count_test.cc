@@ -173,14 +173,18 @@ TEST_P(AwardCountOfBothTest, AgreesWithTheReferenceOnARandomLog) {
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, data.users, data.contacts);
   std::unique_ptr<LogQuestions> questions = zntest::QuestionsOf(GetParam(), *files);
-  for (const char* freq : {"", "7", "14", "430", "abc"}) {
-    for (const char* mode : {"", "CW", "PSK31", "SSB", "1CW", " CW", "FT8", "C"}) {
-      for (bool contact : {false, true}) {
-        SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "' " +
-                     (contact ? "contact" : "station"));
-        int32_t count = questions->CountAward(contact ? AwardKind::kContact : AwardKind::kStation,
-                                              DeriveConditions(freq, mode), nullptr);
-        EXPECT_EQ(count, zntest::ReferenceAward(data, contact, freq, mode));
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    for (const char* freq : {"", "7", "14", "430", "abc"}) {
+      for (const char* mode : {"", "CW", "PSK31", "SSB", "1CW", " CW", "FT8", "C"}) {
+        for (bool contact : {false, true}) {
+          SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "' " +
+                       (contact ? "contact" : "station") + " confirmations " +
+                       std::to_string(confirmations));
+          int32_t count =
+              questions->CountAward(contact ? AwardKind::kContact : AwardKind::kStation,
+                                    DeriveConditions(freq, mode, confirmations), nullptr);
+          EXPECT_EQ(count, zntest::ReferenceAward(data, contact, freq, mode, confirmations));
+        }
       }
     }
   }

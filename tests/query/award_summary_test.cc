@@ -42,14 +42,22 @@ void ExpectEveryCellIsTheAwardCount(const AwardSummary& s, zntest::OpenedFiles* 
       }
       EXPECT_EQ(s.At(b, m).Station, walk->CountAward(AwardKind::kStation, c, nullptr));
       EXPECT_EQ(s.At(b, m).Contact, walk->CountAward(AwardKind::kContact, c, nullptr));
+      // The confirmed figures under the same cell's conditions with the set.
+      Conditions confirmed = s.ConditionsAt(b, m, s.Confirmations);
+      const bool asked = s.Confirmations != 0;
+      EXPECT_EQ(s.At(b, m).ConfirmedStation,
+                asked ? walk->CountAward(AwardKind::kStation, confirmed, nullptr) : 0);
+      EXPECT_EQ(s.At(b, m).ConfirmedContact,
+                asked ? walk->CountAward(AwardKind::kContact, confirmed, nullptr) : 0);
     }
   }
 }
 
 class AwardSummaryTest : public ::testing::TestWithParam<Answering> {
  protected:
-  AwardSummary Summarize(zntest::OpenedFiles& files, ProgressSink* progress = nullptr) {
-    return zntest::QuestionsOf(GetParam(), files)->SummarizeAwards(0, progress);
+  AwardSummary Summarize(zntest::OpenedFiles& files, ProgressSink* progress = nullptr,
+                         uint16_t confirmations = 0) {
+    return zntest::QuestionsOf(GetParam(), files)->SummarizeAwards(confirmations, progress);
   }
 };
 
@@ -110,6 +118,12 @@ TEST_P(AwardSummaryTest, EveryCellIsTheAwardCountOnARandomLog) {
   }
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, data.users, data.contacts);
+  for (uint16_t confirmations : {kLotwConfirmation, kAnyConfirmation}) {
+    SCOPED_TRACE(confirmations);
+    AwardSummary confirmed = Summarize(*files, nullptr, confirmations);
+    EXPECT_EQ(confirmed.Confirmations, confirmations);
+    ExpectEveryCellIsTheAwardCount(confirmed, files.get());
+  }
   AwardSummary s = Summarize(*files);
   EXPECT_GE(s.Bands.size(), 19u);
   EXPECT_GE(s.Modes.size(), 12u);

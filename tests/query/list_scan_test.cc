@@ -150,14 +150,18 @@ TEST_P(ListScanOfBothTest, AgreesWithTheReferenceOnARandomLog) {
   auto files = zntest::MakeFiles(dir, data.users, data.contacts);
   std::unique_ptr<LogQuestions> questions = zntest::QuestionsOf(GetParam(), *files);
   RecordTable table;
-  for (const char* freq : {"", "7", "14", "abc"}) {
-    for (const char* mode : {"", "CW", "PSK31", "SSB", " CW", "C"}) {
-      SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "'");
-      std::vector<int32_t> expected = zntest::ReferenceList(data, freq, mode);
-      int32_t n = questions->ScanLog(DeriveConditions(freq, mode), nullptr, &table);
-      ASSERT_EQ(static_cast<size_t>(n), expected.size());
-      if (n > 0) {
-        EXPECT_EQ(table, expected);
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    for (const char* freq : {"", "7", "14", "abc"}) {
+      for (const char* mode : {"", "CW", "PSK31", "SSB", " CW", "C"}) {
+        SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "' confirmations " +
+                     std::to_string(confirmations));
+        std::vector<int32_t> expected = zntest::ReferenceList(data, freq, mode, confirmations);
+        int32_t n =
+            questions->ScanLog(DeriveConditions(freq, mode, confirmations), nullptr, &table);
+        ASSERT_EQ(static_cast<size_t>(n), expected.size());
+        if (n > 0) {
+          EXPECT_EQ(table, expected);
+        }
       }
     }
   }

@@ -70,10 +70,29 @@ TEST_P(MissingUsersTest, UserCountMinusTheStationAwardOnARandomLog) {
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, data.users, data.contacts);
   std::unique_ptr<LogQuestions> questions = zntest::QuestionsOf(GetParam(), *files);
+  std::vector<zntest::RandomData> singles;  // each user alone with the whole log
+  for (const User& user : data.users) singles.push_back({{user}, data.contacts});
+  struct Box {
+    const char* freq;
+    const char* mode;
+  };
+  std::vector<std::pair<Box, uint16_t>> asked;
   for (const char* freq : {"", "7", "14", "abc"}) {
-    for (const char* mode : {"", "CW", "PSK31", "FT8", "1CW", "C"}) {
-      SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "'");
-      Conditions conditions = DeriveConditions(freq, mode);
+    for (const char* mode : {"", "CW", "PSK31", "FT8", "1CW", "C"})
+      asked.push_back({{freq, mode}, 0});
+  }
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    for (Box box : {Box{"", ""}, Box{"7", ""}, Box{"", "CW"}, Box{"14", "FT8"}}) {
+      if (confirmations != 0) asked.push_back({box, confirmations});
+    }
+  }
+  for (const auto& [box, confirmations] : asked) {
+    const char* freq = box.freq;
+    const char* mode = box.mode;
+    {
+      SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "' confirmations " +
+                   std::to_string(confirmations));
+      Conditions conditions = DeriveConditions(freq, mode, confirmations);
       zntest::RecordingProgress progress;
       std::vector<MissingUser> missing = questions->FindMissingUsers(conditions, &progress);
       EXPECT_EQ(progress.events, (std::vector<std::string>{"show 1 200", "pos 50", "pos 100",
@@ -82,8 +101,7 @@ TEST_P(MissingUsersTest, UserCountMinusTheStationAwardOnARandomLog) {
                 200 - questions->CountAward(AwardKind::kStation, conditions, nullptr));
       std::vector<int32_t> expected;
       for (size_t i = 0; i < data.users.size(); ++i) {
-        zntest::RandomData one{{data.users[i]}, data.contacts};
-        if (zntest::ReferenceAward(one, false, freq, mode) == 0) {
+        if (zntest::ReferenceAward(singles[i], false, freq, mode, confirmations) == 0) {
           expected.push_back(static_cast<int32_t>(i + 1));
         }
       }

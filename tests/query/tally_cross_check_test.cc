@@ -5,6 +5,7 @@
 // the rows or the users, and in what the progress sink is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -94,58 +95,83 @@ std::unique_ptr<LogQuestions> Questions(zntest::OpenedFiles* files, bool walk) {
               : ChooseQuestions(files->users(), files->log());
 }
 
+// Every band and mode box without a confirmation set, and some of them
+// with each of the seven sets.
+std::vector<Conditions> AllConditions() {
+  std::vector<Conditions> all;
+  for (const char* freq : kFreqBoxes) {
+    for (const char* mode : kModeBoxes) all.push_back(DeriveConditions(freq, mode));
+  }
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    if (confirmations == 0) continue;
+    for (const char* freq : {"", "7", "5.3", "abc"}) {
+      for (const char* mode : {"", "CW", "C", "\x83\x41"}) {
+        all.push_back(DeriveConditions(freq, mode, confirmations));
+      }
+    }
+  }
+  return all;
+}
+
 // Every condition's station and contact award, list and missing users,
 // with progress; `walk`: by the walk.
 Answer AskEverything(zntest::OpenedFiles* files, bool walk) {
   std::unique_ptr<LogQuestions> questions = Questions(files, walk);
   Answer a;
-  for (const char* freq : kFreqBoxes) {
-    for (const char* mode : kModeBoxes) {
-      Conditions c = DeriveConditions(freq, mode);
-      for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
-        Reset(files);
-        zntest::RecordingProgress progress;
-        a.counts.push_back(questions->CountAward(kind, c, &progress));
-        a.events.push_back(progress.events);
-      }
+  for (const Conditions& c : AllConditions()) {
+    for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
       Reset(files);
       zntest::RecordingProgress progress;
-      RecordTable table = {99};
-      a.counts.push_back(questions->ScanLog(c, &progress, &table));
-      a.lists.push_back(table);
+      a.counts.push_back(questions->CountAward(kind, c, &progress));
       a.events.push_back(progress.events);
-      // And without a sink, in pieces of another size.
-      Reset(files);
-      RecordTable quiet;
-      questions->ScanLog(c, nullptr, &quiet);
-      a.lists.push_back(quiet);
-      Reset(files);
-      zntest::RecordingProgress missing_progress;
-      std::vector<std::string> missing;
-      for (const MissingUser& u : questions->FindMissingUsers(c, &missing_progress)) {
-        missing.push_back(std::to_string(u.Number) + " " + u.Call + " " + u.Name);
-      }
-      a.missing.push_back(missing);
-      a.events.push_back(missing_progress.events);
     }
+    Reset(files);
+    zntest::RecordingProgress progress;
+    RecordTable table = {99};
+    a.counts.push_back(questions->ScanLog(c, &progress, &table));
+    a.lists.push_back(table);
+    a.events.push_back(progress.events);
+    // And without a sink, in pieces of another size.
+    Reset(files);
+    RecordTable quiet;
+    questions->ScanLog(c, nullptr, &quiet);
+    a.lists.push_back(quiet);
+    Reset(files);
+    zntest::RecordingProgress missing_progress;
+    std::vector<std::string> missing;
+    for (const MissingUser& u : questions->FindMissingUsers(c, &missing_progress)) {
+      missing.push_back(std::to_string(u.Number) + " " + u.Call + " " + u.Name);
+    }
+    a.missing.push_back(missing);
+    a.events.push_back(missing_progress.events);
   }
   return a;
 }
 Answer AskEverything(zntest::OpenedFiles* files) { return AskEverything(files, false); }
 
-// The table of every band and mode, flattened with its progress; `walk` as
-// above.
-std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk) {
+std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk, uint16_t confirmations) {
   Reset(files);
   zntest::RecordingProgress progress;
-  AwardSummary s = Questions(files, walk)->SummarizeAwards(0, &progress);
+  AwardSummary s = Questions(files, walk)->SummarizeAwards(confirmations, &progress);
   std::vector<std::string> out = progress.events;
   for (const SummaryBand& b : s.Bands) {
     out.push_back(std::to_string(b.BandCode) + " " + b.Name + " " + b.FreqText);
   }
   for (const std::string& m : s.Modes) out.push_back("mode " + m);
   for (const SummaryCell& c : s.Cells) {
-    out.push_back(std::to_string(c.Station) + "/" + std::to_string(c.Contact));
+    out.push_back(std::to_string(c.Station) + "/" + std::to_string(c.Contact) + " " +
+                  std::to_string(c.ConfirmedStation) + "/" + std::to_string(c.ConfirmedContact));
+  }
+  return out;
+}
+
+// The table of every band and mode, without and with each confirmation
+// set, flattened with its progress; `walk` as above.
+std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk) {
+  std::vector<std::string> out;
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    std::vector<std::string> one = Summary(files, walk, confirmations);
+    out.insert(out.end(), one.begin(), one.end());
   }
   return out;
 }
@@ -280,6 +306,48 @@ TEST_F(TallyCrossCheckTest, UsersThatCannotBeReadAreAnsweredAsTheWalkAnswers) {
     walk = AskByWalk(Open().get());
     ExpectSame(tally, walk, c.what);
   }
+}
+
+// A section written before classes carried the confirmations (the first
+// kind: i32 band codes) still answers every question that asks for none,
+// and leaves those that do to the walk: here each mode has one state of
+// confirmation, so the classes stay distinct without it.
+TEST_F(TallyCrossCheckTest, ASectionWithoutConfirmationsLeavesThemToTheWalk) {
+  namespace tally = zarnel50::tally;
+  for (size_t i = 0; i < data_.contacts.size(); ++i) {
+    const std::string& mode = data_.contacts[i].mode;
+    data_.contacts[i].flags = mode.rfind("CW", 0) == 0    ? ZN_FLAG_CARD | ZN_FLAG_DIRECT
+                              : mode.rfind("FT8", 0) == 0 ? ZN_FLAG_LOTW | ZN_FLAG_EQSL
+                                                          : 0;
+  }
+  ASSERT_TRUE(zntest::WriteLog(dir_.File("log.mst"), data_.contacts, &error_)) << error_;
+  std::string bytes = zntest::TempDir::Read(dir_.File("log.ndx"));
+  uint8_t* t = reinterpret_cast<uint8_t*>(bytes.data()) + cover_end_;
+  ASSERT_EQ(std::memcmp(t, tally::kMagic, 8), 0);
+  std::memcpy(t, tally::kMagicWithoutConfirmations, 8);
+  const uint32_t classes = fmt::Get32(t + tally::kClasses);
+  for (uint32_t c = 0; c < classes; ++c) {
+    uint8_t* entry = t + tally::kHeadSize + size_t{c} * tally::kClassSize;
+    fmt::Put32(entry, static_cast<uint32_t>(
+                          static_cast<int32_t>(static_cast<int16_t>(fmt::Get16(entry)))));
+  }
+  const size_t key_part = classes * tally::kClassSize +
+                          size_t{fmt::Get32(t + tally::kSlots)} * tally::kSlotSize +
+                          size_t{fmt::Get32(t + tally::kPairs)} * tally::kPairSize;
+  fmt::Put64(t + tally::kKeyCheck, tally::CheckWord(t + tally::kHeadSize, key_part));
+  fmt::Put32(t + tally::kHeadCrc, fmt::Crc32(t, tally::kHeadCrc));
+  WriteIndex(bytes);
+  auto files = Open();
+  ASSERT_NE(TallyQuestions(files->users(), files->log()), nullptr);
+  int32_t band = 0, confirmations = 0;
+  char mode[5];
+  ASSERT_EQ(Zn().ZNT_class(files->log(), 0, &band, mode, &confirmations), 0);
+  EXPECT_EQ(confirmations, -1);
+  const Answer walk = AskByWalk(files.get());
+  ExpectSame(AskEverything(files.get()), walk, "a section of the first kind");
+  EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
+  // The confirmed questions have answers worth comparing.
+  EXPECT_GT(*std::max_element(walk.counts.end() - 100, walk.counts.end()), 0);
 }
 
 TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
