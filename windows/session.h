@@ -42,6 +42,9 @@ class Session {
   // Where the award count and the list scan report their progress (the main
   // window's progress bar); null until the main window is made.
   ProgressSink* Progress = nullptr;
+  // The confirmations the main window's confirmation choice asks for now
+  // (bits of kAnyConfirmation; 0: none); the main window keeps it current.
+  uint16_t Confirmations = 0;
 
   // The questions of the open files, answered the way the open log offers.
   LogQuestions& Questions() { return *questions_; }
