@@ -501,6 +501,8 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   std::string out, err;
   ASSERT_EQ(zntest::RunProgram({"pdfinfo", path}, &out, &err), 0) << err;
   EXPECT_NE(out.find("Pages:           1"), std::string::npos) << out;
+  std::filesystem::copy_file(path, vcl::ScreenshotDir() + "/certificate-window-page.pdf",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(CertificateWindowTest, APrintJobThatCannotStartIsReported) {
