@@ -281,8 +281,6 @@ void ContactListWindow::LogChanged() {
 
 void ContactListWindow::UserListChanged() { ForgetMissingUsers(); }
 
-void ContactListWindow::BuildList() { BuildList(session_.Request.Derived()); }
-
 void ContactListWindow::BuildList(const Conditions& conditions) {
   conditions_ = conditions;
   missing_found_ = false;

@@ -53,11 +53,9 @@ class ContactListWindow : public vcl::Form {
   void OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, const QRect& Rect);
   void OnGridKey(vcl::DrawGrid& sender, char& Key);
 
-  // Builds the list of the contacts with listed users under the session's
-  // request and shows the window.
-  void BuildList();
-  // The same under the given conditions (the summary window's cells).  The
-  // window shows the contacts, whichever view it showed before.
+  // Builds the list of the contacts with listed users under `conditions`
+  // (the main window's boxes, or a summary cell's) and shows the window.
+  // The window shows the contacts, whichever view it showed before.
   void BuildList(const Conditions& conditions);
   // The conditions of the last build.
   const Conditions& ListConditions() const { return conditions_; }

@@ -2,14 +2,16 @@
 
 #include <QKeySequence>
 #include <QShortcut>
-#include <cstring>
 #include <optional>
 
+#include "award/certificate.h"
 #include "logaccess/count_text.h"
+#include "logaccess/field_text.h"
 #include "logaccess/zn_ops.h"
 #include "platform/application.h"
 #include "platform/dialog_seam.h"
 #include "platform/document.h"
+#include "platform/screen.h"
 #include "port/cp932.h"
 #include "port/files.h"
 #include "windows/certificate_window.h"
@@ -27,13 +29,6 @@ namespace {
 constexpr int32_t kLeastLibraryVersion = 0x52402;
 
 const char kConfig[] = "Config";
-
-// A zero-terminated text field of a library record, read up to its first
-// zero byte and at most its width.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
 
 vcl::Application& App() { return *vcl::Application::Current(); }
 
@@ -307,33 +302,38 @@ void MainWindow::OnOpenUserList() {
 
 void MainWindow::OnPrinterSetup() { printerSetupDialog.Execute(); }
 
-bool MainWindow::TakeRequest() {
-  Request& request = session_.Request;
-  request.CallSign = callSignBox->Text();
-  request.CallSignListed = false;
-  request.FrequencyText = frequencyBox->Text();
-  request.ModeText = modeBox->Text();
-  if (request.CallSign.empty()) return false;
+bool MainWindow::TakeCallSign(std::string* call_sign) const {
+  *call_sign = callSignBox->Text();
   // Single-byte a to z only: the second byte of a double-byte character
   // may lie in that range too, and changing it would make another character.
-  port::UpperCaseAscii(&request.CallSign);
-  // The certificate names the holder only when the call sign is listed.
-  request.CallSignListed = Zn().User_Seek(&session_.UserListBlock, request.CallSign.c_str()) > 0;
-  return true;
+  port::UpperCaseAscii(call_sign);
+  return !call_sign->empty();
 }
 
-void MainWindow::OnStationAward() {
-  if (TakeRequest() && certificate_ != nullptr) certificate_->ShowAward(AwardKind::kStation);
+void MainWindow::ShowAward(AwardKind kind) {
+  std::string call_sign;
+  if (TakeCallSign(&call_sign) && certificate_ != nullptr) {
+    const CertificateRequest request = MakeCertificateRequest(
+        &session_.UserListBlock, kind, std::move(call_sign), frequencyBox->Text(), modeBox->Text());
+    vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+    const AwardCertificate certificate =
+        CountCertificate(&session_.UserListBlock, &session_.LogBlock, request, progress_.get());
+    vcl::SetScreenCursor(vcl::Cursor::kDefault);
+    certificate_->ShowCertificate(certificate);
+  }
   progressBar->SetVisible(false);
 }
 
-void MainWindow::OnContactAward() {
-  if (TakeRequest() && certificate_ != nullptr) certificate_->ShowAward(AwardKind::kContact);
-  progressBar->SetVisible(false);
-}
+void MainWindow::OnStationAward() { ShowAward(AwardKind::kStation); }
+
+void MainWindow::OnContactAward() { ShowAward(AwardKind::kContact); }
 
 void MainWindow::OnContactList() {
-  if (TakeRequest() && contact_list_ != nullptr) contact_list_->BuildList();
+  std::string call_sign;
+  if (TakeCallSign(&call_sign) && contact_list_ != nullptr) {
+    contact_list_->BuildList(
+        DeriveConditions(frequencyBox->Text().c_str(), modeBox->Text().c_str()));
+  }
   progressBar->SetVisible(false);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "award/award_count.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -82,10 +83,13 @@ class MainWindow : public vcl::Form {
   std::string UserListShown() const;
   std::string LogShown() const;
   void ShowUserListStatus();
-  // Puts what the boxes hold into the session's request and looks the call
-  // sign up (its user record becomes current).  False for an empty call-sign
-  // box, which asks for nothing.
-  bool TakeRequest();
+  // The call-sign box's text, upper-cased; false for an empty box, which
+  // asks for nothing.
+  bool TakeCallSign(std::string* call_sign) const;
+  // The award button of `kind`: the request of the boxes, the count (with
+  // the busy cursor and the progress bar), then the certificate window
+  // showing that certificate; the progress bar is hidden again afterwards.
+  void ShowAward(AwardKind kind);
   // Opens a document with the desktop's default handler; "起動できません。"
   // with the document's path as caption when that fails.
   void OpenDocument(const std::string& path);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "logaccess/count_text.h"
+#include "logaccess/field_text.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "port/files.h"
@@ -58,11 +59,6 @@ const SummaryTexts& Texts() {
       .kind_contact = Sjis("ユーザーとの交信の数"),
   };
   return texts;
-}
-
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
 }
 
 }  // namespace

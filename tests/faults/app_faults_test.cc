@@ -222,7 +222,7 @@ TEST_F(AppFaultsTest, FilesCutShortWhileTheProgramRunsCrashNothing) {
   vcl::SaveScreenshot(ContactList(), "faults_list_cut_files");
   seam.on_modal = [](vcl::Form& f) { vcl::SaveScreenshot(f, "faults_certificate_cut_files"); };
   Main().stationAwardButton->click();
-  EXPECT_EQ(Certificate().AwardCount, 0);
+  EXPECT_EQ(Certificate().Shown().AwardCount, 0);
   Main().contactAwardButton->click();
   Main().contactListButton->click();
   // The list that nothing matched leaves the previous one in place.
@@ -276,11 +276,11 @@ TEST_F(AppFaultsTest, TextsThatAreNotCp932AreShownAndCounted) {
   Main().Show();
   std::string holder;
   seam.on_modal = [&](vcl::Form& f) {
-    holder = Certificate().HolderLine;
+    holder = Certificate().Shown().HolderLine;
     vcl::SaveScreenshot(f, "faults_certificate_not_cp932");
   };
   Main().stationAwardButton->click();
-  EXPECT_EQ(Certificate().AwardCount, 2);  // both users worked
+  EXPECT_EQ(Certificate().Shown().AwardCount, 2);  // both users worked
   EXPECT_EQ(holder.rfind("   JA1AAA", 0), 0u);
   Main().contactListButton->click();
   EXPECT_EQ(ContactList().RecordTable.size(), 2u);

@@ -20,6 +20,7 @@
 
 #include "platform/screen.h"
 #include "platform/testing/screenshot.h"
+#include "query/conditions.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
 #include "windows/certificate_window.h"
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListWindowTest, RoundTripWritesTheSameNumbers) {
   const char* value = "12,34,777,333,81,78,58,32,28,53,35,54,32,36,81,176,191,191,10,";
   StartWith(Log(3, {1}), std::string("Ichiran=") + value + "\n");
-  W().BuildList();  // shown and hidden again: nothing the operator changed
+  W().BuildList(DeriveConditions("", ""));  // shown and hidden again: nothing the operator changed
   W().Close();
   program.reset();
   EXPECT_EQ(Setting("Ichiran"), value);
@@ -198,7 +199,7 @@ TEST_F(ListWindowTest, RoundTripWritesTheSameNumbers) {
 
 TEST_F(ListWindowTest, ChangedGeometryAndWidthsAreWritten) {
   StartWith(Log(3, {1}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   W().SetOuterBounds(40, 50, 600, 300);
   G().SetColWidth(12, 222);
   G().SetColWidth(0, 99);  // column 0 is not kept
@@ -224,7 +225,7 @@ TEST_F(ListWindowTest, LayoutOfWindowAndGrid) {
   EXPECT_EQ(G().verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
   EXPECT_TRUE(G().verticalScrollBar()->hasTracking());
   EXPECT_EQ(W().RecordTable.capacity(), 3u);  // room for the log's records
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   EXPECT_EQ(G().geometry(), W().rect());  // the grid fills the window
   EXPECT_TRUE(G().hasFocus());
@@ -235,7 +236,7 @@ TEST_F(ListWindowTest, LayoutOfWindowAndGrid) {
 
 TEST_F(ListWindowTest, ColumnsAreSizedByDraggingTheTitleLines) {
   StartWith(Log(3, {1, 2}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   // The line after "Call".
   QWidget* titles = G().horizontalHeader()->viewport();
@@ -272,7 +273,7 @@ TEST_F(ListWindowTest, BuildOf120RecordsWith7Listed) {
     busy_and_shown = busy_and_shown && Main().progressBar->Visible() &&
                      vcl::ScreenCursor() == vcl::Cursor::kHourGlass;
   });
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   EXPECT_EQ(positions, (std::vector<int>{50, 100}));  // not moved to its end
   EXPECT_TRUE(busy_and_shown);
   EXPECT_EQ(Main().progressBar->Min(), 1);
@@ -309,13 +310,12 @@ TEST_F(ListWindowTest, ListButtonBuildsWithTheBoxesConditions) {
 
 TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   StartWith(Log(20, {2, 4, 6}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(W().Visible());
   Paint();
   const int32_t cached = W().CachedRow;
   EXPECT_NE(cached, -1);
-  TheSession().Request.FrequencyText = "1200";  // no contact on that band
-  W().BuildList();
+  W().BuildList(DeriveConditions("1200", ""));  // no contact on that band
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, S("該当データは見つかりません！"));
@@ -330,9 +330,7 @@ TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   EXPECT_FALSE(Main().progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   // The next build with matches shows it again, with its new list.
-  TheSession().Request.FrequencyText = "";
-  TheSession().Request.ModeText = "CW";
-  W().BuildList();
+  W().BuildList(DeriveConditions("", "CW"));
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().Row(), 3);
 }
@@ -341,11 +339,10 @@ TEST_F(ListWindowTest, BuildWhileShowingReplacesTheListInPlace) {
   std::vector<Qso> qsos = Log(30, {1, 5, 9, 13, 17, 21, 25, 29});
   for (int n : {5, 13, 21}) qsos[n - 1].mode = "SSB";
   StartWith(qsos);
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   G().SetRow(2);
   Paint();
-  TheSession().Request.ModeText = "SSB";
-  W().BuildList();
+  W().BuildList(DeriveConditions("", "SSB"));
   EXPECT_EQ(G().RowCount(), 4);
   EXPECT_EQ(G().Row(), 3);
   EXPECT_EQ(W().CachedRow, -1);  // read afresh
@@ -357,7 +354,7 @@ TEST_F(ListWindowTest, BuildWhileShowingReplacesTheListInPlace) {
 
 TEST_F(ListWindowTest, ColumnZeroIsAsWideAsTheRecordCount) {
   StartWith(Log(12345, {12345}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   EXPECT_EQ(G().RowCount(), 2);
   EXPECT_EQ(G().ColWidth(0), QFontMetrics(W().font()).horizontalAdvance("12345") + 6);
 }
@@ -370,7 +367,7 @@ TEST_F(ListWindowTest, LargerLogOpenedLaterIsListedWhole) {
   seam.ChooseFile(WriteQsos(Log(300, listed), "big.mst"));
   Main().openLogButton->click();
   ASSERT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 300);  // a copy: the field is not aligned
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   EXPECT_EQ(W().RecordTable.size(), 150u);
   EXPECT_EQ(W().RecordTable.back(), 299);
   EXPECT_EQ(G().RowCount(), 151);
@@ -381,7 +378,7 @@ TEST_F(ListWindowTest, LargerLogOpenedLaterIsListedWhole) {
 TEST_F(ListWindowTest, TitleRowTextsAndAlignment) {
   StartWith(Log(3, {1}));
   W().SetOuterBounds(0, 0, 2000, 200);  // every column in view
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   auto trace = Paint();
   const char* titles[] = {"No",     "Call",      "Date",      "Time", "His", "My",
                           "Freq",   "Mode",      "Code",      "G･L",  "QSL", "Name",
@@ -414,7 +411,7 @@ TEST_F(ListWindowTest, ContactRowCellsComeFromTheLog) {
   q.qth = S("東京都"), q.remarks1 = S("移動"), q.remarks2 = "R2", q.flags = (1 << 3) | (1 << 5);
   StartWith(qsos);
   W().SetOuterBounds(0, 0, 2000, 200);
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   auto trace = Paint();
   const std::vector<std::string> fields = {
       UserCall(1), "23/12/31", "23:59",          "59",        "55",      "1295.0", "FM",  "1001",
@@ -445,7 +442,7 @@ TEST_F(ListWindowTest, OneReadPerVisibleRowAndNoneForTheCachedRow) {
   std::vector<int> listed;
   for (int n = 1; n <= 400; ++n) listed.push_back(n);
   StartWith(Log(400, listed));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   QWidget* cells = G().viewport();
   const int first = G().rowAt(0);
@@ -479,7 +476,7 @@ TEST_F(ListWindowTest, OneReadPerVisibleRowAndNoneForTheCachedRow) {
 // grid repaints (all of it, or one cell of that row).
 TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
   StartWith(Log(6, {2, 4, 6}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   Paint();
   const int cached = W().CachedRow;
@@ -509,7 +506,7 @@ TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
 // at the next switch otherwise.
 TEST_F(ListWindowTest, MissingViewFollowsTheUserListOpenedMeanwhile) {
   StartWith(Log(6, {2, 4, 6}));  // users 0, 1 and 2 of 12 worked
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   QTest::keyClick(W().grid, Qt::Key_M);
   ASSERT_TRUE(W().ShowingMissing());
@@ -537,7 +534,7 @@ TEST_F(ListWindowTest, UnreadableRecordShowsItsNumberAndEmptyFields) {
   std::vector<int> listed;
   for (int n = 1; n <= 10; ++n) listed.push_back(n);
   StartWith(Log(10, listed));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   W().RecordTable[4] = 9999;  // row 5: a record the log does not have
   W().CachedRow = -1;
   auto trace = Paint();
@@ -552,7 +549,7 @@ TEST_F(ListWindowTest, LongTextsAreCutAtTheCellEdge) {
   qsos[0].his = "599599599599599599";  // far wider than the 31 pixels of "His"
   qsos[0].my = "";
   StartWith(qsos);
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   G().SetRow(2);  // row 1 in the window colour
   QImage image = G().viewport()->grab().toImage();
   const int y = G().rowViewportPosition(0);
@@ -575,7 +572,7 @@ TEST_F(ListWindowTest, LongTextsAreCutAtTheCellEdge) {
 
 TEST_F(ListWindowTest, WheelMovesOneRowWhileThePointerIsOverTheGrid) {
   StartWith(Log(10, {1, 2, 3, 4, 5}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_EQ(G().Row(), 5);
   Wheel(-120);  // pointer outside the grid: nothing
   EXPECT_EQ(G().Row(), 5);
@@ -615,7 +612,7 @@ TEST_F(ListWindowTest, WheelScrollsTheCurrentRowIntoView) {
   std::vector<int> listed;
   for (int n = 1; n <= 200; ++n) listed.push_back(n);
   StartWith(Log(200, listed));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   EXPECT_GT(G().rowAt(0), 0);  // the last row was scrolled into view
   const int top = G().rowAt(0);
@@ -628,7 +625,7 @@ TEST_F(ListWindowTest, WheelScrollsTheCurrentRowIntoView) {
 
 TEST_F(ListWindowTest, EscHidesTheWindowAndTheListButtonBringsItBack) {
   StartWith(Log(10, {1, 2, 3}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   QTest::keyClick(&G(), Qt::Key_A);  // other keys are the grid's
   EXPECT_TRUE(W().Visible());
@@ -646,7 +643,7 @@ TEST_F(ListWindowTest, CopyKeyCopiesTheSelectedRangeAsTabbedText) {
   qsos[2].name = S("山田\t太郎");
   qsos[4].name = S("ｶﾀｶﾅ");
   StartWith(qsos);
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   QAbstractItemModel* m = G().model();
   G().selectionModel()->setCurrentIndex(m->index(1, 9), QItemSelectionModel::NoUpdate);
@@ -684,7 +681,7 @@ TEST_F(ListWindowTest, Screenshot) {
     qsos[i].mode = i % 2 ? "CW" : "PSK31";
   }
   StartWith(qsos);  // the default geometry and widths
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   G().selectionModel()->select(QItemSelection(G().model()->index(7, 1), G().model()->index(8, 3)),
                                QItemSelectionModel::Select);

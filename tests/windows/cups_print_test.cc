@@ -125,7 +125,7 @@ TEST_F(CupsPrintTest, ThreePrintsFromTheWindowGiveThreeEqualNamedPagesOnTheQueue
       SCOPED_TRACE(print);
       seam_.AnswerMessage(MsgResult::kOk);  // "1,000局以上は交信したいところですな。"
       seam_.AnswerMessage(MsgResult::kYes);  // "Ａ４用紙(縦)に印刷します。よろしいですか？"
-      QTest::mouseClick(Certificate().printButton, Qt::LeftButton);
+      QTest::mouseClick(Certificate().controls().printButton, Qt::LeftButton);
       ASSERT_TRUE(server_->WaitForJobs(static_cast<size_t>(print), 60)) << server_->LogTail();
       // The queue writes every job into the same file.
       pages.push_back(dir_.File("page" + std::to_string(print) + ".pdf"));

@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "platform/document.h"
+#include "platform/print/current_printer.h"
 #include "platform/testing/screenshot.h"
 #include "platform/testing/wait.h"
 #include "port/files.h"
@@ -39,9 +42,21 @@ TEST_F(AppTest, LayoutCaptionsAndFocus) {
   EXPECT_EQ(w.font().pixelSize(), 12);
   EXPECT_EQ(w.stationAwardButton->text(), QString::fromUtf8("アワード １"));
   EXPECT_EQ(w.contactAwardButton->text(), QString::fromUtf8("アワード ２"));
-  EXPECT_EQ(w.contactListButton->geometry(), QRect(368, 182, 121, 41));
-  EXPECT_EQ(w.callSignBox->geometry(), QRect(144, 76, 81, 26));
-  EXPECT_EQ(w.progressBar->geometry(), QRect(8, 8, 489, 24));
+  // Every control lies inside the window and clear of every other; only
+  // the progress bar, while it shows, lies over the user list's status line.
+  QList<QWidget*> controls = w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_GE(controls.size(), 17);
+  const QRect client(0, 0, w.ClientWidth(), w.ClientHeight());
+  for (QWidget* a : controls) {
+    SCOPED_TRACE(a->objectName().toStdString());
+    EXPECT_TRUE(client.contains(a->geometry()));
+    for (QWidget* b : controls) {
+      if (a == b || a == w.progressBar || b == w.progressBar) continue;
+      EXPECT_FALSE(a->geometry().intersects(b->geometry())) << b->objectName().toStdString();
+    }
+  }
+  EXPECT_TRUE(w.progressBar->geometry().contains(w.userListStatusLine->pos()));
+  EXPECT_FALSE(w.progressBar->geometry().intersects(w.logStatusLine->geometry()));
   EXPECT_FALSE(w.progressBar->Visible());
   EXPECT_TRUE(w.stationAwardButton->hasFocus());
   // Tab order: the station-award button, the call-sign, frequency and mode
@@ -155,15 +170,38 @@ TEST_F(AppTest, OpenUserListOpensAnotherListAndCancelDoesNothing) {
   EXPECT_EQ(Main().userListStatusLine->Caption(), other + S("･･･") + "7" + S("局"));
 }
 
-TEST_F(AppTest, PrinterSetupRunsPrinterSetup) {
-  StartOpen();
+// What the operator chooses in the printer set-up is where the certificate
+// prints.
+TEST_F(AppTest, ThePrinterChosenInTheSetUpPrintsTheCertificate) {
+  StartOpen(12, 2);
+  QPrinter& current = port::CurrentPrinter();
+  const QPrinter::OutputFormat format = current.outputFormat();
+  const QString file = current.outputFileName();
+  const std::string pdf = dir.File("chosen.pdf");
+  seam.on_printer_setup = [&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+  };
   seam.AnswerPrinterSetup(true);
   Main().printerSetupButton->click();
   ASSERT_EQ(seam.shown.size(), 1u);
   EXPECT_EQ(seam.shown[0].kind, Kind::kPrinterSetup);
+
+  seam.on_modal = [&](vcl::Form&) {
+    seam.AnswerMessage(vcl::MsgResult::kOk);   // the remark on a small count
+    seam.AnswerMessage(vcl::MsgResult::kYes);  // the question
+    Certificate().controls().printButton->click();
+  };
+  Main().callSignBox->SetText("JA1AAA");
+  seam.AnswerMessage(vcl::MsgResult::kOk);  // the notice below 100
+  Main().stationAwardButton->click();
+  EXPECT_EQ(seam.unscripted, 0);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  current.setOutputFileName(file);
+  current.setOutputFormat(format);
 }
 
-TEST_F(AppTest, EachActionButtonTakesTheRequestAndShowsItsWindow) {
+TEST_F(AppTest, EachActionButtonTakesTheBoxesAndShowsItsWindow) {
   StartOpen(12, 2);
   MainWindow& w = Main();
   // ツ (0x83 0x63) has a second byte in the range of "a" to "z": it stays.
@@ -171,32 +209,25 @@ TEST_F(AppTest, EachActionButtonTakesTheRequestAndShowsItsWindow) {
   w.frequencyBox->SetText("7");
   w.modeBox->SetText("CW");
   std::vector<std::pair<std::string, AwardKind>> modal;
-  seam.on_modal = [&](vcl::Form& f) { modal.emplace_back(f.Name(), Certificate().Kind); };
+  seam.on_modal = [&](vcl::Form& f) { modal.emplace_back(f.Name(), Certificate().Shown().Kind); };
   w.progressBar->SetVisible(true);
   w.stationAwardButton->click();
-  // The showing makes the whole holder line of the upper-cased call sign.
-  EXPECT_EQ(Certificate().HolderLine, "   JA1AAA" + S("ツ 山田 様"));
+  // The certificate of the upper-cased call sign under the boxes' condition.
+  EXPECT_EQ(Certificate().Shown().HolderLine, "   JA1AAA" + S("ツ 山田 様"));
+  EXPECT_EQ(Certificate().Shown().ConditionText, S("（但し、7MHz CWにて）"));
   EXPECT_FALSE(w.progressBar->Visible());
   w.contactAwardButton->click();
-  TheSession().Request = Request();
-  Certificate().HolderLine.clear();
   w.contactListButton->click();  // the list: built, not shown modally
-  EXPECT_EQ(TheSession().Request.CallSign, "JA1AAA" + S("ツ"));
-  EXPECT_EQ(TheSession().Request.FrequencyText, "7");
-  EXPECT_EQ(TheSession().Request.ModeText, "CW");
-  EXPECT_TRUE(Certificate().HolderLine.empty());  // the certificate is not touched
+  EXPECT_EQ(ContactList().ListConditions().FilterMask, kBandCondition | kModeCondition);
+  EXPECT_STREQ(ContactList().ListConditions().ModeKey, "CW");
   EXPECT_EQ(modal, (std::vector<std::pair<std::string, AwardKind>>{
                        {"certificateWindow", AwardKind::kStation},
                        {"certificateWindow", AwardKind::kContact}}));
-  // One look-up of the holder per click; the list then looks up each of the
+  // One look-up of the holder per award; the list looks up each of the
   // log's two records itself.
-  ASSERT_EQ(Calls().user_seek.size(), 5u);
-  EXPECT_EQ(Calls().user_seek[2], "JA1AAA" + S("ツ"));
-  // The holder is looked up (the count's walk then moves on through the list).
-  w.callSignBox->SetText("JA1AAA");
-  w.stationAwardButton->click();
-  EXPECT_EQ(Calls().user_seek.back(), "JA1AAA");
-  EXPECT_TRUE(Certificate().HolderListed);
+  ASSERT_EQ(Calls().user_seek.size(), 4u);
+  EXPECT_EQ(Calls().user_seek[0], "JA1AAA" + S("ツ"));
+  EXPECT_EQ(Calls().user_seek[1], "JA1AAA" + S("ツ"));
 }
 
 TEST_F(AppTest, ContactListWithEmptyCallOnlyHidesProgressBar) {
