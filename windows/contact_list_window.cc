@@ -43,7 +43,6 @@ constexpr int32_t kMissingNameWidth = 120;
 // The window's fixed texts, written here in UTF-8 and held as CP932 (the
 // forms' texts are CP932), converted once at first use.
 struct ListTexts {
-  std::string titles[ContactListWindow::kColumns];
   std::string nothing_found;
   std::string message_caption;
   std::string caption_before, caption_after;
@@ -54,8 +53,6 @@ struct ListTexts {
 const ListTexts& Texts() {
   using vcl::Sjis;
   static const ListTexts texts = {
-      .titles = {"No", "Call", "Date", "Time", "His", "My", "Freq", "Mode", "Code", Sjis("G･L"),
-                 "QSL", "Name", Sjis("ＱＴＨ"), Sjis("Remarks１"), Sjis("Remarks２"), "DC12"},
       .nothing_found = Sjis("該当データは見つかりません！"),
       .message_caption = Sjis("Zarnel ペムリック"),
       .caption_before = Sjis(" ザーネルユーザーとの交信一覧（計"),
@@ -287,7 +284,7 @@ void ContactListWindow::BuildList(const Conditions& conditions) {
   MissingUsers.clear();
   if (showing_missing_) ShowView(false);
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
-  for (int32_t col = 0; col < kColumns; ++col) ColumnTitles[col] = Texts().titles[col];
+  for (int32_t col = 0; col < kColumns; ++col) ColumnTitles[col] = vcl::Sjis(kQsoColumnTitles[col]);
   ProgressSink* progress = session_.Progress;
   const int32_t matches =
       ScanLog(&session_.LogBlock, &session_.UserListBlock, conditions, progress, &RecordTable);

@@ -17,6 +17,7 @@
 
 #include "award/missing_users.h"
 #include "listing/list_scan.h"
+#include "logaccess/qso_columns.h"
 #include "platform/form.h"
 #include "windows/draw_grid.h"
 #include "windows/session.h"
@@ -24,7 +25,7 @@
 
 class ContactListWindow : public vcl::Form {
  public:
-  static constexpr int32_t kColumns = 16;
+  static constexpr int32_t kColumns = kQsoColumns;
 
   // Runs LoadGeometry; `session` outlives the window.
   explicit ContactListWindow(Session& session);
