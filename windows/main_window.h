@@ -32,27 +32,27 @@ class MainWindow : public vcl::Form {
   // The window Alt+S shows (no control of this window's layout asks for it).
   void AttachSummary(SummaryWindow* summary) { summary_ = summary; }
 
-  // Controls, in the layout's creation order.
-  vcl::Label* userListStatusLine;  // status line of the user list
-  vcl::Label* logStatusLine;       // status line of the log
-  vcl::Label* frequencyLabel;
-  vcl::Label* modeLabel;
-  vcl::Label* callSignLabel;
-  vcl::SpeedButton* openLogButton;       // open another log
-  vcl::SpeedButton* openUserListButton;  // open another user list
-  vcl::SpeedButton* printerSetupButton;  // printer set-up
-  vcl::SpeedButton* contactListButton;   // the contact list
-  vcl::SpeedButton* helpButton;          // help
-  vcl::SpeedButton* contactAwardButton;  // the contact award
-  vcl::Button* stationAwardButton;       // the station award
-  vcl::ProgressBar* progressBar;
-  vcl::Edit* frequencyBox;  // frequency in MHz
-  vcl::Edit* modeBox;       // mode
-  vcl::Edit* callSignBox;   // call sign of the certificate's holder
-  vcl::CloseBitBtn* closeButton;
-  vcl::OpenDialog userListDialog{"userListDialog"};  // the user list
-  vcl::OpenDialog logDialog{"logDialog"};            // the log
-  vcl::PrinterSetupDialog printerSetupDialog{"printerSetupDialog"};
+  // The controls, in the layout's creation order.
+  struct Controls {
+    vcl::Label* userListStatusLine;  // status line of the user list
+    vcl::Label* logStatusLine;       // status line of the log
+    vcl::Label* frequencyLabel;
+    vcl::Label* modeLabel;
+    vcl::Label* callSignLabel;
+    vcl::SpeedButton* openLogButton;       // open another log
+    vcl::SpeedButton* openUserListButton;  // open another user list
+    vcl::SpeedButton* printerSetupButton;  // printer set-up
+    vcl::SpeedButton* contactListButton;   // the contact list
+    vcl::SpeedButton* helpButton;          // help
+    vcl::SpeedButton* contactAwardButton;  // the contact award
+    vcl::Button* stationAwardButton;       // the station award
+    vcl::ProgressBar* progressBar;
+    vcl::Edit* frequencyBox;  // frequency in MHz
+    vcl::Edit* modeBox;       // mode
+    vcl::Edit* callSignBox;   // call sign of the certificate's holder
+    vcl::CloseBitBtn* closeButton;
+  };
+  const Controls& controls() const { return controls_; }
 
   // The start-up, run by the constructor; on a refusal or a cancelled
   // question it asks the application to terminate.
@@ -94,6 +94,10 @@ class MainWindow : public vcl::Form {
   // with the document's path as caption when that fails.
   void OpenDocument(const std::string& path);
 
+  Controls controls_{};
+  vcl::OpenDialog user_list_dialog_{"userListDialog"};  // the user list
+  vcl::OpenDialog log_dialog_{"logDialog"};             // the log
+  vcl::PrinterSetupDialog printer_setup_dialog_{"printerSetupDialog"};
   Session& session_;
   std::unique_ptr<ProgressBarSink> progress_;
   CertificateWindow* certificate_ = nullptr;

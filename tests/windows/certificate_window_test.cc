@@ -108,13 +108,13 @@ class CertificateWindowTest : public testing::Test {
   // (contact); returns when the window has been closed again.
   void Award(bool contacts, const std::string& call, const std::string& freq = "",
              const std::string& mode = "") {
-    Main().callSignBox->SetText(call);
-    Main().frequencyBox->SetText(freq);
-    Main().modeBox->SetText(mode);
+    Main().controls().callSignBox->SetText(call);
+    Main().controls().frequencyBox->SetText(freq);
+    Main().controls().modeBox->SetText(mode);
     if (contacts) {
-      Main().contactAwardButton->click();
+      Main().controls().contactAwardButton->click();
     } else {
-      Main().stationAwardButton->click();
+      Main().controls().stationAwardButton->click();
     }
   }
 
@@ -240,7 +240,7 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
   Award(/*contacts=*/true, "ja1aaa", "7", "CW");
   EXPECT_TRUE(checked);
   EXPECT_TRUE(seam.Messages().empty());  // 150: no notice
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
 }
 
 TEST_F(CertificateWindowTest, SentenceByKindAndNoticeBelow100) {
@@ -373,7 +373,7 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
     CursorAtRead().push_back(vcl::ScreenCursor());
     return RealZnOps().User_Read(mode, n, block);
   };
-  vcl::ProgressBar* bar = Main().progressBar;
+  vcl::ProgressBar* bar = Main().controls().progressBar;
   std::vector<int> positions;
   QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { positions.push_back(v); });
   bool checked = false;
@@ -400,7 +400,7 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
 // gives an empty bar instead while the window shows.
 TEST_F(CertificateWindowTest, EmptyUserListShowsAnEmptyBarNotABusyOne) {
   Start(Users(0), Contacts("JA1AAA", 1));
-  vcl::ProgressBar* bar = Main().progressBar;
+  vcl::ProgressBar* bar = Main().controls().progressBar;
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
     EXPECT_TRUE(bar->Visible());

@@ -77,7 +77,7 @@ class ListWindowTest : public AppTest {
   }
 
   ContactListWindow& W() { return ContactList(); }
-  vcl::DrawGrid& G() { return *ContactList().grid; }
+  vcl::DrawGrid& G() { return *ContactList().controls().grid; }
 
   // Every text a painting of the whole grid drew.
   std::vector<vcl::DrawnText> Paint() {
@@ -224,7 +224,7 @@ TEST_F(ListWindowTest, LayoutOfWindowAndGrid) {
   EXPECT_EQ(G().horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
   EXPECT_EQ(G().verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
   EXPECT_TRUE(G().verticalScrollBar()->hasTracking());
-  EXPECT_EQ(W().RecordTable.capacity(), 3u);  // room for the log's records
+  EXPECT_EQ(W().Records().capacity(), 3u);  // room for the log's records
   W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   EXPECT_EQ(G().geometry(), W().rect());  // the grid fills the window
@@ -267,28 +267,28 @@ TEST_F(ListWindowTest, BuildOf120RecordsWith7Listed) {
   StartWith(Log(120, {3, 17, 50, 51, 99, 100, 120}));
   std::vector<int> positions;
   bool busy_and_shown = true;
-  QObject::connect(Main().progressBar, &QProgressBar::valueChanged, [&](int value) {
+  QObject::connect(Main().controls().progressBar, &QProgressBar::valueChanged, [&](int value) {
     if (value <= 0) return;
     positions.push_back(value);
-    busy_and_shown = busy_and_shown && Main().progressBar->Visible() &&
+    busy_and_shown = busy_and_shown && Main().controls().progressBar->Visible() &&
                      vcl::ScreenCursor() == vcl::Cursor::kHourGlass;
   });
   W().BuildList(DeriveConditions("", ""));
   EXPECT_EQ(positions, (std::vector<int>{50, 100}));  // not moved to its end
   EXPECT_TRUE(busy_and_shown);
-  EXPECT_EQ(Main().progressBar->Min(), 1);
-  EXPECT_EQ(Main().progressBar->Max(), 120);
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_EQ(Main().controls().progressBar->Min(), 1);
+  EXPECT_EQ(Main().controls().progressBar->Max(), 120);
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().RowCount(), 8);
-  EXPECT_EQ(W().RecordTable, (RecordTable{3, 17, 50, 51, 99, 100, 120}));
+  EXPECT_EQ(W().Records(), (RecordTable{3, 17, 50, 51, 99, 100, 120}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計7件）"));
   EXPECT_EQ(G().ColWidth(0), QFontMetrics(W().font()).horizontalAdvance("120") + 6);
   EXPECT_EQ(G().Row(), 7);  // the last contact is current
   EXPECT_EQ(G().Selection(), (vcl::GridRect{1, 7, 1, 7}));
-  EXPECT_EQ(W().CachedRow, -1);
+  EXPECT_EQ(W().CachedRow(), -1);
   EXPECT_TRUE(seam.shown.empty());
 }
 
@@ -298,13 +298,13 @@ TEST_F(ListWindowTest, ListButtonBuildsWithTheBoxesConditions) {
   qsos[2].mode = "SSB";
   qsos[3].mode = "CWR";  // agrees with CW over 2 characters only
   StartWith(qsos);
-  Main().callSignBox->SetText("JA1AAA");
-  Main().frequencyBox->SetText("7");
-  Main().modeBox->SetText("cw");  // taken as capitals
-  Main().contactListButton->click();
-  EXPECT_EQ(W().RecordTable, (RecordTable{1, 5}));
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().frequencyBox->SetText("7");
+  Main().controls().modeBox->SetText("cw");  // taken as capitals
+  Main().controls().contactListButton->click();
+  EXPECT_EQ(W().Records(), (RecordTable{1, 5}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計2件）"));
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
   EXPECT_TRUE(W().Visible());
 }
 
@@ -313,7 +313,7 @@ TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(W().Visible());
   Paint();
-  const int32_t cached = W().CachedRow;
+  const int32_t cached = W().CachedRow();
   EXPECT_NE(cached, -1);
   W().BuildList(DeriveConditions("1200", ""));  // no contact on that band
   auto messages = seam.Messages();
@@ -324,10 +324,10 @@ TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   EXPECT_EQ(messages[0].buttons, vcl::MsgButtons::kOk);
   EXPECT_FALSE(W().Visible());
   EXPECT_EQ(G().RowCount(), 4);
-  EXPECT_EQ(W().RecordTable, (RecordTable{2, 4, 6}));
+  EXPECT_EQ(W().Records(), (RecordTable{2, 4, 6}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計3件）"));
-  EXPECT_EQ(W().CachedRow, cached);
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_EQ(W().CachedRow(), cached);
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   // The next build with matches shows it again, with its new list.
   W().BuildList(DeriveConditions("", "CW"));
@@ -345,7 +345,7 @@ TEST_F(ListWindowTest, BuildWhileShowingReplacesTheListInPlace) {
   W().BuildList(DeriveConditions("", "SSB"));
   EXPECT_EQ(G().RowCount(), 4);
   EXPECT_EQ(G().Row(), 3);
-  EXPECT_EQ(W().CachedRow, -1);  // read afresh
+  EXPECT_EQ(W().CachedRow(), -1);  // read afresh
   auto trace = Paint();
   ASSERT_NE(Find(trace, 0, 3), nullptr);
   EXPECT_EQ(Find(trace, 0, 3)->text, "21");
@@ -361,15 +361,15 @@ TEST_F(ListWindowTest, ColumnZeroIsAsWideAsTheRecordCount) {
 
 TEST_F(ListWindowTest, LargerLogOpenedLaterIsListedWhole) {
   StartWith(Log(4, {1}));
-  EXPECT_EQ(W().RecordTable.capacity(), 4u);
+  EXPECT_EQ(W().Records().capacity(), 4u);
   std::vector<int> listed;
   for (int n = 1; n <= 300; n += 2) listed.push_back(n);
   seam.ChooseFile(WriteQsos(Log(300, listed), "big.mst"));
-  Main().openLogButton->click();
+  Main().controls().openLogButton->click();
   ASSERT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 300);  // a copy: the field is not aligned
   W().BuildList(DeriveConditions("", ""));
-  EXPECT_EQ(W().RecordTable.size(), 150u);
-  EXPECT_EQ(W().RecordTable.back(), 299);
+  EXPECT_EQ(W().Records().size(), 150u);
+  EXPECT_EQ(W().Records().back(), 299);
   EXPECT_EQ(G().RowCount(), 151);
 }
 
@@ -479,12 +479,12 @@ TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
   W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   Paint();
-  const int cached = W().CachedRow;
+  const int cached = W().CachedRow();
   ASSERT_GT(cached, 0);
   std::vector<Qso> other = Log(6, {2, 4, 6});
   for (Qso& q : other) q.date = "99/12/31";
   seam.ChooseFile(WriteQsos(other, "other.mst"));
-  Main().openLogButton->click();
+  Main().controls().openLogButton->click();
 
   std::vector<vcl::DrawnText> trace;
   G().SetTextTrace(&trace);
@@ -508,25 +508,25 @@ TEST_F(ListWindowTest, MissingViewFollowsTheUserListOpenedMeanwhile) {
   StartWith(Log(6, {2, 4, 6}));  // users 0, 1 and 2 of 12 worked
   W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
-  QTest::keyClick(W().grid, Qt::Key_M);
+  QTest::keyClick(W().controls().grid, Qt::Key_M);
   ASSERT_TRUE(W().ShowingMissing());
-  ASSERT_EQ(W().missingGrid->RowCount(), 12 - 3 + 1);
-  QTest::keyClick(W().missingGrid, Qt::Key_M);
+  ASSERT_EQ(W().controls().missingGrid->RowCount(), 12 - 3 + 1);
+  QTest::keyClick(W().controls().missingGrid, Qt::Key_M);
   ASSERT_FALSE(W().ShowingMissing());
 
   seam.ChooseFile(MakeUserList(5, "five"));
-  Main().openUserListButton->click();
+  Main().controls().openUserListButton->click();
   ASSERT_EQ(TheSession().UserListBlock.UserCount, 5);
-  QTest::keyClick(W().grid, Qt::Key_M);
+  QTest::keyClick(W().controls().grid, Qt::Key_M);
   ASSERT_TRUE(W().ShowingMissing());
-  EXPECT_EQ(W().missingGrid->RowCount(), 5 - 3 + 1);
+  EXPECT_EQ(W().controls().missingGrid->RowCount(), 5 - 3 + 1);
   EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計") + "2" + S("局）"));
 
   seam.ChooseFile(MakeUserList(8, "eight"));
-  Main().openUserListButton->click();
+  Main().controls().openUserListButton->click();
   ASSERT_EQ(TheSession().UserListBlock.UserCount, 8);
   EXPECT_TRUE(W().ShowingMissing());
-  EXPECT_EQ(W().missingGrid->RowCount(), 8 - 3 + 1);
+  EXPECT_EQ(W().controls().missingGrid->RowCount(), 8 - 3 + 1);
   EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計") + "5" + S("局）"));
 }
 
@@ -535,13 +535,15 @@ TEST_F(ListWindowTest, UnreadableRecordShowsItsNumberAndEmptyFields) {
   for (int n = 1; n <= 10; ++n) listed.push_back(n);
   StartWith(Log(10, listed));
   W().BuildList(DeriveConditions("", ""));
-  W().RecordTable[4] = 9999;  // row 5: a record the log does not have
-  W().CachedRow = -1;
+  // A shorter log opened under the list: rows 5 on name records it does
+  // not have.
+  seam.ChooseFile(WriteQsos(Log(4, {1, 2, 3, 4}), "short.mst"));
+  Main().controls().openLogButton->click();
   auto trace = Paint();
-  EXPECT_EQ(Find(trace, 0, 5)->text, "9999");
+  EXPECT_EQ(Find(trace, 0, 5)->text, "5");
   EXPECT_EQ(Find(trace, 1, 5)->text, "");
   EXPECT_EQ(Find(trace, 2, 5)->text, "");
-  EXPECT_EQ(Find(trace, 1, 6)->text, UserCall(5));
+  EXPECT_EQ(Find(trace, 1, 4)->text, UserCall(3));
 }
 
 TEST_F(ListWindowTest, LongTextsAreCutAtTheCellEdge) {
@@ -632,8 +634,8 @@ TEST_F(ListWindowTest, EscHidesTheWindowAndTheListButtonBringsItBack) {
   QTest::keyClick(&G(), Qt::Key_Down);
   QTest::keyClick(&G(), Qt::Key_Escape);
   EXPECT_FALSE(W().Visible());
-  Main().callSignBox->SetText("JA1AAA");
-  Main().contactListButton->click();
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().contactListButton->click();
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().Row(), 3);
 }
@@ -650,11 +652,11 @@ TEST_F(ListWindowTest, CopyKeyCopiesTheSelectedRangeAsTabbedText) {
   G().selectionModel()->select(QItemSelection(m->index(1, 9), m->index(2, 11)),
                                QItemSelectionModel::ClearAndSelect);
   EXPECT_EQ(G().Selection(), (vcl::GridRect{10, 2, 12, 3}));
-  const int32_t cached = W().CachedRow;
+  const int32_t cached = W().CachedRow();
   readv_calls = 0;
   QTest::keyClick(&G(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(readv_calls, 2);
-  EXPECT_EQ(W().CachedRow, cached);
+  EXPECT_EQ(W().CachedRow(), cached);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromUtf8("3\t\t山田 太郎\t\n5\t\tｶﾀｶﾅ\t"));
   EXPECT_TRUE(W().Visible());

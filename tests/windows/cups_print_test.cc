@@ -132,10 +132,10 @@ TEST_F(CupsPrintTest, ThreePrintsFromTheWindowGiveThreeEqualNamedPagesOnTheQueue
       std::filesystem::copy_file(server_->OutputOf(kQueue), pages.back());
     }
   };
-  Main().callSignBox->SetText("JA1AAA");
-  Main().frequencyBox->SetText("7");
-  Main().modeBox->SetText("CW");
-  Main().contactAwardButton->click();  // "アワード ２": the contact award
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().frequencyBox->SetText("7");
+  Main().controls().modeBox->SetText("CW");
+  Main().controls().contactAwardButton->click();  // "アワード ２": the contact award
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(seam_.unscripted, 0);
   std::vector<vcl::MessageRequest> asked = seam_.Messages();
