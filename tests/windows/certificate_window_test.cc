@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QScreen>
@@ -214,7 +215,10 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
                                        "ここに証明いたします。"));
     EXPECT_EQ(c.sentence->text().count('\n'), 3);  // shown on four lines
     EXPECT_EQ(c.signatureLine->Caption(), S("Zarnel作者\r並びにスタッフ一同"));
-    EXPECT_EQ(c.dateLine->Caption(), TodayDateText());
+    // Today's date, month and day right-aligned in two places.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(c.dateLine->text(),
+              QString::asprintf("%d年%2d月%2d日", today.year(), today.month(), today.day()));
     EXPECT_EQ(w.Shown().DateText, c.dateLine->Caption());
     EXPECT_EQ(c.conditionLine->Caption(), S("（但し、7MHz CWにて）"));
     EXPECT_EQ(w.Shown().AwardCount, 150);
