@@ -48,8 +48,13 @@ AwardCertificate MakeCertificate(const CertificateRequest& request, int32_t coun
   return c;
 }
 
+int32_t CountRequestedAward(UserListBlock* users, LogBlock* log, const CertificateRequest& request,
+                            ProgressSink* progress) {
+  return CountAward(users, log, request.Kind, request.Conditions, progress);
+}
+
 AwardCertificate CountCertificate(UserListBlock* users, LogBlock* log,
                                   const CertificateRequest& request, ProgressSink* progress) {
-  int32_t count = CountAward(users, log, request.Kind, request.Conditions, progress);
-  return MakeCertificate(request, count, TodayDateText());
+  return MakeCertificate(request, CountRequestedAward(users, log, request, progress),
+                         TodayDateText());
 }

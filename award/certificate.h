@@ -74,9 +74,13 @@ struct AwardCertificate {
 AwardCertificate MakeCertificate(const CertificateRequest& request, int32_t count,
                                  std::string date_text);
 
-// Counts the award on the open files (CountAward, progress on `progress`,
-// which may be null) and makes the certificate dated today.  The caller
-// sets the busy cursor around the call and hides the progress afterwards.
+// The count of the request's award on the open files (CountAward; progress
+// on `progress`, which may be null).  The caller sets the busy cursor around
+// the call and hides the progress afterwards.
+int32_t CountRequestedAward(UserListBlock* users, LogBlock* log, const CertificateRequest& request,
+                            ProgressSink* progress);
+
+// CountRequestedAward, then the certificate of that count dated today.
 AwardCertificate CountCertificate(UserListBlock* users, LogBlock* log,
                                   const CertificateRequest& request, ProgressSink* progress);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "award/certificate.h"
+#include "award/certificate_text.h"
 #include "tools/pemrick_cli/certificate_pdf.h"
 #include "tools/pemrick_cli/commands.h"
 
@@ -75,9 +76,12 @@ int RunAward(const std::vector<std::string>& args) {
   // list; a call sign that is not listed gets no name.
   AwardKind kind = options.Flag("contacts") ? AwardKind::kContact : AwardKind::kStation;
   const CertificateRequest request = MakeCertificateRequest(users, kind, call, freq, mode);
-  const AwardCertificate certificate = CountCertificate(users, files.log(), request, nullptr);
-  if (options.Has("pdf") && !WritePdf(certificate, options.Get("pdf"))) return 1;
-  const int32_t count = certificate.AwardCount;
+  const int32_t count = CountRequestedAward(users, files.log(), request, nullptr);
+  // The texts only for the page: the count alone reads no locale or time zone.
+  if (options.Has("pdf") &&
+      !WritePdf(MakeCertificate(request, count, TodayDateText()), options.Get("pdf"))) {
+    return 1;
+  }
   if (printf("%d\n", static_cast<int>(count)) < 0 || fflush(stdout) != 0) {
     PrintError("cannot write the count");
     return 1;
