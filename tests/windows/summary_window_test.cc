@@ -18,7 +18,6 @@
 #include "award/award_count.h"
 #include "award/award_summary.h"
 #include "import/demo_data.h"
-#include "logaccess/count_text.h"
 #include "platform/testing/screenshot.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
@@ -134,8 +133,13 @@ TEST_F(SummaryWindowTest, CellsAreTheSummaryOfEitherAward) {
   EXPECT_GE(sink.hides, 1);
   EXPECT_FALSE(Main().controls().progressBar->Visible());
 
-  const AwardSummary expected =
-      SummarizeAwards(&TheSession().UserListBlock, &TheSession().LogBlock, nullptr);
+  // The log's counts by hand: rows 7, 14 and 144 MHz and any band; columns
+  // CW, FT8, SSB and any mode.  Record 7's "cw" is in no mode's column,
+  // record 8 on no band, record 9 counts for JA5AAE.
+  const char* const stations[4][4] = {
+      {"2", "0", "1", "3"}, {"1", "1", "0", "2"}, {"0", "0", "0", "1"}, {"2", "2", "1", "5"}};
+  const char* const contacts[4][4] = {
+      {"3", "0", "1", "4"}, {"1", "1", "0", "2"}, {"0", "0", "0", "1"}, {"4", "2", "1", "8"}};
   SummaryWindow& w = Summary();
   ASSERT_EQ(w.Table().Modes, (std::vector<std::string>{"CW", "FT8", "SSB"}));
   ASSERT_EQ(w.Table().Bands.size(), 3u);
@@ -164,9 +168,10 @@ TEST_F(SummaryWindowTest, CellsAreTheSummaryOfEitherAward) {
     EXPECT_EQ(At(cells, 0, 1), "7 MHz");
     EXPECT_EQ(At(cells, 0, 3), "144 MHz");
     EXPECT_EQ(At(cells, 0, 4), S("全バンド"));
-    for (size_t b = 0; b <= expected.AnyBand(); ++b) {
-      for (size_t m = 0; m <= expected.AnyMode(); ++m) {
-        EXPECT_EQ(At(cells, int(m) + 1, int(b) + 1), CountText(expected.At(b, m).Of(kind)))
+    for (int b = 0; b < 4; ++b) {
+      for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(At(cells, m + 1, b + 1),
+                  (kind == AwardKind::kStation ? stations : contacts)[b][m])
             << "band " << b << " mode " << m;
       }
     }
@@ -222,7 +227,7 @@ TEST_P(SummaryCellTest, EnterAndDoubleClickListTheCellsContacts) {
     ASSERT_TRUE(ContactList().Visible());
     EXPECT_EQ(ContactList().Records(), c.records);
     EXPECT_EQ(ContactList().Caption(),
-              S(" ザーネルユーザーとの交信一覧（計") + CountText(contacts) + S("件）"));
+              S(" ザーネルユーザーとの交信一覧（計") + std::to_string(contacts) + S("件）"));
     EXPECT_TRUE(seam.shown.empty());
   }
   // The boxes keep what the operator typed.
@@ -293,8 +298,7 @@ TEST_F(SummaryWindowTest, MissingViewListsTheUsersNotWorked) {
   const int32_t worked = CountAward(&TheSession().UserListBlock, &TheSession().LogBlock,
                                     AwardKind::kStation, w.ListConditions(), nullptr);
   ASSERT_EQ(worked, 3);  // JA1AAA, JA2AAB, JA5AAE
-  EXPECT_EQ(w.Caption(),
-            S(" 未交信のザーネルユーザー一覧（計") + CountText(12 - worked) + S("局）"));
+  EXPECT_EQ(w.Caption(), S(" 未交信のザーネルユーザー一覧（計9局）"));
   EXPECT_TRUE(w.controls().missingGrid->isVisible());
   EXPECT_FALSE(w.controls().grid->isVisible());
   EXPECT_EQ(w.controls().missingGrid->RowCount(), 12 - worked + 1);
