@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/program.h"
-#include "award/certificate_text.h"
 #include "logaccess/zn_ops.h"
 #include "platform/print/current_printer.h"
 #include "platform/screen.h"
