@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/program.h"
+#include "award/certificate.h"
+#include "award/print_certificate.h"
 #include "logaccess/zn_ops.h"
 #include "platform/print/current_printer.h"
 #include "platform/screen.h"
@@ -23,6 +25,7 @@
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
 #include "port/fonts.h"
+#include "query/conditions.h"
 #include "tests/app/running_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/zn_test_support.h"
@@ -512,6 +515,31 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   EXPECT_NE(out.find("Pages:           1"), std::string::npos) << out;
   std::filesystem::copy_file(path, vcl::ScreenshotDir() + "/certificate-window-page.pdf",
                              std::filesystem::copy_options::overwrite_existing);
+
+  // The page is the certificate of what was asked, and nothing else: the
+  // same as that certificate printed on its own, dot for dot.
+  CertificateRequest asked;
+  asked.Kind = AwardKind::kContact;
+  asked.CallSign = "JA1AAA";
+  asked.HolderNameField = S("山田太郎");
+  asked.FrequencyText = "7";
+  asked.Conditions = DeriveConditions("7", "CW");
+  const std::string alone = dir_.File("alone.pdf");
+  {
+    PdfOnCurrentPrinter alone_pdf(alone);
+    ASSERT_TRUE(PrintCertificate(MakeCertificate(asked, 1234, Certificate().Shown().DateText)));
+  }
+  std::string raster[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string& file = i == 0 ? path : alone;
+    ASSERT_EQ(
+        zntest::RunProgram({"pdftoppm", "-r", "50", "-singlefile", "-png", file, file}, &out, &err),
+        0)
+        << err;
+    raster[i] = zntest::TempDir::Read(file + ".png");
+  }
+  EXPECT_FALSE(raster[0].empty());
+  EXPECT_TRUE(raster[0] == raster[1]);
 }
 
 TEST_F(CertificateWindowTest, APrintJobThatCannotStartIsReported) {
