@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "query/questions.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -31,27 +32,27 @@ class MainWindow : public vcl::Form {
   // The window Alt+S shows (no control of this window's layout asks for it).
   void AttachSummary(SummaryWindow* summary) { summary_ = summary; }
 
-  // Controls, in the layout's creation order.
-  vcl::Label* userListStatusLine;  // status line of the user list
-  vcl::Label* logStatusLine;       // status line of the log
-  vcl::Label* frequencyLabel;
-  vcl::Label* modeLabel;
-  vcl::Label* callSignLabel;
-  vcl::SpeedButton* openLogButton;       // open another log
-  vcl::SpeedButton* openUserListButton;  // open another user list
-  vcl::SpeedButton* printerSetupButton;  // printer set-up
-  vcl::SpeedButton* contactListButton;   // the contact list
-  vcl::SpeedButton* helpButton;          // help
-  vcl::SpeedButton* contactAwardButton;  // the contact award
-  vcl::Button* stationAwardButton;       // the station award
-  vcl::ProgressBar* progressBar;
-  vcl::Edit* frequencyBox;  // frequency in MHz
-  vcl::Edit* modeBox;       // mode
-  vcl::Edit* callSignBox;   // call sign of the certificate's holder
-  vcl::CloseBitBtn* closeButton;
-  vcl::OpenDialog userListDialog{"userListDialog"};  // the user list
-  vcl::OpenDialog logDialog{"logDialog"};            // the log
-  vcl::PrinterSetupDialog printerSetupDialog{"printerSetupDialog"};
+  // The controls, in the layout's creation order.
+  struct Controls {
+    vcl::Label* userListStatusLine;  // status line of the user list
+    vcl::Label* logStatusLine;       // status line of the log
+    vcl::Label* frequencyLabel;
+    vcl::Label* modeLabel;
+    vcl::Label* callSignLabel;
+    vcl::SpeedButton* openLogButton;       // open another log
+    vcl::SpeedButton* openUserListButton;  // open another user list
+    vcl::SpeedButton* printerSetupButton;  // printer set-up
+    vcl::SpeedButton* contactListButton;   // the contact list
+    vcl::SpeedButton* helpButton;          // help
+    vcl::SpeedButton* contactAwardButton;  // the contact award
+    vcl::Button* stationAwardButton;       // the station award
+    vcl::ProgressBar* progressBar;
+    vcl::Edit* frequencyBox;  // frequency in MHz
+    vcl::Edit* modeBox;       // mode
+    vcl::Edit* callSignBox;   // call sign of the certificate's holder
+    vcl::CloseBitBtn* closeButton;
+  };
+  const Controls& controls() const { return controls_; }
 
   // The start-up, run by the constructor; on a refusal or a cancelled
   // question it asks the application to terminate.
@@ -82,14 +83,21 @@ class MainWindow : public vcl::Form {
   std::string UserListShown() const;
   std::string LogShown() const;
   void ShowUserListStatus();
-  // Puts what the boxes hold into the session's request and looks the call
-  // sign up (its user record becomes current).  False for an empty call-sign
-  // box, which asks for nothing.
-  bool TakeRequest();
+  // The call-sign box's text, upper-cased; false for an empty box, which
+  // asks for nothing.
+  bool TakeCallSign(std::string* call_sign) const;
+  // The award button of `kind`: the request of the boxes, the count (with
+  // the busy cursor and the progress bar), then the certificate window
+  // showing that certificate; the progress bar is hidden again afterwards.
+  void ShowAward(AwardKind kind);
   // Opens a document with the desktop's default handler; "起動できません。"
   // with the document's path as caption when that fails.
   void OpenDocument(const std::string& path);
 
+  Controls controls_{};
+  vcl::OpenDialog user_list_dialog_{"userListDialog"};  // the user list
+  vcl::OpenDialog log_dialog_{"logDialog"};             // the log
+  vcl::PrinterSetupDialog printer_setup_dialog_{"printerSetupDialog"};
   Session& session_;
   std::unique_ptr<ProgressBarSink> progress_;
   CertificateWindow* certificate_ = nullptr;

@@ -1,7 +1,6 @@
-// session.h - what the three windows share for one run of the program: the
-// open user list and log, the settings file, the request the main window's
-// boxes make when an award or list button is pressed, and where the long
-// walks report their progress.
+// session.h - what the windows share for one run of the program: the open
+// user list and log, the settings file, and where the long walks report
+// their progress.
 //
 // The program owns one Session and hands it to each window it makes; no
 // window reaches another for any of this.
@@ -11,34 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "query/conditions.h"
 #include "query/progress_sink.h"
 #include "query/questions.h"
 #include "zarnel50.h"
-
-// What the boxes held when a button asked for an award or a list.
-struct Request {
-  // The call sign upper-cased in its single-byte a to z (CP932); empty when
-  // the box was.
-  std::string CallSign;
-  // True when the user list holds the call sign, so that its record is the
-  // current one.
-  bool CallSignListed = false;
-  // The frequency box's text (MHz) and the mode box's text (CP932).
-  std::string FrequencyText;
-  std::string ModeText;
-
-  // The band and mode condition of the two texts.
-  Conditions Derived() const { return DeriveConditions(FrequencyText.c_str(), ModeText.c_str()); }
-};
 
 class Session {
  public:
   // The open files; the main window opens and closes them.
   ::UserListBlock UserListBlock{};
   ::LogBlock LogBlock{};
-  // The request being answered.
-  ::Request Request;
   // Where the award count and the list scan report their progress (the main
   // window's progress bar); null until the main window is made.
   ProgressSink* Progress = nullptr;

@@ -175,7 +175,7 @@ TEST_F(PrintedPageTest, HolderLineIsSetOnePointBelowTheFirstSizeThatFits) {
 
 TEST(PrintCertificateTest, ShortHolderLineIsPrintedAt41Points) {
   zntest::TempDir dir;
-  CertificatePage page = SamplePage();
+  AwardCertificate page = SamplePage();
   page.HolderLine = HolderLineWithName(HolderLineStart("JA1A"), NameText(""));
   QPrinter printer(QPrinter::HighResolution);
   SetUpPdf(&printer, dir.File("short.pdf"), 600);
@@ -216,8 +216,11 @@ TEST_F(PrintedPageTest, SignatureRedFooterGreenTextBlack) {
 
 TEST(PrintCertificateTest, NoConditionTextWithoutACondition) {
   zntest::TempDir dir;
-  CertificatePage page = SamplePage();
-  page.FilterMask = 0;
+  CertificateRequest request;
+  request.CallSign = "JA1ABC";
+  request.Conditions = DeriveConditions("", "");
+  AwardCertificate page = MakeCertificate(request, 1234, DateText(2024, 3, 5));
+  ASSERT_EQ(page.FilterMask, 0);
   QPrinter printer(QPrinter::HighResolution);
   SetUpPdf(&printer, dir.File("plain.pdf"), 300);
   ASSERT_TRUE(PrintCertificate(page, printer));
@@ -228,7 +231,7 @@ TEST(PrintCertificateTest, NoConditionTextWithoutACondition) {
 
 TEST(PrintCertificateTest, RepeatedPrintsGiveTheSamePage) {
   zntest::TempDir dir;
-  CertificatePage page = SamplePage();
+  AwardCertificate page = SamplePage();
   std::vector<std::string> renders;
   for (const char* name : {"a.pdf", "b.pdf"}) {
     QPrinter printer(QPrinter::HighResolution);
@@ -250,7 +253,7 @@ TEST(PrintCertificateTest, RepeatedPrintsGiveTheSamePage) {
 
 TEST(PrintCertificateTest, LongHolderLineShrinksAndEndlessOneStopsAtOnePoint) {
   zntest::TempDir dir;
-  CertificatePage page = SamplePage();
+  AwardCertificate page = SamplePage();
   page.HolderLine =
       HolderLineWithName(HolderLineStart("JA1ABC/QRP/MM"), NameText(Sjis("寿限無寿限無")));
   QPrinter printer(QPrinter::HighResolution);
