@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "logaccess/qso_columns.h"
-#include "query/questions.h"
 #include "platform/form.h"
 #include "query/questions.h"
 #include "windows/draw_grid.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "query/questions.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "query/questions.h"
 #include "windows/session.h"
 
 class CertificateWindow;

@@ -113,7 +113,8 @@ TEST(CountCertificateTest, CountsUnderTheRequestsConditions) {
   CertificateRequest r =
       MakeCertificateRequest(files->users(), AwardKind::kContact, "JA1AAA", "7", "CW");
   zntest::RecordingProgress progress;
-  AwardCertificate cert = CountCertificate(*ChooseQuestions(files->users(), files->log()), r, &progress);
+  AwardCertificate cert =
+      CountCertificate(*ChooseQuestions(files->users(), files->log()), r, &progress);
   EXPECT_EQ(cert.AwardCount, 2);
   EXPECT_EQ(U8(cert.HolderLine), "   JA1AAA 山田 様");
   EXPECT_EQ(U8(cert.PageCountLine), "ユーザーと    2回交信");
