@@ -92,7 +92,23 @@ std::string ConditionText(const Conditions& conditions, std::string_view freq_te
     if (mask & kBandCondition) inner += ' ';
     inner += key;
   }
+  if (mask & kConfirmationCondition) {
+    if (!inner.empty()) inner += Sjis("・");
+    inner += ConfirmationNames(conditions.Confirmations) + Sjis("確認済み");
+  }
   return Sjis("（但し、") + inner + Sjis("にて）");
+}
+
+std::string ConfirmationNames(uint16_t confirmations) {
+  const std::pair<uint16_t, const char*> names[] = {
+      {kCardConfirmation, "紙QSL"}, {kLotwConfirmation, "LoTW"}, {kEqslConfirmation, "eQSL"}};
+  std::string text;
+  for (const auto& [bit, name] : names) {
+    if ((confirmations & bit) == 0) continue;
+    if (!text.empty()) text += '/';
+    text += Sjis(name);
+  }
+  return text;
 }
 
 std::string NoticeText(int32_t count) {

@@ -53,8 +53,14 @@ std::string TodayDateText();
 
 // The condition line: empty when no condition is set (FilterMask 0);
 // otherwise the frequency text with "MHz" (band), the mode key (mode), or
-// both with a blank between, enclosed in "（但し、" and "にて）".
+// both with a blank between, then the confirmations asked ("紙QSL", "LoTW",
+// "eQSL" in this order, joined by "/", with "確認済み"; after a band or mode
+// behind "・"), enclosed in "（但し、" and "にて）".
 std::string ConditionText(const Conditions& conditions, std::string_view freq_text);
+
+// The confirmations of a set as the windows name them ("紙QSL", "LoTW",
+// "eQSL" in this order, joined by "/"); empty for none.
+std::string ConfirmationNames(uint16_t confirmations);
 
 // The notice shown before the window with the count: "もっと頑張りましょう！"
 // below 100, empty from 100 on.

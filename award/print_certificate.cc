@@ -125,8 +125,15 @@ bool PrintCertificate(const AwardCertificate& page, QPrinter& printer) {
   canvas.TextOut(left, line, ToQString(page.PageDone));
 
   if (page.FilterMask > 0) {
-    canvas.SetSize(18);
-    canvas.TextOut(canvas.X(1000), line + canvas.Y(50), ToQString(page.ConditionText));
+    // At 18 points unless that would pass 19.5 cm: a long condition (one
+    // that names confirmations) is set smaller to stay on the page.
+    const QString condition = ToQString(page.ConditionText);
+    int32_t points = 18;
+    canvas.SetSize(points);
+    while (points > 1 && canvas.TextWidth(condition) > canvas.X(1950) - canvas.X(1000)) {
+      canvas.SetSize(--points);
+    }
+    canvas.TextOut(canvas.X(1000), line + canvas.Y(50), condition);
     canvas.SetSize(42);
   }
 

@@ -32,6 +32,10 @@ const WindowTexts& Texts() {
 
 // The holder line must measure narrower than the client width less this.
 constexpr int kHolderMargin = 80;
+// The condition line's character height, and the room it keeps from the
+// window's right edge.
+constexpr int kConditionHeight = 27;
+constexpr int kConditionMargin = 8;
 
 // A label of several lines that stand one character height apart.  The
 // window was laid out for faces whose line is exactly their character
@@ -151,7 +155,7 @@ void CertificateWindow::ShowCertificate(const AwardCertificate& certificate) {
   c.sentence->SetCaption(certificate_.Sentence);
   c.signatureLine->SetCaption(certificate_.Signature);
   c.dateLine->SetCaption(certificate_.DateText);
-  c.conditionLine->SetCaption(certificate_.ConditionText);
+  SetConditionLine(certificate_.ConditionText);
   if (!certificate_.Notice.empty()) {
     vcl::MessageBox(certificate_.Notice, t.product, vcl::MsgIcon::kExclamation);
   }
@@ -165,6 +169,19 @@ void CertificateWindow::CenterOnScreen() {
   QSize outer = frameGeometry().size();
   move(area.x() + (area.width() - outer.width()) / 2,
        area.y() + (area.height() - outer.height()) / 2);
+}
+
+void CertificateWindow::SetConditionLine(const std::string& condition) {
+  // At its height unless that would pass the window's right edge: a long
+  // condition (one that names confirmations) is set smaller to stay whole.
+  const QString line = vcl::ToQt(condition);
+  const int room = ClientWidth() - controls_.conditionLine->Left() - kConditionMargin;
+  vcl::Font font = FontOf(port::kFacePMincho, kConditionHeight);
+  while (font.height > 1 && QFontMetrics(vcl::ToQFont(font), this).horizontalAdvance(line) > room) {
+    --font.height;
+  }
+  controls_.conditionLine->SetFont(font);
+  controls_.conditionLine->SetCaption(condition);
 }
 
 void CertificateWindow::SetHolderLine(const std::string& holder_line) {

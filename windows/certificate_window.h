@@ -42,6 +42,8 @@ class CertificateWindow : public vcl::Form {
   void CenterOnScreen();
   // Sets the holder line's text and the point size at which it fits.
   void SetHolderLine(const std::string& holder_line);
+  // The condition line, at its height or smaller where it would not fit.
+  void SetConditionLine(const std::string& condition);
   // "印刷": the certificate's remark, the question, then the page.
   void OnPrint();
 

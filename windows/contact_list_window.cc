@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "award/certificate_text.h"
 #include "logaccess/count_text.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
@@ -48,6 +49,10 @@ struct ListTexts {
   std::string caption_before, caption_after;
   std::string missing_titles[kMissingColumns];
   std::string missing_before, missing_after;
+  // After the count when the list asked for confirmations: the names, then
+  // these.
+  std::string between, confirmed, unconfirmed;
+  std::string closing;  // behind all of it
 };
 
 const ListTexts& Texts() {
@@ -56,10 +61,14 @@ const ListTexts& Texts() {
       .nothing_found = Sjis("該当データは見つかりません！"),
       .message_caption = Sjis("Zarnel ペムリック"),
       .caption_before = Sjis(" ザーネルユーザーとの交信一覧（計"),
-      .caption_after = Sjis("件）"),
+      .caption_after = Sjis("件"),
       .missing_titles = {"No", "Call", "Name"},
       .missing_before = Sjis(" 未交信のザーネルユーザー一覧（計"),
-      .missing_after = Sjis("局）"),
+      .missing_after = Sjis("局"),
+      .between = Sjis("・"),
+      .confirmed = Sjis("確認済み"),
+      .unconfirmed = Sjis("未確認"),
+      .closing = Sjis("）"),
   };
   return texts;
 }
@@ -231,13 +240,20 @@ void ContactListWindow::ShowView(bool missing) {
 
 void ContactListWindow::SetViewCaption() {
   const ListTexts& t = Texts();
+  // "・LoTW確認済み" behind the count of a list that asked for confirmations,
+  // "・LoTW未確認" behind that of its users without such a contact.
+  std::string asked;
+  if (conditions_.Confirmations != 0) {
+    asked = t.between + ConfirmationNames(conditions_.Confirmations) +
+            (showing_missing_ ? t.unconfirmed : t.confirmed);
+  }
   if (showing_missing_) {
     SetCaption(t.missing_before +
                CountText(static_cast<int32_t>(std::min<size_t>(missing_users_.size(), INT32_MAX))) +
-               t.missing_after);
+               t.missing_after + asked + t.closing);
   } else {
     SetCaption(t.caption_before + CountText(static_cast<int32_t>(record_table_.size())) +
-               t.caption_after);
+               t.caption_after + asked + t.closing);
   }
 }
 

@@ -2,9 +2,11 @@
 
 #include <QKeySequence>
 #include <QShortcut>
+#include <iterator>
 #include <optional>
 
 #include "award/certificate.h"
+#include "award/certificate_text.h"
 #include "logaccess/count_text.h"
 #include "logaccess/field_text.h"
 #include "logaccess/zn_ops.h"
@@ -29,6 +31,21 @@ namespace {
 constexpr int32_t kLeastLibraryVersion = 0x52402;
 
 const char kConfig[] = "Config";
+// The confirmation choice, as ConfirmationsText writes it ("card,lotw").
+const char kConfirmationsKey[] = "Kakunin";
+
+// The confirmation choice's items, in order: what each asks for (their
+// texts: MainTexts::confirmation_items).
+constexpr uint16_t kConfirmationChoices[] = {
+    0,
+    kCardConfirmation,
+    kLotwConfirmation,
+    kEqslConfirmation,
+    kCardConfirmation | kLotwConfirmation,
+    kCardConfirmation | kEqslConfirmation,
+    kLotwConfirmation | kEqslConfirmation,
+    kAnyConfirmation,
+};
 
 vcl::Application& App() { return *vcl::Application::Current(); }
 
@@ -101,7 +118,26 @@ MainWindow::MainWindow(Session& session) : vcl::Form("mainWindow"), session_(ses
   setTabOrder(controls_.stationAwardButton, controls_.callSignBox);
   setTabOrder(controls_.callSignBox, controls_.frequencyBox);
   setTabOrder(controls_.frequencyBox, controls_.modeBox);
+  // The confirmation choice stands in the free place right of the
+  // call-sign box, clear of every other control; its access key Q (QSL)
+  // is none of theirs.
+  controls_.confirmationChoice = new vcl::ComboBox(this, "confirmationChoice");
+  controls_.confirmationChoice->SetBounds(276, 76, 88, 26);
+  for (size_t i = 0; i < std::size(kConfirmationChoices); ++i) {
+    const uint16_t set = kConfirmationChoices[i];
+    controls_.confirmationChoice->AddItem(t.confirmation_items[i],
+                                          set == 0 ? "" : ConfirmationNames(set) + t.confirmed);
+  }
+  controls_.confirmationLabel = new vcl::Label(this, "confirmationLabel");
+  controls_.confirmationLabel->SetPosition(232, 80);
+  controls_.confirmationLabel->SetCaption(t.confirmation);
+  controls_.confirmationLabel->SetFocusControl(controls_.confirmationChoice);
+  controls_.confirmationChoice->OnChange = [this] {
+    session_.Confirmations = ChosenConfirmations();
+  };
+
   setTabOrder(controls_.modeBox, controls_.closeButton);
+  setTabOrder(controls_.closeButton, controls_.confirmationChoice);
   SetActiveControl(controls_.stationAwardButton);
 
   user_list_dialog_.Title = t.user_list_title;
@@ -234,6 +270,12 @@ void MainWindow::OnShown() {
   controls_.callSignBox->SetText(session_.ReadSetting(kConfig, "Call", ""));
   controls_.modeBox->SetText(session_.ReadSetting(kConfig, "Mode", ""));
   controls_.frequencyBox->SetText(session_.ReadSetting(kConfig, "Freq", ""));
+  // A value that names no confirmation set (edited by hand) asks for none.
+  uint16_t confirmations = 0;
+  if (!ParseConfirmations(session_.ReadSetting(kConfig, kConfirmationsKey, ""), &confirmations)) {
+    confirmations = 0;
+  }
+  ChooseConfirmations(confirmations);
   ShowUserListStatus();
   std::string display = LogShown();
   controls_.logStatusLine->SetCaption(display + t.dots + CountText(session_.LogBlock.RecordCount) +
@@ -303,6 +345,22 @@ void MainWindow::OnOpenUserList() {
   ShowUserListStatus();
 }
 
+void MainWindow::ChooseConfirmations(uint16_t confirmations) {
+  int index = 0;
+  for (size_t i = 0; i < std::size(kConfirmationChoices); ++i) {
+    if (kConfirmationChoices[i] == confirmations) index = static_cast<int>(i);
+  }
+  controls_.confirmationChoice->SetIndex(index);
+  session_.Confirmations = ChosenConfirmations();
+}
+
+uint16_t MainWindow::ChosenConfirmations() const {
+  const int index = controls_.confirmationChoice->Index();
+  return index >= 0 && static_cast<size_t>(index) < std::size(kConfirmationChoices)
+             ? kConfirmationChoices[index]
+             : 0;
+}
+
 void MainWindow::OnPrinterSetup() { printer_setup_dialog_.Execute(); }
 
 bool MainWindow::TakeCallSign(std::string* call_sign) const {
@@ -316,9 +374,9 @@ bool MainWindow::TakeCallSign(std::string* call_sign) const {
 void MainWindow::ShowAward(AwardKind kind) {
   std::string call_sign;
   if (TakeCallSign(&call_sign) && certificate_ != nullptr) {
-    const CertificateRequest request =
-        MakeCertificateRequest(&session_.UserListBlock, kind, std::move(call_sign),
-                               controls_.frequencyBox->Text(), controls_.modeBox->Text());
+    const CertificateRequest request = MakeCertificateRequest(
+        &session_.UserListBlock, kind, std::move(call_sign), controls_.frequencyBox->Text(),
+        controls_.modeBox->Text(), ChosenConfirmations());
     vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
     const AwardCertificate certificate =
         CountCertificate(session_.Questions(), request, progress_.get());
@@ -336,7 +394,8 @@ void MainWindow::OnContactList() {
   std::string call_sign;
   if (TakeCallSign(&call_sign) && contact_list_ != nullptr) {
     contact_list_->BuildList(DeriveConditions(controls_.frequencyBox->Text().c_str(),
-                                              controls_.modeBox->Text().c_str()));
+                                              controls_.modeBox->Text().c_str(),
+                                              ChosenConfirmations()));
   }
   controls_.progressBar->SetVisible(false);
 }
@@ -359,6 +418,12 @@ void MainWindow::OnClosing(bool& can_close) {
   session_.WriteSetting(kConfig, "Freq", controls_.frequencyBox->Text());
   session_.WriteSetting(kConfig, "Left", std::to_string(Left()));
   session_.WriteSetting(kConfig, "Top", std::to_string(Top()));
+  // After the others, and only once a set was ever chosen: without one the
+  // settings file stays as it always was.
+  const std::string chosen = ConfirmationsText(ChosenConfirmations());
+  if (!chosen.empty() || session_.ReadSetting(kConfig, kConfirmationsKey, "?") != "?") {
+    session_.WriteSetting(kConfig, kConfirmationsKey, chosen);
+  }
   Zn().ZarnelClose(&session_.LogBlock, 0);
   Zn().User_close(&session_.UserListBlock);
 }

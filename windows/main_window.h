@@ -51,6 +51,10 @@ class MainWindow : public vcl::Form {
     vcl::Edit* modeBox;       // mode
     vcl::Edit* callSignBox;   // call sign of the certificate's holder
     vcl::CloseBitBtn* closeButton;
+    // Which confirmations a contact must carry to count; beside the
+    // call-sign box, after the others in the tab order.
+    vcl::Label* confirmationLabel;
+    vcl::ComboBox* confirmationChoice;
   };
   const Controls& controls() const { return controls_; }
 
@@ -90,6 +94,10 @@ class MainWindow : public vcl::Form {
   // the busy cursor and the progress bar), then the certificate window
   // showing that certificate; the progress bar is hidden again afterwards.
   void ShowAward(AwardKind kind);
+  // The confirmation choice: the item of a set (the first, which asks for
+  // none, for a set that is no item), and what the chosen item asks for.
+  void ChooseConfirmations(uint16_t confirmations);
+  uint16_t ChosenConfirmations() const;
   // Opens a document with the desktop's default handler; "起動できません。"
   // with the document's path as caption when that fails.
   void OpenDocument(const std::string& path);

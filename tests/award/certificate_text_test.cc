@@ -106,6 +106,26 @@ TEST(ConditionTextTest, ByFilterMask) {
   EXPECT_EQ(U8(ConditionText(With(2, "ABC\x83"), "")), "（但し、ABCにて）");
 }
 
+TEST(ConditionTextTest, NamesTheConfirmationsAskedFor) {
+  struct {
+    const char* freq;
+    const char* mode;
+    uint16_t confirmations;
+    const char* text;
+  } cases[] = {
+      {"", "", kCardConfirmation, "（但し、紙QSL確認済みにて）"},
+      {"", "", kLotwConfirmation | kEqslConfirmation, "（但し、LoTW/eQSL確認済みにて）"},
+      {"7", "CW", kCardConfirmation, "（但し、7MHz CW・紙QSL確認済みにて）"},
+      {"14", "", kAnyConfirmation, "（但し、14MHz・紙QSL/LoTW/eQSL確認済みにて）"},
+      {"", "FT8", kEqslConfirmation | kCardConfirmation, "（但し、FT8・紙QSL/eQSL確認済みにて）"},
+      {"7", "CW", 0, "（但し、7MHz CWにて）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(U8(ConditionText(DeriveConditions(c.freq, c.mode, c.confirmations), c.freq)), c.text);
+  }
+}
+
 TEST(NameTextTest, TrimsBlanksAndControlsThenHonorific) {
   struct {
     std::string field;

@@ -229,6 +229,30 @@ TEST(PrintCertificateTest, NoConditionTextWithoutACondition) {
   for (const Line& l : lines) EXPECT_EQ(l.text.find("但"), std::string::npos) << l.text;
 }
 
+// The longest condition, a band, a mode and all three confirmations, stays
+// on the page: it starts where every condition starts and ends before
+// 19.5 cm; a short one keeps its 18 points.
+TEST(PrintCertificateTest, ALongConditionIsSetSmallerToStayOnThePage) {
+  zntest::TempDir dir;
+  CertificateRequest request;
+  request.CallSign = "JA1ABC";
+  request.FrequencyText = "1200";
+  request.Conditions = DeriveConditions("1200", "PSK3", kAnyConfirmation);
+  AwardCertificate page = MakeCertificate(request, 1234, DateText(2024, 3, 5));
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPdf(&printer, dir.File("confirmed.pdf"), 600);
+  ASSERT_TRUE(PrintCertificate(page, printer));
+  std::filesystem::copy_file(dir.File("confirmed.pdf"),
+                             ScreenshotPath("certificate-page-confirmed.pdf"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::vector<Line> lines = LinesOf(WordsOf(dir.File("confirmed.pdf"), 600));
+  const Line* line = FindLine(lines, "（但し、1200MHzPSK3・紙QSL/LoTW/eQSL確認済みにて）");
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->x_min, 2362, 1.0);
+  EXPECT_LT(line->x_max, 195 / 25.4 * 600);
+  EXPECT_GT(line->y_max - line->y_min, 0.5 * 18 * 600 / 72);  // still legible
+}
+
 TEST(PrintCertificateTest, RepeatedPrintsGiveTheSamePage) {
   zntest::TempDir dir;
   AwardCertificate page = SamplePage();

@@ -312,7 +312,24 @@ TEST_F(CertificateWindowTest, ConditionLine) {
     Award(false, "JA1AAA", c.freq, c.mode);
     EXPECT_EQ(Certificate().Shown().FilterMask, c.mask);
     EXPECT_EQ(Certificate().controls().conditionLine->Caption(), S(c.line));
+    EXPECT_EQ(Certificate().controls().conditionLine->font().pixelSize(), 27);
   }
+  // With the confirmations chosen in the main window: named, and set
+  // smaller where the line would pass the window's right edge.
+  const vcl::Label* line = Certificate().controls().conditionLine;
+  Main().controls().confirmationChoice->SetIndex(2);  // LoTW
+  Main().controls().confirmationChoice->OnChange();
+  Award(false, "JA1AAA", "", "");
+  EXPECT_EQ(line->Caption(), S("（但し、LoTW確認済みにて）"));
+  EXPECT_EQ(line->font().pixelSize(), 27);
+  Main().controls().confirmationChoice->SetIndex(7);  // any of the three
+  Main().controls().confirmationChoice->OnChange();
+  Award(false, "JA1AAA", "1200", "PSK31");
+  EXPECT_EQ(line->Caption(), S("（但し、1200MHz PSK3・紙QSL/LoTW/eQSL確認済みにて）"));
+  EXPECT_LT(line->font().pixelSize(), 27);
+  EXPECT_GE(line->font().pixelSize(), 12);
+  EXPECT_LE(line->geometry().right(), Certificate().ClientWidth());
+  vcl::SaveScreenshot(Certificate(), "certificate_window_confirmed");
 }
 
 TEST_F(CertificateWindowTest, HolderLineNamesOnlyAListedHolder) {

@@ -530,6 +530,29 @@ TEST_F(ListWindowTest, MissingViewFollowsTheUserListOpenedMeanwhile) {
   EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計") + "5" + S("局）"));
 }
 
+// Asked for confirmations, the list holds only the contacts that carry one
+// of them, the users view those without such a contact, and both captions
+// name what was asked.
+TEST_F(ListWindowTest, ConfirmedContactsAndTheUsersWithoutOne) {
+  std::vector<Qso> qsos = Log(6, {2, 4, 6});  // users 0, 1 and 2 of 12
+  qsos[1].flags = ZN_FLAG_LOTW;
+  qsos[3].flags = ZN_FLAG_CARD | ZN_FLAG_DIRECT;
+  qsos[5].flags = ZN_FLAG_EQSL;
+  StartWith(qsos);
+  W().BuildList(DeriveConditions("", "", kLotwConfirmation | kEqslConfirmation));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
+  EXPECT_EQ(W().Records(), (RecordTable{2, 6}));
+  EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計2件・LoTW/eQSL確認済み）"));
+  QTest::keyClick(W().controls().grid, Qt::Key_M);
+  ASSERT_TRUE(W().ShowingMissing());
+  EXPECT_EQ(W().controls().missingGrid->RowCount(), 12 - 2 + 1);
+  EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計10局・LoTW/eQSL未確認）"));
+  vcl::SaveScreenshot(W(), "contact_list_missing_confirmed");
+  QTest::keyClick(W().controls().missingGrid, Qt::Key_M);
+  W().BuildList(DeriveConditions("", ""));
+  EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計3件）"));
+}
+
 TEST_F(ListWindowTest, UnreadableRecordShowsItsNumberAndEmptyFields) {
   std::vector<int> listed;
   for (int n = 1; n <= 10; ++n) listed.push_back(n);

@@ -14,6 +14,7 @@
 #include "platform/testing/wait.h"
 #include "port/files.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/log_files.h"
 #include "windows/certificate_window.h"
 #include "windows/contact_list_window.h"
 
@@ -62,14 +63,15 @@ TEST_F(AppTest, LayoutCaptionsAndFocus) {
   EXPECT_FALSE(w.controls().progressBar->Visible());
   EXPECT_TRUE(w.controls().stationAwardButton->hasFocus());
   // Tab order: the station-award button, the call-sign, frequency and mode
-  // boxes, the close button, and round again.
+  // boxes, the close button, then the confirmation choice, and round again.
   std::vector<QWidget*> order;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     order.push_back(QApplication::focusWidget());
   }
   EXPECT_EQ(order, (std::vector<QWidget*>{w.controls().callSignBox, w.controls().frequencyBox,
                                           w.controls().modeBox, w.controls().closeButton,
+                                          w.controls().confirmationChoice,
                                           w.controls().stationAwardButton}));
   // Access keys of the labels.
   QTest::keyClick(&w, Qt::Key_M, Qt::AltModifier);
@@ -78,6 +80,8 @@ TEST_F(AppTest, LayoutCaptionsAndFocus) {
   EXPECT_TRUE(w.controls().frequencyBox->hasFocus());
   QTest::keyClick(&w, Qt::Key_C, Qt::AltModifier);
   EXPECT_TRUE(w.controls().callSignBox->hasFocus());
+  QTest::keyClick(&w, Qt::Key_Q, Qt::AltModifier);
+  EXPECT_TRUE(w.controls().confirmationChoice->hasFocus());
   for (auto* b : {w.controls().openLogButton, w.controls().openUserListButton,
                   w.controls().printerSetupButton, w.controls().contactListButton,
                   w.controls().helpButton, w.controls().contactAwardButton}) {
@@ -312,6 +316,83 @@ TEST_F(AppTest, CloseWithAltXSavesFiveKeysAndClosesLogThenList) {
   EXPECT_EQ(Calls().zarnel_close, 1);
   EXPECT_TRUE(program->application().Terminated());
   EXPECT_FALSE(w.Visible());
+}
+
+// The confirmation choice: read from its own key at the showing (a missing
+// key, or one naming nothing known, asks for none), asked by the awards and
+// the list, and written after the other keys; never written while no set
+// was ever chosen.
+TEST_F(AppTest, ConfirmationChoiceAsksTheAwardsAndKeepsItsOwnKey) {
+  const std::string users = MakeUserList(3);
+  // JA1AAA twice on 7 MHz CW: once confirmed on LoTW, once by card; JA2AAB
+  // once, on eQSL.
+  std::vector<testsupport::QsoTexts> log(
+      3, testsupport::QsoTexts{
+             .call = "JA1AAA", .date = "24/03/05", .time = "12:00", .freq = "7", .mode = "CW"});
+  log[0].flags = ZN_FLAG_LOTW;
+  log[1].flags = ZN_FLAG_CARD | ZN_FLAG_DIRECT;
+  log[2].call = UserCall(1);
+  log[2].flags = ZN_FLAG_EQSL;
+  ASSERT_TRUE(testsupport::WriteLog(dir.File("log.mst"), log, /*replace=*/true).ok());
+  struct Case {
+    const char* stored;  // nullptr: no key
+    const char* shown;
+    int32_t stations, contacts;
+    const char* condition;
+    const char* written;  // the key after the close
+  } cases[] = {
+      {nullptr, "すべて", 2, 3, "", "<absent>"},
+      {"paper", "すべて", 2, 3, "", ""},
+      {"lotw", "LoTW", 1, 1, "（但し、LoTW確認済みにて）", "lotw"},
+      {" LoTW , EQSL", "LoTW+eQSL", 2, 2, "（但し、LoTW/eQSL確認済みにて）", "lotw,eqsl"},
+      {"card,eqsl,lotw", "いずれか", 2, 3, "（但し、紙QSL/LoTW/eQSL確認済みにて）",
+       "card,lotw,eqsl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Settings(users, dir.File("log.mst"),
+             "Call=JA1AAA\n" + (c.stored ? std::string("Kakunin=") + c.stored + "\n" : ""));
+    Start();
+    ShowMain();
+    MainWindow& w = Main();
+    EXPECT_EQ(w.controls().confirmationChoice->currentText(), QString::fromUtf8(c.shown));
+    std::vector<std::pair<int32_t, std::string>> shown;
+    seam.on_modal = [&](vcl::Form&) {
+      shown.push_back({Certificate().Shown().AwardCount, Certificate().Shown().ConditionText});
+    };
+    w.controls().stationAwardButton->click();
+    w.controls().contactAwardButton->click();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].first, c.stations);
+    EXPECT_EQ(shown[1].first, c.contacts);
+    EXPECT_EQ(shown[0].second, S(c.condition));
+    QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(vcl::WaitUntil([&] { return program->application().Terminated(); }));
+    EXPECT_EQ(Setting("Kakunin"), c.written);
+    program.reset();
+  }
+  // Chosen by the operator: Alt+Q, then the next item, the paper card.
+  Settings(users, dir.File("log.mst"), "Call=JA1AAA\n");
+  Start();
+  ShowMain();
+  MainWindow& w = Main();
+  // Every item shows whole in the closed choice.
+  EXPECT_LE(w.controls().confirmationChoice->sizeHint().width(),
+            w.controls().confirmationChoice->width());
+  QTest::keyClick(&w, Qt::Key_Q, Qt::AltModifier);
+  QTest::keyClick(w.controls().confirmationChoice, Qt::Key_Down);
+  vcl::SaveScreenshot(w, "main_window_confirmation");
+  EXPECT_EQ(TheSession().Confirmations, kCardConfirmation);
+  int32_t count = -1;
+  seam.on_modal = [&](vcl::Form&) { count = Certificate().Shown().AwardCount; };
+  QTest::mouseClick(w.controls().stationAwardButton, Qt::LeftButton);
+  EXPECT_EQ(count, 1);
+  QTest::keyClick(&w, Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(vcl::WaitUntil([&] { return program->application().Terminated(); }));
+  EXPECT_EQ(Setting("Kakunin"), "card");
+  // The keys the program always wrote come before the new one.
+  const std::string ini = TempDir::Read(Ini());
+  EXPECT_LT(ini.find("Top="), ini.find("Kakunin="));
 }
 
 TEST_F(AppTest, RunEndsWhenMainWindowCloses) {
