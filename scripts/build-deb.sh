@@ -8,7 +8,9 @@
 # checkout) in a scratch folder, so that no build folder of this tree and
 # no file beside it is touched:
 #   build-deb.sh OUT_DIR [DPKG_BUILDPACKAGE_OPTION...]
-# OUT_DIR receives the .deb files, the .buildinfo and the .changes file.
+# OUT_DIR receives the .deb files, the .buildinfo and the .changes file
+# (and the .dsc and the tarball when the source package is built, -S or
+# without -b), and build.log, the build's output.
 # The build-dependencies must be installed (apt-get build-dep ./, or
 # scripts/setup.sh).  DEB_BUILD_OPTIONS=nocheck builds without the tests
 # (and without GoogleTest); the tests then neither build nor run.
@@ -30,8 +32,8 @@ else
 fi
 jobs=(-j"$(nproc)")
 for arg in "$@"; do case "$arg" in -j*|-J*) jobs=() ;; esac; done
-(cd "$TREE" && dpkg-buildpackage -us -uc "${jobs[@]}" "$@") >"$WORK/build.log" 2>&1 || {
-  tail -n 200 "$WORK/build.log"
+(cd "$TREE" && dpkg-buildpackage -us -uc "${jobs[@]}" "$@") >"$OUT/build.log" 2>&1 || {
+  tail -n 200 "$OUT/build.log"
   echo "build-deb: dpkg-buildpackage failed (the log's end above)" >&2
   exit 1
 }
