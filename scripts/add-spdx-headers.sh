@@ -6,7 +6,7 @@
 # the two REUSE lines, its copyright and its licence, in the file's own
 # comment style, at its top (after a #! line, an XML declaration, an HTML
 # doctype or a man page's preprocessor line, which must stay first), then a
-# blank line where the file's own text follows.  Files that have a licence
+# blank line where the file's own text follows (in a man page, none).  Files that have a licence
 # line already are left alone, so running it again changes nothing.  Images,
 # fuzz inputs and debian/ (whose files cannot all hold a comment) are
 # covered by .reuse/dep5 instead.  A tracked file of a kind it does not
@@ -81,9 +81,10 @@ for path in sys.argv[1:]:
     if rest and rest[0].strip():
         # A comment of the file's own goes on after ours as one block in
         # shell-like files ("#" lines), else after a blank line.
+        # A man page's blank line would be a blank line on the page.
         if prefix == "# " and rest[0].startswith("#") and not rest[0].startswith("#!"):
             header.append("#\n")
-        else:
+        elif prefix != '.\\" ':
             header.append("\n")
     with open(path, "w", encoding="utf-8", newline="") as f:
         f.write("".join(head + header + rest))
