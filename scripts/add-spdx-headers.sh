@@ -6,10 +6,10 @@
 # the two REUSE lines, its copyright and its licence, in the file's own
 # comment style, at its top (after a #! line, an XML declaration, an HTML
 # doctype or a man page's preprocessor line, which must stay first), then a
-# blank line where the file's own text follows (in a man page, none).  Files that have a licence
-# line already are left alone, so running it again changes nothing.  Images,
-# fuzz inputs and debian/ (whose files cannot all hold a comment) are
-# covered by .reuse/dep5 instead.  A tracked file of a kind it does not
+# blank line where the file's own text follows (in a man page, none).
+# Files that have a licence line already are left alone, so running it
+# again changes nothing.  Images, fuzz inputs and debian/ (whose files
+# cannot all hold a comment) are covered by .reuse/dep5 instead.  A tracked file of a kind it does not
 # know makes it fail, naming the file: give that kind its comment style
 # below, or a paragraph in .reuse/dep5.
 #   add-spdx-headers.sh [FILE...]   (default: every tracked file)
