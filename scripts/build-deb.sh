@@ -39,4 +39,5 @@ for arg in "$@"; do case "$arg" in -j*|-J*) jobs=() ;; esac; done
 }
 find "$WORK" -maxdepth 1 -type f \( -name '*.deb' -o -name '*.changes' -o -name '*.buildinfo' \
   -o -name '*.dsc' -o -name '*.tar.*' \) -exec cp {} "$OUT/" \;
-echo "build-deb: made $(cd "$WORK" && ls -- *.deb | tr '\n' ' ')in $OUT"
+echo "build-deb: made $(cd "$WORK" && find . -maxdepth 1 -type f \( -name '*.deb' -o -name '*.dsc' \) \
+  -printf '%f ' | sort)in $OUT"
