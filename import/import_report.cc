@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "logaccess/count_text.h"
+#include "logaccess/qso_columns.h"
 #include "port/cp932.h"
 
 namespace importer {
@@ -64,11 +65,10 @@ void CutFields::Note(uint32_t cut, const zarnel50::LogRecord& record) {
 }
 
 const char* LogFieldTitle(int field) {
-  // In zarnel50::LogField's order.
-  static const char* const kTitles[zarnel50::kLogFieldCount] = {
-      "Call", "Date", "Time", "Code", "G･L",    "QSL",       "His",
-      "My",   "Freq", "Mode", "Name", "ＱＴＨ", "Remarks１", "Remarks２"};
-  return field >= 0 && field < zarnel50::kLogFieldCount ? kTitles[field] : "";
+  // The contact list's column of each zarnel50::LogField, in its order.
+  static constexpr int kColumn[zarnel50::kLogFieldCount] = {1, 2, 3, 8,  9,  10, 4,
+                                                            5, 6, 7, 11, 12, 13, 14};
+  return field >= 0 && field < zarnel50::kLogFieldCount ? kQsoColumnTitles[kColumn[field]] : "";
 }
 
 std::string JapaneseSummary(const std::string& name, bool user_list, const ImportCounts& counts,

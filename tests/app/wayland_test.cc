@@ -34,8 +34,8 @@ TEST_F(WaylandTest, StartsShowsAndClosesWithAltXKeepingThePositions) {
   vcl::SaveScreenshot(Main(), "wayland_main_window");
 
   // The contact list window keeps its stored place too.
-  Main().callSignBox->SetText("JA1AAA");
-  Main().contactListButton->click();  // "一覧表示"
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().contactListButton->click();  // "一覧表示"
   ASSERT_TRUE(ContactList().isVisible());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&ContactList()));
   ContactList().Close();

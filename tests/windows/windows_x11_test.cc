@@ -36,8 +36,8 @@ TEST_F(WindowsX11Test, CertificateStandsCentredAtEveryShowing) {
     vcl::SaveScreenshot(form, "x11_certificate_showing_" + std::to_string(frames.size()));
   };
   for (int showing = 1; showing <= 3; ++showing) {
-    Main().callSignBox->SetText("JA1AAA");
-    Main().stationAwardButton->click();  // "アワード １"
+    Main().controls().callSignBox->SetText("JA1AAA");
+    Main().controls().stationAwardButton->click();  // "アワード １"
   }
   ASSERT_EQ(frames.size(), 3u);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -1,4 +1,4 @@
-#include "award/mode_names.h"
+#include "query/mode_names.h"
 
 #include <cstring>
 #include <string_view>

@@ -3,8 +3,8 @@
 // ("PSK3" for PSK31); its head shows the one mode of the log that the key
 // stands for ("PSK31"), or the key itself where it stands for several
 // ("PSK3" for PSK31 and PSK32 both).
-#ifndef PEMRICK_AWARD_MODE_NAMES_H_
-#define PEMRICK_AWARD_MODE_NAMES_H_
+#ifndef PEMRICK_QUERY_MODE_NAMES_H_
+#define PEMRICK_QUERY_MODE_NAMES_H_
 
 #include <map>
 #include <string>
@@ -33,4 +33,4 @@ class ModeNameFinder {
 // as long as a mode key can be, since a shorter key is a whole mode.
 std::vector<std::string> ModeNames(LogBlock* log, const std::vector<std::string>& keys);
 
-#endif  // PEMRICK_AWARD_MODE_NAMES_H_
+#endif  // PEMRICK_QUERY_MODE_NAMES_H_
