@@ -447,6 +447,15 @@ TEST_F(SummaryWindowTest, ScreenshotsOnTheDemo) {
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window").empty());
   QTest::keyClick(Summary().controls().grid, Qt::Key_2);
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-contacts").empty());
+  // Worked and confirmed by card or LoTW, the station award.
+  QTest::keyClick(Summary().controls().grid, Qt::Key_1);
+  Summary().controls().cardBox->click();
+  Summary().controls().lotwBox->click();
+  ASSERT_EQ(Summary().Table().Confirmations, kCardConfirmation | kLotwConfirmation);
+  EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-confirmed").empty());
+  Summary().controls().cardBox->click();
+  Summary().controls().lotwBox->click();
+  ASSERT_EQ(Summary().Table().Confirmations, 0);
   // 7 MHz CW, then the users not yet worked there.
   const auto [col, row] = Cell(Summary().Table(), "7 MHz", "CW");
   Summary().OpenCell(col, row);
