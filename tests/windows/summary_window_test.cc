@@ -786,14 +786,21 @@ TEST_F(SummaryWindowTest, ScreenshotsOnTheDemo) {
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window").empty());
   QTest::keyClick(Summary().controls().grid, Qt::Key_2);
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-contacts").empty());
-  // Worked and confirmed by card or LoTW, the station award.
+  // Worked and confirmed by LoTW, the station award; then the contact
+  // award confirmed by any of the three.
   QTest::keyClick(Summary().controls().grid, Qt::Key_1);
-  Summary().controls().cardBox->click();
   Summary().controls().lotwBox->click();
-  ASSERT_EQ(Summary().Table().Confirmations, kCardConfirmation | kLotwConfirmation);
+  ASSERT_EQ(Summary().Table().Confirmations, kLotwConfirmation);
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-confirmed").empty());
+  QTest::keyClick(Summary().controls().grid, Qt::Key_2);
   Summary().controls().cardBox->click();
-  Summary().controls().lotwBox->click();
+  Summary().controls().eqslBox->click();
+  ASSERT_EQ(Summary().Table().Confirmations, kAnyConfirmation);
+  EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-confirmed-contacts").empty());
+  for (vcl::CheckBox* box :
+       {Summary().controls().cardBox, Summary().controls().lotwBox, Summary().controls().eqslBox}) {
+    box->click();
+  }
   ASSERT_EQ(Summary().Table().Confirmations, 0);
   // 7 MHz CW, then the users not yet worked there.
   const auto [col, row] = Cell(Summary().Table(), "7 MHz", "CW");
