@@ -2,10 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -53,6 +55,7 @@ struct SummaryTexts {
   std::string kind_station_confirmed, kind_contact_confirmed;
   std::string confirmation, card, lotw, eqsl;
   std::string not_worked, worked, confirmed, opening_hint;
+  std::string open_worked, open_confirmed;
   std::string counts_separator;
 };
 
@@ -78,6 +81,8 @@ const SummaryTexts& Texts() {
       .worked = Sjis("交信済み・未確認"),
       .confirmed = Sjis("確認済み"),
       .opening_hint = Sjis("Shift+Enter・Shift+ダブルクリック：確認済みの交信の一覧"),
+      .open_worked = Sjis("交信の一覧(&W)"),
+      .open_confirmed = Sjis("確認済みの交信の一覧(&C)"),
       .counts_separator = " / ",
   };
   return texts;
@@ -160,6 +165,13 @@ SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
         OpenCell(index.column() + 1, index.row() + 1,
                  shift_double_click_ ? CellContacts::kConfirmed : CellContacts::kWorked);
       });
+  controls_.cellMenu = new QMenu(this);
+  controls_.cellMenu->setObjectName("cellMenu");
+  controls_.cellMenu->addAction(vcl::ToQt(t.open_worked), this,
+                                [this] { OpenCell(menu_col_, menu_row_, CellContacts::kWorked); });
+  controls_.cellMenu->addAction(vcl::ToQt(t.open_confirmed), this, [this] {
+    OpenCell(menu_col_, menu_row_, CellContacts::kConfirmed);
+  });
   controls_.grid->installEventFilter(this);
   controls_.grid->viewport()->installEventFilter(this);
   SetActiveControl(controls_.grid);
@@ -494,7 +506,29 @@ bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == controls_.grid->viewport() && event->type() == QEvent::MouseButtonPress) {
     shift_double_click_ = false;
   }
+  if ((watched == controls_.grid || watched == controls_.grid->viewport()) &&
+      event->type() == QEvent::ContextMenu) {
+    const auto* menu = static_cast<QContextMenuEvent*>(event);
+    vcl::DrawGrid& grid = *controls_.grid;
+    // The right button names the cell under it; the menu key the current one.
+    QModelIndex index = grid.currentIndex();
+    QPoint at = grid.viewport()->mapToGlobal(grid.visualRect(index).center());
+    if (menu->reason() == QContextMenuEvent::Mouse && watched == grid.viewport()) {
+      index = grid.indexAt(menu->pos());
+      at = menu->globalPos();
+      if (index.isValid() && confirmations_ != 0) grid.setCurrentIndex(index);
+    }
+    if (index.isValid() && ShowCellMenu(index.column() + 1, index.row() + 1, at)) return true;
+  }
   return vcl::Form::eventFilter(watched, event);
+}
+
+bool SummaryWindow::ShowCellMenu(int32_t col, int32_t row, const QPoint& global) {
+  if (StateAt(col, row) == CellState::kPlain) return false;
+  menu_col_ = col;
+  menu_row_ = row;
+  controls_.cellMenu->popup(global);
+  return true;
 }
 
 void SummaryWindow::resizeEvent(QResizeEvent* event) {

@@ -20,8 +20,10 @@
 // chose) is counted beside every contact: with a set, each cell shows
 // "worked / confirmed" of the award showing, is coloured by its state
 // (CellState), and a legend below the table names the colours.  Shift with
-// Enter or with a double click opens the cell's confirmed contacts.  With
-// no set the table, its texts and its keys are those of every contact.
+// Enter or with a double click opens the cell's confirmed contacts, and so
+// does the cell's menu (the right button or the menu key), which offers
+// both lists.  With no set the table, its texts and its keys are those of
+// every contact, and a cell has no menu.
 #ifndef PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
 #define PEMRICK_WINDOWS_SUMMARY_WINDOW_H_
 
@@ -37,6 +39,7 @@
 #include "windows/session.h"
 
 class ContactListWindow;
+class QMenu;
 
 // What a cell of the table says of its contacts, under a confirmation set.
 enum class CellState {
@@ -75,6 +78,8 @@ class SummaryWindow : public vcl::Form {
     vcl::Label* workedKey;
     vcl::Label* confirmedKey;
     vcl::Label* openingHint;
+    // A cell's menu, with a set: "交信の一覧(&W)", "確認済みの交信の一覧(&C)".
+    QMenu* cellMenu;
     // Row 0 the mode keys and "全モード", column 0 the band names and
     // "全バンド"; cell (col, row) is Table().At(row - 1, col - 1).
     vcl::DrawGrid* grid;
@@ -129,7 +134,8 @@ class SummaryWindow : public vcl::Form {
 
  private:
   bool event(QEvent* event) override;
-  // Shift+Enter in the grid and Shift with a double click on a cell.
+  // Shift+Enter in the grid, Shift with a double click on a cell, the
+  // cell's menu.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -147,6 +153,9 @@ class SummaryWindow : public vcl::Form {
   // confirmed" with a set.
   std::string CountsText(const SummaryCell& cell, AwardKind kind) const;
   int LegendHeight() const;
+  // Pops the menu up for grid cell (col, row) at `global`; false (nothing
+  // shown) without a set or beyond the table.
+  bool ShowCellMenu(int32_t col, int32_t row, const QPoint& global);
   void PlaceControls();
 
   Controls controls_{};
@@ -154,11 +163,12 @@ class SummaryWindow : public vcl::Form {
   ContactListWindow* contact_list_;
   AwardSummary summary_;
   AwardKind kind_ = AwardKind::kStation;
-  uint16_t confirmations_ = 0;       // the boxes' set; the table counts it
-  std::string counted_files_;        // OpenFiles() at the last count
-  bool own_size_ = false;            // stored, or fitted to a table once
-  QSize fitted_size_;                // the size the last fit gave (none: never fitted)
-  bool shift_double_click_ = false;  // the double click being handled came with Shift
+  uint16_t confirmations_ = 0;           // the boxes' set; the table counts it
+  std::string counted_files_;            // OpenFiles() at the last count
+  bool own_size_ = false;                // stored, or fitted to a table once
+  QSize fitted_size_;                    // the size the last fit gave (none: never fitted)
+  bool shift_double_click_ = false;      // the double click being handled came with Shift
+  int32_t menu_col_ = 0, menu_row_ = 0;  // the cell the menu was popped up for
 };
 
 #endif  // PEMRICK_WINDOWS_SUMMARY_WINDOW_H_

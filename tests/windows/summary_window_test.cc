@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -518,6 +520,51 @@ TEST_P(ConfirmedOpenTest, ShiftListsTheConfirmedContacts) {
       EXPECT_TRUE(seam.shown.empty());
     }
   }
+}
+
+// The cell's menu (the right button, the menu key) offers both lists; it
+// is there only with a set.
+TEST_F(SummaryWindowTest, CellMenuOpensEitherList) {
+  StartOnTheLog();
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  vcl::DrawGrid& grid = *w.controls().grid;
+  QMenu& menu = *w.controls().cellMenu;
+  ASSERT_EQ(menu.actions().size(), 2);
+  EXPECT_EQ(menu.actions()[0]->text(), QString::fromUtf8("交信の一覧(&W)"));
+  EXPECT_EQ(menu.actions()[1]->text(), QString::fromUtf8("確認済みの交信の一覧(&C)"));
+  const auto [col, row] = Cell(w.Table(), "7 MHz", "CW");
+  const QPoint at = grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
+  auto right_click = [&] {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &event);
+  };
+  right_click();
+  EXPECT_FALSE(menu.isVisible());  // no set: no menu
+  EXPECT_EQ(grid.Row(), 1);
+
+  w.SetConfirmations(kLotwConfirmation);
+  grid.setCurrentIndex(grid.model()->index(1, 1));  // elsewhere: the click names the cell
+  for (const auto& [key, records] :
+       {std::pair{Qt::Key_C, Records{6}}, std::pair{Qt::Key_W, Records{1, 6, 9}}}) {
+    ContactList().Close();
+    right_click();
+    ASSERT_TRUE(vcl::WaitUntil([&] { return menu.isVisible(); }));
+    EXPECT_EQ(grid.Col(), col);
+    EXPECT_EQ(grid.Row(), row);
+    QTest::keyClick(&menu, key);
+    ASSERT_TRUE(vcl::WaitUntil([&] { return ContactList().Visible(); }));
+    EXPECT_EQ(ContactList().Records(), records);
+  }
+  // The menu key: the current cell's menu.
+  ContactList().Close();
+  grid.setCurrentIndex(grid.model()->index(3, 3));  // the corner
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), grid.mapToGlobal(QPoint(0, 0)));
+  QApplication::sendEvent(&grid, &key);
+  ASSERT_TRUE(vcl::WaitUntil([&] { return menu.isVisible(); }));
+  QTest::keyClick(&menu, Qt::Key_C);
+  ASSERT_TRUE(vcl::WaitUntil([&] { return ContactList().Visible(); }));
+  EXPECT_EQ(ContactList().Records(), (Records{2, 6}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 # Shift+Enter and Shift with a double click open a cell's confirmed
 # contacts, Enter all of them.  The log, by hand: 7 MHz CW holds four
 # contacts with listed users, one confirmed by LoTW, one by a card and one
-# by eQSL.
+# by eQSL; 14 MHz SSB one, confirmed by LoTW.
 #   x11_summary_test.sh BIN_DIR SCREENSHOT_DIR
 set -euo pipefail
 BIN=$1
@@ -86,6 +86,14 @@ expect_list 2 "LoTW or eQSL, Shift with a double click on 7 MHz CW" x11_summary_
 xdotool windowactivate --sync "$SUM" 2>/dev/null || xdotool windowfocus --sync "$SUM"
 xdotool key Return
 expect_list 4 "Enter on 7 MHz CW"
+
+# The cell's menu: the right button on 14 MHz SSB, then its confirmed list.
+xdotool windowactivate --sync "$SUM" 2>/dev/null || xdotool windowfocus --sync "$SUM"
+xdotool mousemove --window "$SUM" 150 129 click 3
+sleep 0.5
+import -window root "$SHOTS/x11_summary_cell_menu.png"
+xdotool key c
+expect_list 1 "the menu's confirmed list on 14 MHz SSB"
 
 xdotool windowfocus --sync "$WIN" key alt+x
 for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
