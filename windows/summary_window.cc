@@ -363,7 +363,7 @@ CellState SummaryWindow::StateAt(int32_t col, int32_t row) const {
 SummaryWindow::StateColours SummaryWindow::ColoursOf(CellState state) {
   // Okabe and Ito's colours for every eye; the light grey for nothing is
   // no colour at all.  Black on the grey and the orange, white on the blue:
-  // each pair well above a contrast of 4.5 to 1.
+  // each pair above a contrast of 4.5 to 1.
   switch (state) {
     case CellState::kNotWorked:
       return {QColor(0xEB, 0xEB, 0xEB), QColor(Qt::black)};
@@ -423,16 +423,11 @@ void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, 
       const QModelIndex current = sender.currentIndex();
       if (current.isValid() && current.column() == col - 1 && current.row() == row - 1) {
         painter.save();
-        painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::NoBrush);
-        const QRect outer = cell;
-        for (int i = 0; i < kCurrentFrame; ++i) {
-          painter.setPen(QPen(Qt::black, 1));
-          painter.drawRect(outer.adjusted(i, i, -1 - i, -1 - i));
+        for (int i = 0; i <= kCurrentFrame; ++i) {
+          painter.setPen(QPen(i < kCurrentFrame ? Qt::black : Qt::white, 1));
+          painter.drawRect(cell.adjusted(i, i, -1 - i, -1 - i));
         }
-        painter.setPen(QPen(Qt::white, 1));
-        painter.drawRect(
-            outer.adjusted(kCurrentFrame, kCurrentFrame, -1 - kCurrentFrame, -1 - kCurrentFrame));
         painter.restore();
       }
       sender.Canvas().text_color = colours.text;
@@ -516,7 +511,7 @@ bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (menu->reason() == QContextMenuEvent::Mouse && watched == grid.viewport()) {
       index = grid.indexAt(menu->pos());
       at = menu->globalPos();
-      if (index.isValid() && confirmations_ != 0) grid.setCurrentIndex(index);
+      if (index.isValid() && summary_.Confirmations != 0) grid.setCurrentIndex(index);
     }
     if (index.isValid() && ShowCellMenu(index.column() + 1, index.row() + 1, at)) return true;
   }
