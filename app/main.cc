@@ -5,7 +5,25 @@
 #include "app/program.h"
 #include "port/files.h"
 
+namespace {
+
+QtMessageHandler qt_handler = nullptr;
+
+// Qt's messages as Qt writes them, but for the note that XDG_RUNTIME_DIR is
+// unset: Qt then uses a folder of its own, which is all the program needs,
+// and a start from a terminal should not print anything.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg &&
+      text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+    return;
+  }
+  qt_handler(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  qt_handler = qInstallMessageHandler(QuietQtMessages);
   QApplication qt(argc, argv);
   std::string native = QCoreApplication::applicationFilePath().toStdString();
   std::string exe_name;

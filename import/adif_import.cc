@@ -124,7 +124,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
       std::string text =
           Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>");
       if (result->skipped_damaged <= options.warnings_per_kind) {
-        result->damaged_places.push_back(text);
+        result->damaged_places.push_back(DamagedPlace{e.line, e.to_end});
       }
       warnings.Add(kDamagedWarning, text);
       continue;
@@ -151,6 +151,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     }
     s = writer->Add(out);
     if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
+    if (uint32_t cut = writer->last_cut(); cut != 0) result->cut_fields.Note(cut, out);
     ++result->imported;
   }
   const ParseError stopped = *error;  // the reader's, before it is stopped

@@ -23,8 +23,9 @@ struct AdifImportResult {
   int64_t lengths_in_characters = 0;    // values whose length counted characters
   int64_t cut_at_character = 0;         // byte counts ending inside a character
   int64_t records_cut = 0;              // records the writer had to shorten
-  // The warnings of the first damaged records (as many as are printed).
-  std::vector<std::string> damaged_places;
+  CutFields cut_fields;                 // which fields it shortened
+  // The first damaged records (as many as are printed).
+  std::vector<DamagedPlace> damaged_places;
   FailureInfo failure;  // why nothing was written, when the import failed
 
   // One line: records read, imported, skipped and why, and the warnings.

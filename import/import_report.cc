@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "logaccess/count_text.h"
+#include "logaccess/qso_columns.h"
 #include "port/cp932.h"
 
 namespace importer {
@@ -46,8 +47,32 @@ bool ImportCounts::Clean() const {
          unmappable == 0 && controls == 0;
 }
 
+void CutFields::Note(uint32_t cut, const zarnel50::LogRecord& record) {
+  const std::string_view values[zarnel50::kLogFieldCount] = {
+      record.call, record.date, record.time,     record.code,    record.grid_loc,
+      record.qsl,  record.his,  record.my,       record.freq,    record.mode,
+      record.name, record.qth,  record.remarks1, record.remarks2};
+  for (int f = 0; f < zarnel50::kLogFieldCount; ++f) {
+    if ((cut & (1u << f)) == 0) continue;
+    if (records_[f]++ == 0) {
+      // A long text is shown by its start: the message names the field.
+      constexpr size_t kShown = 40;
+      std::string_view v = values[f];
+      const size_t n = port::Cp932PrefixLength(v, kShown);
+      examples_[f] = port::Cp932ToUtf8(v.substr(0, n)) + (n < v.size() ? "…" : "");
+    }
+  }
+}
+
+const char* LogFieldTitle(int field) {
+  // The contact list's column of each zarnel50::LogField, in its order.
+  static constexpr int kColumn[zarnel50::kLogFieldCount] = {1, 2, 3, 8,  9,  10, 4,
+                                                            5, 6, 7, 11, 12, 13, 14};
+  return field >= 0 && field < zarnel50::kLogFieldCount ? kQsoColumnTitles[kColumn[field]] : "";
+}
+
 std::string JapaneseSummary(const std::string& name, bool user_list, const ImportCounts& counts,
-                            const std::string& summary, const std::vector<std::string>& details) {
+                            const std::vector<DamagedPlace>& damaged) {
   const std::string unit = user_list ? "行" : "件";
   const std::string what = user_list ? "行" : "交信記録";
   std::string s = "「" + name + "」を取り込みました。" + Grouped(counts.read) + " " + unit +
@@ -57,18 +82,36 @@ std::string JapaneseSummary(const std::string& name, bool user_list, const Impor
     if (n > 0) s += "・" + text + ": " + Grouped(n) + " " + unit + "\n";
   };
   line(counts.without_call, "コールサインのない" + what + "（取り込んでいません）");
-  line(counts.damaged, "壊れた" + what + "（取り込んでいません。場所は詳細に）");
+  line(counts.damaged, "壊れた" + what + "（取り込んでいません。場所は下に）");
   line(counts.cut_to_fit, "長すぎて切り詰めた" + what);
+  for (int f = 0; f < zarnel50::kLogFieldCount; ++f) {
+    const int64_t n = counts.cut_fields.records(f);
+    if (n == 0) continue;
+    s += "　　" + std::string(LogFieldTitle(f)) + ": " + Grouped(n) + " " + unit + "（例:「" +
+         counts.cut_fields.example(f) + "」）\n";
+  }
   line(counts.cut_at_character, "長さが文字の途中で終わり、文字の区切りまでにした値");
   line(counts.unmappable, "CP932 にない文字を「?」にした" + what);
   line(counts.controls, "改行などの制御文字を空白にした" + what);
-  s += "\n詳細:\n" + summary;
-  for (const std::string& d : details) s += "\n" + d;
+  if (!damaged.empty()) {
+    s += "\n壊れた" + what + "の場所:\n";
+    for (const DamagedPlace& d : damaged) {
+      std::string where = d.line > 0 ? Grouped(d.line) + " 行目" : "場所不明";
+      s += "・" + where +
+           (d.to_end ? "（ファイルの終わりで切れています。取り込んでいません）"
+                     : "（次の記録まで読み飛ばしました）") +
+           "\n";
+    }
+    if (counts.damaged > static_cast<int64_t>(damaged.size())) {
+      s += "ほか " + Grouped(counts.damaged - static_cast<int64_t>(damaged.size())) + " " + unit +
+           "\n";
+    }
+  }
+  while (!s.empty() && s.back() == '\n') s.pop_back();
   return s;
 }
 
-std::string JapaneseFailure(const std::string& name, bool user_list, const FailureInfo& failure,
-                            const std::string& detail) {
+std::string JapaneseFailure(const std::string& name, bool user_list, const FailureInfo& failure) {
   // A logger may still be writing its export; the operator can wait and
   // open it again.
   const std::string again = "ロガーが書き出し終えてから、もう一度開いてください。";
@@ -110,7 +153,7 @@ std::string JapaneseFailure(const std::string& name, bool user_list, const Failu
     case ImportFailure::kCancelled:
       break;
   }
-  return "「" + name + "」を取り込めませんでした。" + why + "\n\n詳細:\n" + detail;
+  return "「" + name + "」を取り込めませんでした。" + why;
 }
 
 zarnel50::Status CancelledStatus(const std::string& in_path, FailureInfo* failure) {

@@ -3,6 +3,7 @@
 #ifndef PEMRICK_IMPORT_IMPORT_REPORT_H_
 #define PEMRICK_IMPORT_IMPORT_REPORT_H_
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,32 @@ inline zarnel50::Status Failing(FailureInfo* info, ImportFailure kind, zarnel50:
 // *failure set to say so.
 zarnel50::Status CancelledStatus(const std::string& in_path, FailureInfo* failure);
 
+// The fields a log writer cut to fit, field by field: how many records had
+// each cut, and the first such value as the import handed it over.
+class CutFields {
+ public:
+  // Notes the fields of `record` that the writer's last Add cut
+  // (zarnel50::LogField bits).
+  void Note(uint32_t cut, const zarnel50::LogRecord& record);
+  int64_t records(int field) const { return records_[field]; }
+  // UTF-8; empty while no record had the field cut.
+  const std::string& example(int field) const { return examples_[field]; }
+
+ private:
+  std::array<int64_t, zarnel50::kLogFieldCount> records_{};
+  std::array<std::string, zarnel50::kLogFieldCount> examples_;
+};
+
+// The title of a log field's column in the contact list (UTF-8), by the
+// field's bit number in zarnel50::LogField.
+const char* LogFieldTitle(int field);
+
+// Where a damaged record lay, for the program's message.
+struct DamagedPlace {
+  int64_t line = 0;     // 1-based; 0 when unknown
+  bool to_end = false;  // cut short by the file's end
+};
+
 // What an import read, skipped and changed, for the program's message.
 struct ImportCounts {
   int64_t read = 0;              // records (rows of a roster) read
@@ -88,23 +115,23 @@ struct ImportCounts {
   int64_t cut_at_character = 0;  // values whose length ended inside a character
   int64_t unmappable = 0;        // records with characters CP932 lacks ('?')
   int64_t controls = 0;          // records with control characters (blanks)
+  CutFields cut_fields;          // which fields cut_to_fit cut (logs)
 
   // Nothing was skipped or changed.
   bool Clean() const;
 };
 
 // The Japanese message after an import that skipped or changed anything:
-// one line per kind with its count, then, under "詳細", `summary` (znlog's
-// summary line) and `details` (the warnings that name damaged records).
-// `name` is the export's file name; user lists count rows, logs records.
+// one line per kind with its count, the fields cut by their column titles
+// with an example each, and the lines of the first damaged records
+// (`damaged`).  `name` is the export's file name; user lists count rows,
+// logs records.  (znlog's English summary line is for the command line.)
 std::string JapaneseSummary(const std::string& name, bool user_list, const ImportCounts& counts,
-                            const std::string& summary, const std::vector<std::string>& details);
+                            const std::vector<DamagedPlace>& damaged);
 
 // The Japanese message after an import that wrote nothing: that `name`
-// was not imported and why, in words the operator can act on, then under
-// "詳細" the status as znlog words it (`detail`).
-std::string JapaneseFailure(const std::string& name, bool user_list, const FailureInfo& failure,
-                            const std::string& detail);
+// was not imported and why, in words the operator can act on.
+std::string JapaneseFailure(const std::string& name, bool user_list, const FailureInfo& failure);
 
 // "IN:LINE: byte offset N: what" (the parts known).
 std::string Locate(const std::string& path, const ParseError& error);

@@ -29,7 +29,7 @@ namespace {
 
 // Raised whenever a change of the importers changes what a copy holds (the
 // SSB fold, say): copies noted with another version are imported again.
-constexpr int kImportVersion = 1;
+constexpr int kImportVersion = 2;
 
 constexpr size_t kBlock = 64 * 1024;  // hashed at each end of the export
 constexpr char kStampName[] = "source.stamp";
@@ -43,6 +43,7 @@ ImportCounts CsvCounts(const CsvResult& r) {
   c.imported = r.imported;
   c.without_call = r.skipped_no_call;
   c.cut_to_fit = r.records_cut;
+  if constexpr (requires { r.cut_fields; }) c.cut_fields = r.cut_fields;
   c.unmappable = r.unmappable;
   c.controls = r.controls;
   return c;
@@ -277,7 +278,7 @@ ImportOutcome Failed(ImportOutcome o, const std::string& name, bool users,
                      const FailureInfo& failure, const std::string& error) {
   o.state = ImportState::kFailed;
   o.error = error;
-  o.message = JapaneseFailure(name, users, failure, error);
+  o.message = JapaneseFailure(name, users, failure);
   return o;
 }
 
@@ -371,7 +372,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   options.replace_existing = true;
   options.progress = request.progress;
   options.cancel = request.cancel;
-  std::vector<std::string> damaged;
+  std::vector<DamagedPlace> damaged;
   options.warn = [&o](const std::string& text) { o.warnings.push_back(text); };
 
   ImportCounts& c = o.counts;
@@ -383,6 +384,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     c.without_call = r.skipped_no_call;
     c.damaged = r.skipped_damaged;
     c.cut_to_fit = r.records_cut;
+    c.cut_fields = r.cut_fields;
     c.cut_at_character = r.cut_at_character;
     c.unmappable = r.issues[4];
     c.controls = r.issues[5];
@@ -418,7 +420,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   WriteStamp(stamp, now);
   o.state = ImportState::kImported;
   if (!c.Clean()) {
-    o.message = JapaneseSummary(name, users, c, o.summary, damaged);
+    o.message = JapaneseSummary(name, users, c, damaged);
   }
   return o;
 }

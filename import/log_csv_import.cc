@@ -201,6 +201,7 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
     record.flags = FlagsOf(cells[kColFlags]);
     s = writer->Add(record);
     if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
+    if (uint32_t cut = writer->last_cut(); cut != 0) result->cut_fields.Note(cut, record);
     ++result->imported;
   }
   // Cut short or written again beneath the reading: the records are not one file's.

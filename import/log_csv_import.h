@@ -42,7 +42,8 @@ struct LogCsvImportResult {
   int64_t unmappable = 0;  // records with characters CP932 lacks
   int64_t controls = 0;    // records with control characters (quoted line breaks)
   int64_t records_cut = 0;
-  FailureInfo failure;  // why nothing was written, when the import failed
+  CutFields cut_fields;  // which fields the writer shortened
+  FailureInfo failure;   // why nothing was written, when the import failed
 
   std::string Summary(const std::string& in_path) const;
 };

@@ -59,8 +59,16 @@ bool IsSidebandOfSsb(const AdifRecord& in) {
     }
     return true;
   };
-  return is(in[kMode], "SSB") && (is(in[kSubmode], "USB") || is(in[kSubmode], "LSB"));
+  const bool sideband_submode = is(in[kSubmode], "USB") || is(in[kSubmode], "LSB");
+  // Older loggers (ADIF 2) write the sideband as the mode, with no submode.
+  const bool sideband_mode =
+      TrimBlanks(in[kSubmode]).empty() && (is(in[kMode], "USB") || is(in[kMode], "LSB"));
+  return (is(in[kMode], "SSB") && sideband_submode) || sideband_mode;
 }
+
+// The widths of the log's fixed fields that ADIF fields may overflow.
+constexpr size_t kCodeWidth = 6;
+constexpr size_t kGridWidth = 6;
 
 }  // namespace
 
@@ -191,10 +199,23 @@ uint32_t QsoMapper::Map(const AdifRecord& in, zarnel50::LogRecord* out) {
     if (out->freq.empty()) issues |= kIssueNoFreq;
   }
 
-  AdifField mode = TrimBlanks(in[kSubmode]).empty() || IsSidebandOfSsb(in) ? kMode : kSubmode;
-  out->mode = UpperCase(Store(mode, in[mode], kSMode, &issues), kSMode);
-  out->code = Store(kCnty, in[kCnty], kSCode, &issues);
-  out->grid_loc = Store(kGridsquare, in[kGridsquare], kSGrid, &issues);
+  if (IsSidebandOfSsb(in)) {
+    out->mode = "SSB";
+  } else {
+    AdifField mode = TrimBlanks(in[kSubmode]).empty() ? kMode : kSubmode;
+    out->mode = UpperCase(Store(mode, in[mode], kSMode, &issues), kSMode);
+  }
+  // A county too long for the code field (a US county, "MO,MACON") is a
+  // place: it goes with the QTH below.  Japanese city and county codes fit.
+  std::string_view county = Store(kCnty, in[kCnty], kSCode, &issues);
+  if (county.size() <= kCodeWidth) {
+    out->code = county;
+    county = {};
+  }
+  // A locator finer than the subsquare is kept to its subsquare ("PM95vq12"
+  // to "PM95vq"), itself a locator, which is what the field holds.
+  std::string_view grid = Store(kGridsquare, in[kGridsquare], kSGrid, &issues);
+  out->grid_loc = grid.substr(0, port::Cp932PrefixLength(grid, kGridWidth));
 
   std::string_view sent = in[kQslSent], rcvd = in[kQslRcvd];
   if (!TrimBlanks(sent).empty() || !TrimBlanks(rcvd).empty()) {
@@ -217,6 +238,17 @@ uint32_t QsoMapper::Map(const AdifRecord& in, zarnel50::LogRecord* out) {
   };
   out->name = text(kName, kNameIntl, kSName);
   out->qth = text(kQth, kQthIntl, kSQth);
+  if (!county.empty()) {
+    if (out->qth.empty()) {
+      out->qth = county;
+    } else {
+      qth_county_.assign(out->qth);
+      qth_county_ += " (";
+      qth_county_ += county;
+      qth_county_ += ")";
+      out->qth = qth_county_;
+    }
+  }
   out->remarks1 = text(kComment, kCommentIntl, kSRemarks1);
   out->remarks2 = text(kNotes, kNotesIntl, kSRemarks2);
   return issues;

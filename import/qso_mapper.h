@@ -4,13 +4,13 @@
 // "HH:MM" (UTC, as ADIF has it); RST_SENT the "His" text and RST_RCVD "My";
 // FREQ Freq as written, or without it the band's usual name in MHz from BAND
 // ("20m" gives "14"); SUBMODE, else MODE, Mode (upper case), except that
-// MODE SSB with SUBMODE USB or LSB stays "SSB"; CNTY Code;
-// GRIDSQUARE GridLoc; QSL_SENT and QSL_RCVD Qsl as "S/R" (each the ADIF
-// letter, '-' when absent; empty when both are); NAME, QTH, COMMENT and NOTES
-// Name, Qth, Remarks1 and Remarks2 (their _INTL forms when the plain field is
-// absent).  Flag bits: 3 "D" a card went direct (QSL_SENT_VIA or QSL_RCVD_VIA
-// "D"), 4 "C" card received (QSL_RCVD "Y"), 5 "1" confirmed on LoTW
-// (LOTW_QSL_RCVD "Y"), 6 "2" confirmed on eQSL (EQSL_QSL_RCVD "Y").
+// MODE SSB with SUBMODE USB or LSB, and MODE USB or LSB without a SUBMODE,
+// give "SSB"; CNTY Code when it fits its 6 bytes, else after the QTH in
+// Qth ("QTH (CNTY)"); GRIDSQUARE GridLoc, to its subsquare (6 characters); QSL_SENT and QSL_RCVD
+// Qsl as "S/R" (each the ADIF letter, '-' when absent; empty when both are); NAME, QTH, COMMENT and
+// NOTES Name, Qth, Remarks1 and Remarks2 (their _INTL forms when the plain field is absent).  Flag
+// bits: 3 "D" a card went direct (QSL_SENT_VIA or QSL_RCVD_VIA "D"), 4 "C" card received (QSL_RCVD
+// "Y"), 5 "1" confirmed on LoTW (LOTW_QSL_RCVD "Y"), 6 "2" confirmed on eQSL (EQSL_QSL_RCVD "Y").
 #ifndef PEMRICK_IMPORT_QSO_MAPPER_H_
 #define PEMRICK_IMPORT_QSO_MAPPER_H_
 
@@ -96,6 +96,7 @@ class QsoMapper {
   char date_[8];
   char time_[5];
   char qsl_[3];
+  std::string qth_county_;  // "QTH (CNTY)"
 };
 
 }  // namespace importer

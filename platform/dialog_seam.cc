@@ -9,9 +9,12 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -21,6 +24,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -34,6 +38,10 @@
 
 namespace vcl {
 namespace {
+
+// Beside a caption, a title bar holds the window's icon, its buttons and
+// margins.
+constexpr int kTitleBarRoom = 120;
 
 QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -63,7 +71,8 @@ void WidenDetailColumns(QFileDialog& fd) {
   const QDateTime widest(QDate(2000, 12, 28), QTime(23, 59, 59));
   int size = fm.horizontalAdvance(QStringLiteral("1,023.99 KiB"));
   int date = 0;
-  for (const QLocale& l : {QLocale(), QLocale::system()}) {
+  for (const QLocale& l :
+       {QLocale(), QLocale::system(), QLocale(QLocale::Japanese, QLocale::Japan)}) {
     date = std::max(date, fm.horizontalAdvance(l.toString(widest, QLocale::ShortFormat)));
   }
   int type = fm.horizontalAdvance(QFileDialog::tr("File Folder"));
@@ -85,6 +94,48 @@ void WidenDetailColumns(QFileDialog& fd) {
   const int beside = fd.sizeHint().width() - tree->sizeHint().width();
   fd.resize(std::max(fd.sizeHint().width(), columns + std::max(beside, 0) + pad), fd.height());
 }
+
+// A message box is as wide as its text and buttons need; its caption may
+// need more.  The box is widened for the caption as a title bar draws it
+// (its font in bold, a little larger than the window's), beside the
+// window's icon and close button.
+void WidenForCaption(QMessageBox& box) {
+  QFont title = QApplication::font("QMdiSubWindowTitleBar");
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() * 1.2);
+  const int needed = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+  // QMessageBox sizes itself from its layout, which it makes anew when its
+  // icon or buttons change: once they are set, a spacer as wide as the
+  // caption needs holds it open.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
+// The file list as a Japanese operator reads it: the dates of the files in
+// the form of the desktop's own dialogs ("2027/01/02 9:41"), whatever locale
+// the system names.
+class JapaneseDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == kDateColumn) {
+      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+        const QDateTime modified = files->lastModified(mapToSource(index));
+        if (modified.isValid()) {
+          return QLocale(QLocale::Japanese, QLocale::Japan)
+              .toString(modified, QLocale::ShortFormat);
+        }
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kDateColumn = 3;  // QFileSystemModel's "Date Modified"
+};
 
 // The progress dialog: a text, a bar and a cancel button.  Esc and the
 // window's close box cancel as the button does; the box stays until the work
@@ -168,6 +219,10 @@ class RealDialogSeam : public DialogSeam {
  public:
   MsgResult ShowMessage(const MessageRequest& request) override {
     QMessageBox box(QApplication::activeWindow());
+    // A title and a close button, as a message box has: no minimise or
+    // maximise buttons, which take room from the caption as well.
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     box.setWindowTitle(ToQt(request.caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(ToQt(request.text));
@@ -193,12 +248,14 @@ class RealDialogSeam : public DialogSeam {
       QPushButton* no = box.addButton(FromUtf8("いいえ(&N)"), QMessageBox::NoRole);
       box.setDefaultButton(yes);
       box.setEscapeButton(no);
+      WidenForCaption(box);
       box.exec();
       return box.clickedButton() == yes ? MsgResult::kYes : MsgResult::kNo;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    WidenForCaption(box);
     box.exec();
     return MsgResult::kOk;
   }
@@ -208,6 +265,7 @@ class RealDialogSeam : public DialogSeam {
     fd.setOption(QFileDialog::DontUseNativeDialog);
     fd.setOption(QFileDialog::HideNameFilterDetails);
     fd.setAcceptMode(QFileDialog::AcceptOpen);
+    fd.setProxyModel(new JapaneseDates(&fd));
     fd.setFileMode(dialog.FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     QStringList filters;
     for (const auto& [description, pattern] : dialog.FilterEntries()) {

@@ -17,6 +17,11 @@ QFont ToQFont(const Font& font) {
   f.setItalic(font.italic);
   f.setUnderline(font.underline);
   f.setStyleStrategy(QFont::PreferAntialias);
+  // FixedSys is a bitmap face, crisp at its one size.  Its stand-in, drawn
+  // with the outlines' own light hinting, smears the small punctuation at
+  // 12 pixels, so that "7.025" reads "7,025"; hinted fully, a period is a
+  // square dot and a comma keeps its tail.
+  if (font.face == port::kFaceFixedSys) f.setHintingPreference(QFont::PreferFullHinting);
   return f;
 }
 

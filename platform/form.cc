@@ -2,8 +2,10 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 
@@ -15,12 +17,68 @@ namespace vcl {
 
 Form::Form(std::string name) : QWidget(nullptr), name_(std::move(name)) {
   setObjectName(QString::fromStdString(name_));
+  center_check_.setInterval(kCenterCheckMs);
+  QObject::connect(&center_check_, &QTimer::timeout, this, [this] { CheckCentering(); });
   SetBorderStyle(BorderStyle::kDialog);
   SetFormFont(font_);
 }
 
 Form::~Form() {
   if (modal_loop_ != nullptr) modal_loop_->exit(0);
+}
+
+bool PlatformPlacesWindows() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+int Form::Left() const { return PlatformPlacesWindows() ? x() : placed_.x(); }
+
+int Form::Top() const { return PlatformPlacesWindows() ? y() : placed_.y(); }
+
+void Form::SetLeft(int left) {
+  placed_.setX(left);
+  move(left, PlatformPlacesWindows() ? y() : placed_.y());
+}
+
+void Form::SetTop(int top) {
+  placed_.setY(top);
+  move(PlatformPlacesWindows() ? x() : placed_.x(), top);
+}
+
+void Form::CenterOnScreen() {
+  QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (s == nullptr) return;
+  const QRect area = s->geometry();
+  const QSize outer = frameGeometry().size();
+  const QPoint target(area.x() + (area.width() - outer.width()) / 2,
+                      area.y() + (area.height() - outer.height()) / 2);
+  if (frameGeometry().topLeft() != target) move(target);
+  placed_ = target;
+  // Before the window is on the screen its frame reads as none or as the
+  // window system's guess, which the frame it gets may differ from: the
+  // window is centred again whenever its frame turns out otherwise.
+  centered_margins_ = FrameMargins();
+  centered_ = true;
+  // The window manager tells the frame it gave without an event that
+  // reaches the window: its margins are looked at for a while after.
+  if (!center_check_.isActive()) {
+    center_checks_ = 0;
+    center_check_.start();
+  }
+}
+
+void Form::CheckCentering() {
+  if (!centered_ || !isVisible() || ++center_checks_ > kCenterChecks) {
+    center_check_.stop();
+    return;
+  }
+  if (FrameMargins() != centered_margins_) CenterOnScreen();
+}
+
+QMargins Form::FrameMargins() const {
+  const QRect outer = frameGeometry(), inner = geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
 void Form::SetCaption(std::string_view cp932) {
@@ -91,6 +149,7 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
   // overflow otherwise.  Every other value is applied as it is.
   auto within = [](int v) { return std::clamp(v, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
   move(within(left), within(top));
+  placed_ = QPoint(within(left), within(top));
   outer_size_ = QSize(within(width), within(height));
   outer_pending_ = true;
   FitToOuterSize();
@@ -106,7 +165,9 @@ void Form::FitToOuterSize() {
 }
 
 void Form::FitToOuterSizeOnceFramed() {
-  if (outer_pending_ && frameGeometry().size() != size()) FitToOuterSize();
+  const bool framed = frameGeometry().size() != size();
+  if (outer_pending_ && framed) FitToOuterSize();
+  if (centered_ && isVisible() && FrameMargins() != centered_margins_) CenterOnScreen();
 }
 
 void Form::resizeEvent(QResizeEvent* event) {
@@ -130,6 +191,7 @@ void Form::showEvent(QShowEvent* event) {
 
 void Form::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
+  centered_ = false;
   if (!event->spontaneous() && modal_loop_ != nullptr) modal_loop_->exit(0);
 }
 

@@ -6,7 +6,9 @@
 #ifndef PEMRICK_PLATFORM_FORM_H_
 #define PEMRICK_PLATFORM_FORM_H_
 
+#include <QMargins>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -45,11 +47,13 @@ class Form : public QWidget {
   int ClientWidth() const { return width(); }
   int ClientHeight() const { return height(); }
 
-  // Position of the window's outer edge on the screen.
-  int Left() const { return x(); }
-  int Top() const { return y(); }
-  void SetLeft(int left) { move(left, y()); }
-  void SetTop(int top) { move(x(), top); }
+  // Position of the window's outer edge on the screen.  Where the window
+  // system gives windows no position of their own (Wayland, which places
+  // them itself and tells no client where), the position last set.
+  int Left() const;
+  int Top() const;
+  void SetLeft(int left);
+  void SetTop(int top);
 
   // The window's size with its frame (what the settings keep).
   int OuterWidth() const { return frameGeometry().width(); }
@@ -58,6 +62,10 @@ class Form : public QWidget {
   // Until the window system has told the frame's size, the size asked for
   // is kept, and the client area is fitted to it once the frame is known.
   void SetOuterBounds(int left, int top, int width, int height);
+  // Centres the window, frame included, on its screen; when the frame is
+  // not known yet, again once the window system has told it, so that the
+  // window stands in the same place at every showing.
+  void CenterOnScreen();
 
   // The window font; controls without their own font take it.
   void SetFormFont(const Font& font);
@@ -96,7 +104,23 @@ class Form : public QWidget {
   QEventLoop* modal_loop_ = nullptr;
   QSize outer_size_;
   bool outer_pending_ = false;
+  QMargins FrameMargins() const;
+  void CheckCentering();
+
+  // Shown centred (CenterOnScreen), with a frame of these margins; for a
+  // second after, the frame is checked every 50 ms.
+  bool centered_ = false;
+  QMargins centered_margins_;
+  static constexpr int kCenterCheckMs = 50;
+  static constexpr int kCenterChecks = 20;
+  QTimer center_check_;
+  int center_checks_ = 0;
+  QPoint placed_;  // the position last set
 };
+
+// False where the window system tells a window nothing of its position
+// (Wayland): there Qt reports where the contents lie within the frame.
+bool PlatformPlacesWindows();
 
 }  // namespace vcl
 

@@ -78,6 +78,11 @@ struct SummaryCell {
 struct AwardSummary {
   std::vector<SummaryBand> Bands;  // the rows
   std::vector<std::string> Modes;  // the columns: mode keys (CP932, 1 to 4 bytes), in byte order
+  // The columns' heads: each key's mode as the log writes it (query/mode_names.h).
+  std::vector<std::string> ModeNames;
+  const std::string& ModeName(size_t mode) const {
+    return mode < ModeNames.size() ? ModeNames[mode] : Modes[mode];
+  }
   // AnyBand() + 1 rows of AnyMode() + 1 cells, row after row.  Row AnyBand()
   // is the award in a mode on any band, column AnyMode() the award on a band
   // in any mode, and the last cell the award without a condition.  For the

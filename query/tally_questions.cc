@@ -7,6 +7,7 @@
 
 #include "logaccess/zn_ops.h"
 #include "query/key_walk.h"
+#include "query/mode_names.h"
 #include "query/questions.h"
 #include "query/summary_table.h"
 
@@ -102,6 +103,7 @@ class Tally final : public LogQuestions {
     if (!Summarize(confirmations & kAnyConfirmation, progress, &summary)) {
       return walk_->SummarizeAwards(confirmations, progress);
     }
+    summary.ModeNames = ModeNames(log_, summary.Modes);
     return summary;
   }
 

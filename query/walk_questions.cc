@@ -8,6 +8,7 @@
 #include "logaccess/zn_ops.h"
 #include "port/cp932.h"
 #include "query/key_walk.h"
+#include "query/mode_names.h"
 #include "query/questions.h"
 #include "query/summary_table.h"
 
@@ -92,6 +93,7 @@ class Walk final : public LogQuestions {
     }
     // Bands and modes that only stations off the list were worked on or in
     // still get their row and column.
+    ModeNameFinder names;
     for (int32_t n = 1;; ++n) {
       if (zn.ZNW_read(log_, n, ZN_READ_MODE) != 0) break;
       if (progress && n % kProgressStep == 0) {
@@ -100,10 +102,13 @@ class Walk final : public LogQuestions {
       const char* freq = OrEmpty(log_->Current.Freq);
       table.BandRow(zn.FreqPCheck(freq), freq);
       table.ModeColumn(log_->Current.Mode);
+      names.See(log_->Current.Mode);
       if (n == INT32_MAX) break;
     }
     if (progress) progress->SetPosition(maximum);
-    return table.Finish(confirmations);
+    AwardSummary summary = table.Finish(confirmations);
+    summary.ModeNames = names.NamesOf(summary.Modes);
+    return summary;
   }
 
   std::vector<MissingUser> FindMissingUsers(const Conditions& conditions,

@@ -13,6 +13,7 @@ PACKAGES=(
   desktop-file-utils
   lintian appstream man-db dpkg-dev fakeroot debhelper autopkgtest reuse
   cups cups-client cups-filters libcups2-dev openbox
+  weston qt6-wayland
   clang libclang-rt-14-dev clang-format
 )
 
@@ -30,7 +31,13 @@ fi
 
 echo "setup: installing ${missing[*]}"
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "${0##*/}: sudo is not installed: run this as root (su -), or install sudo (README)" >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -162,14 +162,7 @@ void CertificateWindow::ShowCertificate(const AwardCertificate& certificate) {
   ShowModal();
 }
 
-void CertificateWindow::CenterOnScreen() {
-  QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-  if (s == nullptr) return;
-  QRect area = s->geometry();
-  QSize outer = frameGeometry().size();
-  move(area.x() + (area.width() - outer.width()) / 2,
-       area.y() + (area.height() - outer.height()) / 2);
-}
+void CertificateWindow::CenterOnScreen() { vcl::Form::CenterOnScreen(); }
 
 void CertificateWindow::SetConditionLine(const std::string& condition) {
   // At its height unless that would pass the window's right edge: a long

@@ -209,6 +209,7 @@ void MainWindow::StartUp() {
       opened = file->path;
       break;
     }
+    if (!chosen) SayIfGone(path, t.user_list_missing);
     user_list_dialog_.InitialDir = port::DirectoryPart(path);
     if (!user_list_dialog_.Execute()) {
       App().Terminate();
@@ -230,6 +231,11 @@ void MainWindow::StartUp() {
   // 6. The log, asked for until one opens; an empty name is not tried.
   // Stored as the user list is.
   path = session_.ReadSetting(kConfig, "DataPath", "");
+  // The dialog starts where the operator's files are: in the folder of the
+  // log named last, else beside the roster the user list came from.
+  if (path.empty() && !user_list_source_.empty()) {
+    log_dialog_.InitialDir = port::DirectoryPart(user_list_source_);
+  }
   for (bool chosen = false;; chosen = true) {
     if (!path.empty()) {
       std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kLog);
@@ -241,6 +247,8 @@ void MainWindow::StartUp() {
         return;
       }
     }
+    if (!chosen) SayIfGone(path, t.log_missing);
+    if (!path.empty()) log_dialog_.InitialDir = port::DirectoryPart(path);
     if (!log_dialog_.Execute()) {
       Zn().User_close(&session_.UserListBlock);
       App().Terminate();
@@ -248,6 +256,12 @@ void MainWindow::StartUp() {
     }
     path = log_dialog_.FileName;
   }
+}
+
+void MainWindow::SayIfGone(const std::string& path, const std::string& what) {
+  if (path.empty() || port::FileExists(path)) return;
+  const MainTexts& t = Texts();
+  vcl::MessageBox(what + path + t.choose_another, t.title, vcl::MsgIcon::kInformation);
 }
 
 std::string MainWindow::UserListShown() const {

@@ -87,6 +87,9 @@ class MainWindow : public vcl::Form {
   std::string UserListShown() const;
   std::string LogShown() const;
   void ShowUserListStatus();
+  // Before the start-up asks for another file: says that the file the
+  // settings name (`path`, not empty) is gone, when it is.
+  void SayIfGone(const std::string& path, const std::string& what);
   // The call-sign box's text, upper-cased; false for an empty box, which
   // asks for nothing.
   bool TakeCallSign(std::string* call_sign) const;

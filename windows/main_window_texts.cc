@@ -28,12 +28,22 @@ const MainTexts& Texts() {
       .award2 = Sjis("アワード ２"),
       .quit = Sjis("終了(&X)"),
       .user_list_title = Sjis("ザーネル・ユーザーリストを開く"),
-      // After the library's own file, the operator's exports, which are
-      // imported into files of the program's own (windows/export_file.h).
-      .user_list_filter = Sjis("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr|CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"),
+      // First, selected when a dialog opens, every file the dialog can open:
+      // the library's own file and the operator's exports, which are
+      // imported into files of the program's own (windows/export_file.h);
+      // then each kind on its own.
+      .user_list_filter =
+          Sjis("開けるファイル (UserList.usr *.csv *.tsv *.txt)|UserList.usr;*.csv;*.tsv;*.txt|"
+               "ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr|CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"),
       .log_title = Sjis("QSOデータのオープン"),
-      .log_filter = Sjis("データを開く|*.mst|ADIF (*.adi;*.adif;*.adx)|*.adi;*.adif;*.adx|"
+      .log_filter = Sjis("開けるファイル (*.mst *.adi *.adif *.adx *.csv *.tsv *.txt)|"
+                         "*.mst;*.adi;*.adif;*.adx;*.csv;*.tsv;*.txt|"
+                         "データを開く|*.mst|ADIF (*.adi;*.adif;*.adx)|*.adi;*.adif;*.adx|"
                          "CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"),
+      .user_list_missing = Sjis("設定に記録されたユーザーリストが見つかりません。\n"),
+      .log_missing = Sjis("設定に記録されたQSOデータが見つかりません。\n"),
+      .choose_another =
+          Sjis("\n\n移動したか、名前を変えたかもしれません。次の画面で選び直してください。"),
   };
   return texts;
 }

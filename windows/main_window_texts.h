@@ -23,6 +23,9 @@ struct MainTexts {
   std::string confirmed;  // behind the names in the hints
   std::string open_log, user_list, printer_setup, list_view, help, award1, award2, quit;
   std::string user_list_title, user_list_filter, log_title, log_filter;
+  // A file the settings name that is gone: the first line before its path,
+  // and what follows the path.
+  std::string user_list_missing, log_missing, choose_another;
 };
 
 const MainTexts& Texts();

@@ -255,7 +255,7 @@ void SummaryWindow::FitGrid() {
   for (int32_t col = 1; col < cols; ++col) {
     const size_t m = static_cast<size_t>(col) - 1;
     int width =
-        width_of(m < summary_.AnyMode() ? summary_.Modes[m] : Texts().any_mode) + kHeaderPadding;
+        width_of(m < summary_.AnyMode() ? summary_.ModeName(m) : Texts().any_mode) + kHeaderPadding;
     for (size_t b = 0; b <= summary_.AnyBand(); ++b) {
       for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
         width = std::max(width, width_of(CountsText(summary_.At(b, m), kind)) + 2 * kNumberIndent);
@@ -399,7 +399,7 @@ std::string SummaryWindow::CellText(int32_t col, int32_t row) const {
   const size_t m = col > 0 ? static_cast<size_t>(col) - 1 : 0;
   if (b > summary_.AnyBand() || m > summary_.AnyMode()) return "";
   if (row == 0 && col == 0) return Texts().corner;
-  if (row == 0) return m < summary_.AnyMode() ? summary_.Modes[m] : Texts().any_mode;
+  if (row == 0) return m < summary_.AnyMode() ? summary_.ModeName(m) : Texts().any_mode;
   if (col == 0) return b < summary_.AnyBand() ? summary_.Bands[b].Name : Texts().any_band;
   return CountsText(summary_.At(b, m), kind_);
 }

@@ -31,14 +31,18 @@ TEST_F(AppTest, NoSettingsFileAsksForUserListThenLogAtOnce) {
   const auto& d1 = seam.shown[0];
   EXPECT_EQ(d1.name, "userListDialog");
   EXPECT_EQ(d1.title, S("ザーネル・ユーザーリストを開く"));
-  EXPECT_EQ(d1.filter, S("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr|CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"));
+  EXPECT_EQ(d1.filter,
+            S("開けるファイル (UserList.usr *.csv *.tsv *.txt)|UserList.usr;*.csv;*.tsv;*.txt|"
+              "ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr|CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"));
   EXPECT_EQ(d1.default_ext, "USR");
   EXPECT_EQ(d1.file_name, "UserList.usr");
   EXPECT_EQ(d1.initial_dir, "");
   const auto& d2 = seam.shown[1];
   EXPECT_EQ(d2.name, "logDialog");
   EXPECT_EQ(d2.title, S("QSOデータのオープン"));
-  EXPECT_EQ(d2.filter, S("データを開く|*.mst|ADIF (*.adi;*.adif;*.adx)|*.adi;*.adif;*.adx|"
+  EXPECT_EQ(d2.filter, S("開けるファイル (*.mst *.adi *.adif *.adx *.csv *.tsv *.txt)|"
+                         "*.mst;*.adi;*.adif;*.adx;*.csv;*.tsv;*.txt|"
+                         "データを開く|*.mst|ADIF (*.adi;*.adif;*.adx)|*.adi;*.adif;*.adx|"
                          "CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"));
   EXPECT_EQ(d2.default_ext, "MST");
   EXPECT_EQ(d2.file_name, "*.MST");
@@ -61,12 +65,49 @@ TEST_F(AppTest, UserListLoopStoresEveryChoiceAndStartsInItsFolder) {
   EXPECT_FALSE(program->application().Terminated());
   EXPECT_EQ(Calls().user_open.size(), 3u);
   ASSERT_EQ(seam.OpenDialogCount(), 2);
-  EXPECT_EQ(seam.shown[0].initial_dir, dir.File("gone"));
-  EXPECT_EQ(seam.shown[1].initial_dir, dir.File("lists/broken"));
-  EXPECT_EQ(seam.shown[1].file_name, broken);  // the file chosen last
+  // shown[0]: the message that the stored list is gone.
+  EXPECT_EQ(seam.shown[1].initial_dir, dir.File("gone"));
+  EXPECT_EQ(seam.shown[2].initial_dir, dir.File("lists/broken"));
+  EXPECT_EQ(seam.shown[2].file_name, broken);  // the file chosen last
   EXPECT_EQ(Setting("LogUser_U"), users);
   // Before each attempt the block is readied.
   EXPECT_EQ(TheSession().UserListBlock.AccessValue, ZN_ACCESS_VALUE);
+}
+
+TEST_F(AppTest, FilesTheSettingsNameThatAreGoneAreReportedOnceBeforeTheirDialogs) {
+  std::string users = MakeUserList(2, "lists");
+  std::string broken = dir.File("lists/broken/UserList.usr");
+  std::filesystem::create_directories(dir.File("lists/broken"));
+  TempDir::Write(broken, "not a user list");
+  std::string log = MakeLog(1);
+  std::filesystem::create_directories(dir.File("old"));
+  const std::string gone_users = dir.File("gone/UserList.usr");
+  const std::string gone_log = dir.File("old/my log.adi");
+  Settings(gone_users, gone_log);
+  seam.ChooseFile(broken);  // no message for a file chosen that does not open
+  seam.ChooseFile(users);
+  seam.ChooseFile(log);
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  std::vector<Kind> kinds;
+  for (const auto& s : seam.shown) kinds.push_back(s.kind);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::kMessage, Kind::kOpenDialog, Kind::kOpenDialog,
+                                      Kind::kMessage, Kind::kOpenDialog}));
+  auto messages = seam.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  const std::string after =
+      S("\n\n移動したか、名前を変えたかもしれません。次の画面で選び直してください。");
+  EXPECT_EQ(messages[0].text,
+            S("設定に記録されたユーザーリストが見つかりません。\n") + gone_users + after);
+  EXPECT_EQ(messages[1].text,
+            S("設定に記録されたQSOデータが見つかりません。\n") + gone_log + after);
+  for (const auto& m : messages) {
+    EXPECT_EQ(m.caption, S("ペムリック"));
+    EXPECT_EQ(m.icon, vcl::MsgIcon::kInformation);
+  }
+  // The log dialog starts in the folder of the log the settings named.
+  EXPECT_EQ(seam.shown[4].initial_dir, dir.File("old"));
+  EXPECT_EQ(Setting("DataPath"), log);
 }
 
 TEST_F(AppTest, CancelledUserListEndsProgramAndKeepsOtherKeys) {
@@ -103,7 +144,9 @@ TEST_F(AppTest, CancelledLogClosesUserListAndEndsProgram) {
   EXPECT_EQ(Calls().user_close, 1);
   EXPECT_EQ(Setting("DataPath"), broken);
   ASSERT_EQ(seam.OpenDialogCount(), 2);
-  EXPECT_EQ(seam.shown[1].file_name, broken);
+  // shown[0]: the message that the stored log is gone.
+  EXPECT_EQ(seam.shown[2].file_name, broken);
+  EXPECT_EQ(seam.shown[2].initial_dir, dir.path());
 }
 
 TEST_F(AppTest, UnusableIndexIsDeletedAndProgramEnds) {

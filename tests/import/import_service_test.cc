@@ -259,16 +259,52 @@ TEST_F(ImportServiceTest, LibraryFilesPassThroughAndSummariesSpeakJapanese) {
   EXPECT_EQ(m.counts.unmappable, 1);
   for (const char* want : {"「mixed.adi」を取り込みました。4 件を読み、1 件を取り込みました。",
                            "・コールサインのない交信記録（取り込んでいません）: 1 件",
-                           "・壊れた交信記録（取り込んでいません。場所は詳細に）: 2 件",
-                           "・CP932 にない文字を「?」にした交信記録: 1 件", "\n詳細:\n",
-                           "4 records read, 1 imported, 3 skipped",
-                           "mixed.adi:1: byte offset 61: a field's length is not a number"}) {
+                           "・壊れた交信記録（取り込んでいません。場所は下に）: 2 件",
+                           "・CP932 にない文字を「?」にした交信記録: 1 件",
+                           "\n\n壊れた交信記録の場所:\n・1 行目（次の記録まで読み飛ばしました）\n"
+                           "・1 行目（ファイルの終わりで切れています。取り込んでいません）"}) {
     EXPECT_NE(m.message.find(want), std::string::npos) << want << "\n" << m.message;
   }
+  // Japanese throughout: znlog's English summary is for the command line.
+  EXPECT_EQ(m.message.find("records"), std::string::npos) << m.message;
+  EXPECT_EQ(m.message.find("offset"), std::string::npos) << m.message;
 }
 
-// A failed import says in Japanese why, and what the operator can do,
-// with the status as znlog words it under "詳細".
+// Exports as LoTW and QRZ write them import without a message: every field
+// goes where the record can hold it.  What is cut all the same is named by
+// its column title in the contact list, with an example.
+TEST_F(ImportServiceTest, RealExportsFitAndWhatIsCutIsNamed) {
+  TempDir::Write(dir_.File("lotwreport.adi"),
+                 "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<eoh>\n"
+                 "<APP_LoTW_OWNCALL:6>JA1ABC\n<CALL:5>W0XYZ\n<BAND:3>20M\n<FREQ:8>14.07400\n"
+                 "<MODE:3>FT8\n<QSO_DATE:8>20240315\n<TIME_ON:6>093015\n<QSL_RCVD:1>Y\n"
+                 "<DXCC:3>291\n<STATE:2>MO\n<CNTY:8>MO,MACON\n<GRIDSQUARE:8>EM39wr12\n<eor>\n"
+                 "<CALL:6>JA1XYZ\n<BAND:3>40M\n<MODE:3>USB\n<QSO_DATE:8>20240316\n"
+                 "<TIME_ON:4>1200\n<CNTY:6>100105\n<QTH:5>Tokyo\n<eor>\n");
+  ImportOutcome lotw = Run("lotwreport.adi");
+  ASSERT_EQ(lotw.state, ImportState::kImported) << lotw.error;
+  EXPECT_TRUE(lotw.counts.Clean());
+  EXPECT_EQ(lotw.message, "");
+
+  TempDir::Write(dir_.File("long.adi"),
+                 "<CALL:26>JA1ABCDEFGHIJKLMNOPQRSTUVW<QSO_DATE:8>20240315<EOR>"
+                 "<CALL:25>JA1ABCDEFGHIJKLMNOPQRSTUV<EOR>"
+                 "<CALL:6>JA1ABC<QSL_SENT:1>Y<QSL_RCVD:1>Y<COMMENT:800>" +
+                     std::string(800, 'c') + "<EOR>");
+  ImportOutcome cut = Run("long.adi");
+  ASSERT_EQ(cut.state, ImportState::kImported) << cut.error;
+  EXPECT_EQ(cut.counts.cut_to_fit, 3);
+  for (const char* want :
+       {"・長すぎて切り詰めた交信記録: 3 件\n",
+        "　　Call: 2 件（例:「JA1ABCDEFGHIJKLMNOPQRSTUVW」）\n",
+        "　　Remarks１: 1 件（例:「cccccccccccccccccccccccccccccccccccccccc…」）"}) {
+    EXPECT_NE(cut.message.find(want), std::string::npos) << want << "\n" << cut.message;
+  }
+  EXPECT_EQ(cut.message.find("warnings"), std::string::npos) << cut.message;
+}
+
+// A failed import says in Japanese why, and what the operator can do; the
+// status as znlog words it is the outcome's error.
 TEST_F(ImportServiceTest, AFailureSaysWhyInJapanese) {
   struct Case {
     const char* name;
@@ -298,7 +334,7 @@ TEST_F(ImportServiceTest, AFailureSaysWhyInJapanese) {
     EXPECT_EQ(f.message.rfind("「" + std::string(c.name) + "」を取り込めませんでした。" + c.why, 0),
               0u)
         << f.message;
-    EXPECT_NE(f.message.find("\n\n詳細:\n" + f.error), std::string::npos) << f.message;
+    EXPECT_EQ(f.message.find(f.error), std::string::npos) << f.message;  // znlog's English
     EXPECT_NE(f.error.find(c.detail), std::string::npos) << f.error;
   }
 
@@ -374,7 +410,7 @@ TEST(JapaneseSummaryTest, GroupsItsCountsAsTheStatusLinesDo) {
   c.read = 1234567;
   c.imported = 1234566;
   c.without_call = 1;
-  std::string text = JapaneseSummary("big.adi", false, c, "", {});
+  std::string text = JapaneseSummary("big.adi", false, c, {});
   EXPECT_NE(text.find("1,234,567 件を読み、1,234,566 件を取り込みました。"), std::string::npos)
       << text;
 }

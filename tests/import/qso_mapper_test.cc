@@ -86,6 +86,8 @@ std::string Get(const Written& w, const std::string& f) {
   if (f == "remarks1") return w.remarks1;
   if (f == "remarks2") return w.remarks2;
   if (f == "call") return w.call;
+  if (f == "code") return w.code;
+  if (f == "grid") return w.grid_loc;
   return "?";
 }
 
@@ -138,7 +140,32 @@ INSTANTIATE_TEST_SUITE_P(
              {{"mode", "PSK31"}}},
         Case{"Ft4", {{kMode, "MFSK"}, {kSubmode, "FT4"}}, Encoding::kUtf8, 0, {{"mode", "FT4"}}},
         Case{"Js8", {{kMode, "MFSK"}, {kSubmode, "JS8"}}, Encoding::kUtf8, 0, {{"mode", "JS8"}}},
-        Case{"UsbWithoutSsb", {{kMode, "USB"}}, Encoding::kUtf8, 0, {{"mode", "USB"}}},
+        // Older loggers write the sideband as the mode, without a submode.
+        Case{"UsbWithoutSubmode", {{kMode, "USB"}}, Encoding::kUtf8, 0, {{"mode", "SSB"}}},
+        Case{"LsbWithoutSubmodeAnyCase", {{kMode, " lsb"}}, Encoding::kUtf8, 0, {{"mode", "SSB"}}},
+        // A county that fits the code field is the code; a longer one (a US
+        // county, as LoTW writes it) is a place, after the QTH.
+        Case{"JapaneseCountyIsTheCode",
+             {{kCnty, "100105"}},
+             Encoding::kUtf8,
+             0,
+             {{"code", "100105"}}},
+        Case{"LongCountyIsTheQth",
+             {{kCnty, "MO,MACON"}},
+             Encoding::kUtf8,
+             0,
+             {{"code", ""}, {"qth", "MO,MACON"}}},
+        Case{"LongCountyFollowsTheQth",
+             {{kCnty, "MO,MACON"}, {kQth, "Macon"}},
+             Encoding::kUtf8,
+             0,
+             {{"code", ""}, {"qth", "Macon (MO,MACON)"}}},
+        // A locator finer than the subsquare keeps its subsquare.
+        Case{"EightCharacterLocator",
+             {{kGridsquare, "PM95vq12"}},
+             Encoding::kUtf8,
+             0,
+             {{"grid", "PM95vq"}}},
         Case{"UsbUnderOtherMode",
              {{kMode, "AM"}, {kSubmode, "USB"}},
              Encoding::kUtf8,

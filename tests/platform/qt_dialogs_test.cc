@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "platform/testing/wait.h"
 #include "platform/text.h"
 #include "tests/support/temp_dir.h"
+#include "windows/main_window_texts.h"
 
 namespace {
 
@@ -120,6 +122,78 @@ TEST_F(QtDialogsTest, OpenDialogNamesFoldersInJapaneseAndShowsWholeColumns) {
   });
   EXPECT_FALSE(vcl::RealSeam().RunOpenDialog(dialog));
   EXPECT_TRUE(seen);
+}
+
+// The main window's two dialogs open on their first filter, which lists every
+// file they can open: the operator's exports beside the library's files, with
+// the files' dates as a Japanese desktop writes them.
+TEST_F(QtDialogsTest, OpenDialogsListTheExportsWithoutAChangeOfType) {
+  testsupport::TempDir dir;
+  for (const char* name :
+       {"club roster.csv", "members.TSV", "my log.adi", "contest.ADIF", "wsjtx.adx", "dump.txt",
+        "log.mst", "UserList.usr", "photo.jpg", "notes.pdf"}) {
+    testsupport::TempDir::Write(dir.File(name), "x");
+  }
+  struct Case {
+    const char* dialog;
+    std::string filter;
+    const char* shown;
+    QStringList listed;
+  };
+  const Case cases[] = {
+      {"userListDialog",
+       Texts().user_list_filter,
+       "開けるファイル (UserList.usr *.csv *.tsv *.txt)",
+       {"UserList.usr", "club roster.csv", "dump.txt", "members.TSV"}},
+      {"logDialog",
+       Texts().log_filter,
+       "開けるファイル (*.mst *.adi *.adif *.adx *.csv *.tsv *.txt)",
+       {"contest.ADIF", "dump.txt", "club roster.csv", "log.mst", "members.TSV", "my log.adi",
+        "wsjtx.adx"}},
+  };
+  const QRegularExpression japanese_date(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    vcl::OpenDialog dialog(c.dialog);
+    dialog.Filter = c.filter;
+    dialog.InitialDir = dir.path();
+    QStringList listed, dates;
+    QString type_shown;
+    int type_index = -1;
+    int ticks = 0;
+    auto looking = WhileModal([&](QWidget* w) {
+      auto* fd = qobject_cast<QFileDialog*>(w);
+      if (fd == nullptr) return;
+      auto* tree = fd->findChild<QTreeView*>(QStringLiteral("treeView"));
+      QAbstractItemModel* model = tree == nullptr ? nullptr : tree->model();
+      // The folder is read in the background: until it is, and at most 5 s.
+      if (++ticks < 100 && (model == nullptr || model->rowCount(tree->rootIndex()) <
+                                                    static_cast<int>(c.listed.size()))) {
+        return;
+      }
+      for (int row = 0; model != nullptr && row < model->rowCount(tree->rootIndex()); ++row) {
+        listed << model->index(row, 0, tree->rootIndex()).data().toString();
+        dates << model->index(row, 3, tree->rootIndex()).data().toString();
+      }
+      if (auto* type = fd->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        type_index = type->currentIndex();
+        type_shown = type->currentText();
+      }
+      vcl::SaveScreenshot(*fd, std::string("open_dialog_first_filter_") + c.dialog);
+      fd->reject();
+    });
+    EXPECT_FALSE(vcl::RealSeam().RunOpenDialog(dialog));
+    listed.sort(Qt::CaseInsensitive);
+    QStringList want = c.listed;
+    want.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(listed.join(", ").toStdString(), want.join(", ").toStdString());
+    EXPECT_EQ(type_index, 0);
+    // The type box names the patterns in plain words.
+    EXPECT_EQ(type_shown.toStdString(), c.shown);
+    for (const QString& date : dates) {
+      EXPECT_TRUE(japanese_date.match(date).hasMatch()) << date.toStdString();
+    }
+  }
 }
 
 }  // namespace

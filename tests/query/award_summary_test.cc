@@ -6,6 +6,7 @@
 #include <string>
 
 #include "logaccess/zn_ops.h"
+#include "query/mode_names.h"
 #include "query/questions.h"
 #include "tests/query/answering.h"
 #include "tests/support/zn_test_support.h"
@@ -84,6 +85,8 @@ TEST_P(AwardSummaryTest, BandsByModesWithTotalsThatAreNoSums) {
   // 5 MHz (a band beyond the sixteen codes) between 3.5 and 7 MHz; 10 GHz
   // and SSTV only with a station off the list; no column for cw or no mode.
   ASSERT_EQ(s.Modes, (std::vector<std::string>{"CW", "CWR", "PSK3", "PSK6", "SSB", "SSTV"}));
+  // The heads: each key's one mode of the log.
+  EXPECT_EQ(s.ModeNames, (std::vector<std::string>{"CW", "CWR", "PSK31", "PSK63", "SSB", "SSTV"}));
   EXPECT_EQ(Lines(s, AwardKind::kStation), (std::vector<std::string>{
                                                "5 MHz 1 0 0 0 0 0 1",
                                                "7 MHz 2 0 0 0 0 0 3",
@@ -103,6 +106,30 @@ TEST_P(AwardSummaryTest, BandsByModesWithTotalsThatAreNoSums) {
   EXPECT_EQ(s.Bands[0].FreqText, "5.3");
   EXPECT_LT(s.Bands[0].BandCode, 0);  // the library's code for a band beyond the sixteen
   ExpectEveryCellIsTheAwardCount(s, files.get());
+}
+
+// A column's head is the one mode of the log its key stands for, the key
+// where it stands for several.
+TEST(ModeNamesTest, TheOneModeOfAKeyOrTheKey) {
+  struct Case {
+    std::vector<const char*> modes;  // of the log's contacts
+    std::string key, name;
+  };
+  const Case cases[] = {
+      {{"PSK31", "PSK31 "}, "PSK3", "PSK31"},         // blanks after it are no other mode
+      {{"PSK31", "PSK32", "PSK31"}, "PSK3", "PSK3"},  // two modes
+      {{"RTTY"}, "RTTY", "RTTY"},
+      {{"RTTY", "RTTYM"}, "RTTY", "RTTY"},  // the key is a mode of its own too
+      {{"OLIVIA 8/250"}, "OLIV", "OLIVIA 8/250"},
+      {{"FT8", nullptr, ""}, "FT8", "FT8"},  // a shorter key is the whole mode
+      {{"CONTESTI"}, "PSK3", "PSK3"},        // a key the log does not hold
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + " " + c.name);
+    ModeNameFinder finder;
+    for (const char* mode : c.modes) finder.See(mode);
+    EXPECT_EQ(finder.NamesOf({c.key}), std::vector<std::string>{c.name});
+  }
 }
 
 // Every cell against the count, on a seeded random log full of edge cases,

@@ -53,6 +53,8 @@ class CliSummaryTest : public ::testing::Test {
   std::string out_, err_;
 };
 
+// The heads name the modes as the log writes them (PSK31), the columns count
+// by their first four characters.
 TEST_F(CliSummaryTest, AlignedTableAndTabSeparated) {
   Write({{"JA1ABC", "A"}, {"JA1AB", "B"}, {"JE1PSK", "C"}}, {{"JA1ABC", "7.050", "CW"},
                                                              {"JA1ABC/1", "7.010", "CW"},
@@ -64,15 +66,15 @@ TEST_F(CliSummaryTest, AlignedTableAndTabSeparated) {
   ASSERT_EQ(Run("summary", {}), 0) << err_;
   EXPECT_EQ(err_, "");
   EXPECT_EQ(out_,
-            "Band     CW  FM  FT8  PSK3  SSB  All\n"
-            "5 MHz     0   0    1     0    0    1\n"
-            "7 MHz     2   0    0     0    0    2\n"
-            "14 MHz    0   0    0     1    1    2\n"
-            "144 MHz   0   0    0     0    0    0\n"
-            "All       2   0    1     1    1    3\n");
+            "Band     CW  FM  FT8  PSK31  SSB  All\n"
+            "5 MHz     0   0    1      0    0    1\n"
+            "7 MHz     2   0    0      0    0    2\n"
+            "14 MHz    0   0    0      1    1    2\n"
+            "144 MHz   0   0    0      0    0    0\n"
+            "All       2   0    1      1    1    3\n");
   ASSERT_EQ(Run("summary", {"--contacts", "--tsv"}), 0) << err_;
   EXPECT_EQ(out_,
-            "Band\tCW\tFM\tFT8\tPSK3\tSSB\tAll\n"
+            "Band\tCW\tFM\tFT8\tPSK31\tSSB\tAll\n"
             "5 MHz\t0\t0\t1\t0\t0\t1\n"
             "7 MHz\t3\t0\t0\t0\t0\t3\n"
             "14 MHz\t0\t0\t0\t1\t1\t2\n"

@@ -5,6 +5,7 @@
 // before still open; the status lines name the exports.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -106,8 +107,14 @@ TEST_F(ExportOpenTest, StartUpImportsTheChosenExportsAndReusesThemUntilTheyChang
   // Both dialogs offer the exports after the library's own files.
   ASSERT_GE(seam.shown.size(), 2u);
   EXPECT_EQ(seam.shown[0].filter,
-            S("ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr|CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"));
+            S("開けるファイル (UserList.usr *.csv *.tsv *.txt)|UserList.usr;*.csv;*.tsv;*.txt|"
+              "ﾕｰｻﾞｰ･ﾘｽﾄ|UserList.usr|CSV (*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt"));
   EXPECT_EQ(ProgressCount(), 2);
+  // The log dialog starts beside the roster the user list came from.
+  const auto log_dialog = std::find_if(seam.shown.begin(), seam.shown.end(),
+                                       [](const auto& d) { return d.name == "logDialog"; });
+  ASSERT_NE(log_dialog, seam.shown.end());
+  EXPECT_EQ(log_dialog->initial_dir, dir.path());
   // The library opens the copies; the settings and the status lines name
   // the exports.
   EXPECT_EQ(Calls().user_open, (std::vector<std::string>{"", users_copy}));

@@ -143,6 +143,7 @@ TEST(WriterAtomicity, SyncedWritesWorkToo) {
 struct Written {
   QsoView view;
   int64_t records_cut;
+  uint32_t last_cut;  // zarnel50::LogField bits
 };
 
 Written WriteAndRead(const zarnel50::LogRecord& r) {
@@ -151,6 +152,7 @@ Written WriteAndRead(const zarnel50::LogRecord& r) {
   Written out{};
   EXPECT_TRUE(LogWriter::Create(dir.File("log.mst"), NoSync(), &w).ok());
   EXPECT_TRUE(w->Add(r).ok());
+  out.last_cut = w->last_cut();
   EXPECT_TRUE(w->Commit().ok());
   out.records_cut = w->stats().records_cut;
   auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
@@ -198,6 +200,10 @@ TEST(WriterCutting, FixedFieldsAreCutAtCharacterBoundaries) {
     EXPECT_EQ(std::string(w.view.Date), c.want_date);
     EXPECT_EQ(std::string(w.view.Qsl), c.want_qsl);
     EXPECT_EQ(w.records_cut, c.cut ? 1 : 0);
+    const uint32_t want = (c.want_call != c.call ? zarnel50::kLogCall : 0) |
+                          (c.want_date != c.date ? zarnel50::kLogDate : 0) |
+                          (c.want_qsl != c.qsl ? zarnel50::kLogQsl : 0);
+    EXPECT_EQ(w.last_cut, want);
   }
 }
 
@@ -207,16 +213,20 @@ TEST(WriterCutting, TheEightTextsShareTheAreaAndTheLastGiveWayFirst) {
     const char* what;
     std::string his, name, remarks1, remarks2;
     size_t want_r1, want_r2, want_name;
+    uint32_t want_cut;  // the fields cut
   };
   // Besides these texts each record holds My "59", Freq "7.025", Mode "CW"
   // and an empty Qth: 13 bytes with their terminators.  With His "599" and
   // the name that makes 158 bytes, and Remarks1 of 300 another 301.
   const Case cases[] = {
-      {"fits", "599", name, r1, r2, 300, 300, 140},  // 760 bytes
-      {"remarks2 cut", "599", name, r1, std::string(400, '2'), 300, 304, 140},
-      {"remarks2 emptied, remarks1 cut", "599", name, std::string(700, '1'), r2, 604, 0, 140},
+      {"fits", "599", name, r1, r2, 300, 300, 140, 0},  // 760 bytes
+      {"remarks2 cut", "599", name, r1, std::string(400, '2'), 300, 304, 140,
+       zarnel50::kLogRemarks2},
+      {"remarks2 emptied, remarks1 cut", "599", name, std::string(700, '1'), r2, 604, 0, 140,
+       zarnel50::kLogRemarks1 | zarnel50::kLogRemarks2},
       // His takes 701 bytes, My, Freq and Mode 12: 51 are left for the rest.
-      {"everything but his", std::string(700, 'h'), name, r1, r2, 0, 0, 47},
+      {"everything but his", std::string(700, 'h'), name, r1, r2, 0, 0, 47,
+       zarnel50::kLogName | zarnel50::kLogRemarks1 | zarnel50::kLogRemarks2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,6 +253,7 @@ TEST(WriterCutting, TheEightTextsShareTheAreaAndTheLastGiveWayFirst) {
     }
     EXPECT_LE(total, sizeof(w.view.TextArea));
     EXPECT_EQ(w.records_cut, std::string(c.what) == "fits" ? 0 : 1);
+    EXPECT_EQ(w.last_cut, c.want_cut);
   }
 }
 

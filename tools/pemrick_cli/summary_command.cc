@@ -50,7 +50,7 @@ size_t DisplayWidth(const std::string& utf8) {
 std::vector<std::vector<std::string>> TableCells(const AwardSummary& summary, AwardKind kind) {
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> header = {"Band"};
-  for (const std::string& mode : summary.Modes) header.push_back(HeaderText(mode));
+  for (size_t m = 0; m < summary.AnyMode(); ++m) header.push_back(HeaderText(summary.ModeName(m)));
   header.push_back(kAny);
   table.push_back(std::move(header));
   for (size_t b = 0; b <= summary.AnyBand(); ++b) {

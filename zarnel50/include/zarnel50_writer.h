@@ -83,6 +83,25 @@ struct OwnedLogRecord {
   }
 };
 
+// The fields of a LogRecord, as bits of LogWriter::last_cut().
+enum LogField : uint32_t {
+  kLogCall = 1u << 0,
+  kLogDate = 1u << 1,
+  kLogTime = 1u << 2,
+  kLogCode = 1u << 3,
+  kLogGridLoc = 1u << 4,
+  kLogQsl = 1u << 5,
+  kLogHis = 1u << 6,
+  kLogMy = 1u << 7,
+  kLogFreq = 1u << 8,
+  kLogMode = 1u << 9,
+  kLogName = 1u << 10,
+  kLogQth = 1u << 11,
+  kLogRemarks1 = 1u << 12,
+  kLogRemarks2 = 1u << 13,
+};
+constexpr int kLogFieldCount = 14;
+
 // Counts of what a writer had to change to make the records fit.
 struct WriteStats {
   int64_t records = 0;
@@ -103,6 +122,8 @@ class ZN_CXX_API LogWriter {
   // replace_existing is not set; the files are then left as they were.
   virtual Status Commit() = 0;
   virtual const WriteStats& stats() const = 0;
+  // The fields the last Add cut to fit (LogField bits; 0 when all fitted).
+  virtual uint32_t last_cut() const = 0;
 };
 
 // One listed user.  Call sign and name are stored in full, as given (up to

@@ -107,26 +107,35 @@ class LogWriterImpl : public LogWriter {
     if (!status_.ok()) return status_;
     if (committed_) return Status::InvalidArgument("log already committed");
     if (stats_.records >= INT32_MAX) return Status::InvalidArgument("too many records");
-    bool cut = false;
+    last_cut_ = 0;
     size_t at = records_.size();
     records_.resize(at + kRecordSize);  // zero-filled
     uint8_t* rec = records_.data() + at;
-    PutFixed(rec, kCall, r.call, &cut);
-    PutFixed(rec, kDate, r.date, &cut);
-    PutFixed(rec, kTime, r.time, &cut);
-    PutFixed(rec, kCode, r.code, &cut);
-    PutFixed(rec, kGridLoc, r.grid_loc, &cut);
-    PutFixed(rec, kQsl, r.qsl, &cut);
+    auto fixed = [&](const FixedField& f, std::string_view text, LogField field) {
+      bool cut = false;
+      PutFixed(rec, f, text, &cut);
+      if (cut) last_cut_ |= field;
+    };
+    fixed(kCall, r.call, kLogCall);
+    fixed(kDate, r.date, kLogDate);
+    fixed(kTime, r.time, kLogTime);
+    fixed(kCode, r.code, kLogCode);
+    fixed(kGridLoc, r.grid_loc, kLogGridLoc);
+    fixed(kQsl, r.qsl, kLogQsl);
     Put16(rec + kFlagsPos, r.flags);
 
     // The eight texts share the text area; when they do not fit, the last
     // ones give way first.
     const std::string_view texts[8] = {r.his,  r.my,  r.freq,     r.mode,
                                        r.name, r.qth, r.remarks1, r.remarks2};
+    constexpr uint32_t kTextFields[8] = {kLogHis,  kLogMy,  kLogFreq,     kLogMode,
+                                         kLogName, kLogQth, kLogRemarks1, kLogRemarks2};
     size_t len[8];
     size_t total = 0;
     for (int i = 0; i < 8; ++i) {
+      bool cut = false;
       len[i] = FitLength(texts[i], kTextAreaSize - 1, &cut);
+      if (cut) last_cut_ |= kTextFields[i];
       total += len[i] + 1;
     }
     for (int i = 7; i >= 0 && total > kTextAreaSize; --i) {
@@ -134,8 +143,8 @@ class LogWriterImpl : public LogWriter {
       size_t target = len[i] > excess ? len[i] - excess : 0;
       size_t fit = port::Cp932PrefixLength(texts[i].substr(0, len[i]), target);
       total -= len[i] - fit;
+      if (fit != len[i]) last_cut_ |= kTextFields[i];
       len[i] = fit;
-      cut = true;
     }
     size_t pos = 0;
     for (int i = 0; i < 8; ++i) {
@@ -162,7 +171,7 @@ class LogWriterImpl : public LogWriter {
     if (!status_.ok()) return status_;
     heap_size_ += pos;
     ++stats_.records;
-    if (cut) ++stats_.records_cut;
+    if (last_cut_ != 0) ++stats_.records_cut;
     return Status::OK();
   }
 
@@ -175,6 +184,7 @@ class LogWriterImpl : public LogWriter {
   }
 
   const WriteStats& stats() const override { return stats_; }
+  uint32_t last_cut() const override { return last_cut_; }
 
  private:
   Status WriteAll() {
@@ -317,6 +327,7 @@ class LogWriterImpl : public LogWriter {
   uint64_t heap_size_ = 0;
   uint8_t scratch_[kTextAreaSize];
   WriteStats stats_;
+  uint32_t last_cut_ = 0;  // LogField bits cut by the last Add
   Status status_;
   bool committed_ = false;
 };
