@@ -200,9 +200,9 @@ TEST(WriterCutting, FixedFieldsAreCutAtCharacterBoundaries) {
     EXPECT_EQ(std::string(w.view.Date), c.want_date);
     EXPECT_EQ(std::string(w.view.Qsl), c.want_qsl);
     EXPECT_EQ(w.records_cut, c.cut ? 1 : 0);
-    const uint32_t want = (c.want_call != c.call ? zarnel50::kLogCall : 0) |
-                          (c.want_date != c.date ? zarnel50::kLogDate : 0) |
-                          (c.want_qsl != c.qsl ? zarnel50::kLogQsl : 0);
+    const uint32_t want = (c.want_call != c.call ? uint32_t{zarnel50::kLogCall} : 0u) |
+                          (c.want_date != c.date ? uint32_t{zarnel50::kLogDate} : 0u) |
+                          (c.want_qsl != c.qsl ? uint32_t{zarnel50::kLogQsl} : 0u);
     EXPECT_EQ(w.last_cut, want);
   }
 }
