@@ -26,6 +26,12 @@ uint64_t CheckWord(const uint8_t* data, size_t size) {
   return r;
 }
 
+void WriteBlockChecks(const uint8_t* body, size_t body_size, uint8_t* checks) {
+  for (size_t b = 0, at = 0; at < body_size; ++b, at += kBlockSize) {
+    Put64(checks + b * 8, CheckWord(body + at, std::min(kBlockSize, body_size - at)));
+  }
+}
+
 }  // namespace tally
 
 namespace {
@@ -216,7 +222,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
 
   const size_t class_bytes = size_t{classes} * tally::kClassSize;
   const size_t key_part = class_bytes + slot_table.size() + pairs.size();
-  port::LargeVector<uint8_t> out(tally::kHeadSize + key_part + record_part, 0);
+  const size_t body = key_part + record_part;
+  port::LargeVector<uint8_t> out(tally::kHeadSize + body + tally::BlockCount(body) * 8, 0);
   uint8_t* p = out.data() + tally::kHeadSize;
   for (uint16_t o : order) {
     const RecordClass& c = found[o];
@@ -237,8 +244,7 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   Put32(h + tally::kSlots, slots);
   Put32(h + tally::kClasses, classes);
   Put32(h + tally::kPairs, static_cast<uint32_t>(pairs.size() / tally::kPairSize));
-  Put64(h + tally::kKeyCheck, tally::CheckWord(h + tally::kHeadSize, key_part));
-  Put64(h + tally::kRecordCheck, tally::CheckWord(h + tally::kHeadSize + key_part, record_part));
+  tally::WriteBlockChecks(h + tally::kHeadSize, body, h + tally::kHeadSize + body);
   Put32(h + tally::kHeadCrc, Crc32(h, tally::kHeadCrc));
   return out;
 }
@@ -248,10 +254,7 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   if (data == nullptr || size < tally::kHeadSize) return false;
   if (std::memcmp(data, tally::kMagic, 8) != 0) return false;
   if (Get32(data + tally::kHeadCrc) != Crc32(data, tally::kHeadCrc)) return false;
-  for (size_t i = 28; i < 32; ++i) {
-    if (data[i] != 0) return false;
-  }
-  for (size_t i = 48; i < tally::kHeadCrc; ++i) {
+  for (size_t i = tally::kHeadReserve; i < tally::kHeadCrc; ++i) {
     if (data[i] != 0) return false;
   }
   const uint32_t n = Get32(data + tally::kRecords), keys = Get32(data + tally::kKeys),
@@ -263,7 +266,10 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   const uint64_t key_part = uint64_t{classes} * tally::kClassSize +
                             uint64_t{slots} * tally::kSlotSize + uint64_t{pairs} * tally::kPairSize;
   const uint64_t record_part = (uint64_t{n} * 6 + 7) & ~uint64_t{7};
-  if (tally::kHeadSize + key_part + record_part != size) return false;
+  const uint64_t body = key_part + record_part;
+  if (tally::kHeadSize + body + tally::BlockCount(body) * 8 != size) return false;
+  block_state_.reset(static_cast<uint8_t*>(std::calloc(tally::BlockCount(body) + 1, 1)));
+  if (block_state_ == nullptr) return false;
   data_ = data;
   records_ = n;
   keys_ = keys;
@@ -276,39 +282,30 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   pair_table_ = slot_table_ + size_t{slots} * tally::kSlotSize;
   record_slots_ = data + tally::kHeadSize + key_part;
   record_classes_ = record_slots_ + size_t{n} * 4;
-  key_part_size_ = static_cast<size_t>(key_part);
-  record_part_size_ = static_cast<size_t>(record_part);
+  body_ = class_table_;
+  body_size_ = static_cast<size_t>(body);
+  checks_ = body_ + body_size_;
   return true;
+}
+
+bool TallyView::CheckBlock(size_t block) const {
+  if (blocks_failed_) return false;
+  const size_t at = block * tally::kBlockSize;
+  const bool ok = at < body_size_ &&
+                  tally::CheckWord(body_ + at, std::min(tally::kBlockSize, body_size_ - at)) ==
+                      Get64(checks_ + block * 8);
+  block_state_[block] = ok ? kBlockSound : kBlockDamaged;
+  blocks_failed_ = !ok;
+  return ok;
 }
 
 bool TallyView::VerifyKeys() {
   if (data_ == nullptr) return false;
-  if (keys_state_ != 0) return keys_state_ > 0;
-  bool ok = tally::CheckWord(class_table_, key_part_size_) == Get64(data_ + tally::kKeyCheck);
-  // Bounds of every slot and pair, so that a look-up never leaves the
-  // section, and the sums they must have.
-  ok = ok && filter_.Reset(keys_, 8);
-  uint32_t used = 0;
-  uint64_t total = 0, listed_pairs = 0, in_pairs = 0;
-  for (uint32_t i = 0; ok && i < slots_; ++i) {
-    const uint8_t* s = Slot(i);
-    const uint32_t count = Get16(s + 6);
-    if (count == 0) continue;
-    ++used;
-    filter_.Add(Get64(s) & kKeyMask);
-    const uint64_t records = Get32(s + 8), at = Get32(s + 12);
-    total += records;
-    if (count == 1) {
-      ok = records >= 1 && at < classes_;
-    } else {
-      ok = records >= count && at + count <= pairs_;
-      listed_pairs += count;
-      in_pairs += records;
-    }
-  }
+  if (keys_state_ != 0) return keys_state_ > 0 && !blocks_failed_;
   // Classes are what FreqPCheck and a mode's first bytes can give, each once,
   // in (band code, mode key) order as the writer numbers them; a class that
   // is none of these would count contacts under a band or mode they lack.
+  bool ok = classes_ == 0 || Sound(class_table_, size_t{classes_} * tally::kClassSize);
   for (uint32_t i = 0; ok && i < classes_; ++i) {
     const RecordClass c = Class(i);
     ok = c.band >= ZN_LOWEST_BAND && c.band <= ZN_NO_BAND;
@@ -319,29 +316,22 @@ bool TallyView::VerifyKeys() {
            (before.band == c.band && std::memcmp(before.mode, c.mode, 4) < 0);
     }
   }
-  uint64_t pair_total = 0;
-  for (uint32_t i = 0; ok && i < pairs_; ++i) {
-    const uint8_t* p = pair_table_ + size_t{i} * tally::kPairSize;
-    ok = Get32(p) < classes_ && Get32(p + 4) >= 1;
-    pair_total += Get32(p + 4);
-  }
-  ok = ok && used == keys_ && total == records_ && listed_pairs == pairs_ && pair_total == in_pairs;
-  if (!ok) filter_.Release();
   keys_state_ = ok ? 1 : -1;
   return ok;
 }
 
-bool TallyView::VerifyRecords() {
-  if (data_ == nullptr) return false;
-  if (records_state_ != 0) return records_state_ > 0;
-  bool ok = VerifyKeys() && tally::CheckWord(record_slots_, record_part_size_) ==
-                                Get64(data_ + tally::kRecordCheck);
-  for (uint32_t r = 0; ok && r < records_; ++r) {
-    uint32_t s = Get32(record_slots_ + size_t{r} * 4);
-    ok = s < slots_ && Get16(Slot(s) + 6) != 0 && Get16(record_classes_ + size_t{r} * 2) < classes_;
-  }
-  records_state_ = ok ? 1 : -1;
-  return ok;
+bool TallyView::VerifySlots() const {
+  if (data_ == nullptr || keys_state_ <= 0 || blocks_failed_) return false;
+  if (!slots_checked_) slots_checked_ = Sound(slot_table_, size_t{slots_} * tally::kSlotSize);
+  return slots_checked_;
+}
+
+bool TallyView::VerifyRecords(uint32_t first, uint32_t last) const {
+  if (data_ == nullptr || keys_state_ <= 0 || blocks_failed_) return false;
+  if (first < 1 || last < first || last > records_) return false;
+  const size_t n = last - first + 1;
+  return Sound(record_slots_ + (size_t{first} - 1) * 4, n * 4) &&
+         Sound(record_classes_ + (size_t{first} - 1) * 2, n * 2);
 }
 
 RecordClass TallyView::Class(uint32_t i) const {
@@ -354,9 +344,10 @@ RecordClass TallyView::Class(uint32_t i) const {
 }
 
 bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
-  if (data_ == nullptr || keys_state_ <= 0 || !filter_.MayHold(key6)) return false;
+  if (data_ == nullptr || keys_state_ <= 0 || blocks_failed_) return false;
   uint32_t s = tally::HomeSlot(key6, slot_bits_);
   for (uint32_t probes = 0; probes < slots_; ++probes) {
+    if (!Sound(Slot(s), tally::kSlotSize)) return false;
     uint64_t w = Get64(Slot(s));
     if ((w >> 48) == 0) return false;
     if ((w & kKeyMask) == key6) {
@@ -374,22 +365,22 @@ void TallyView::CountMany(const uint64_t* keys, size_t n, const uint8_t* pass,
   for (size_t at = 0; at < n; at += kBatch) {
     const size_t m = std::min(kBatch, n - at);
     const uint64_t* k = keys + at;
-    // Three rounds, each asking for what the next one reads: the filter
-    // words, the home slots of the keys it lets through, the pair lists.
-    for (size_t i = 0; i < m; ++i) filter_.Prefetch(k[i]);
+    // Two rounds, each asking for what the next one reads: the home slots
+    // with their blocks' check words, the pair lists.
     bool may[kBatch];
-    for (size_t i = 0; i < m; ++i) {
-      may[i] = filter_.MayHold(k[i]);
-      if (may[i]) __builtin_prefetch(Slot(tally::HomeSlot(k[i], slot_bits_)));
-    }
+    for (size_t i = 0; i < m; ++i) PrefetchKey(k[i]);
     uint32_t slot[kBatch];
     for (size_t i = 0; i < m; ++i) {
-      may[i] = may[i] && Find(k[i], &slot[i]);
+      may[i] = Find(k[i], &slot[i]);
       if (may[i] && pass != nullptr && Get16(Slot(slot[i]) + 6) > 1) {
         __builtin_prefetch(pair_table_ + size_t{Get32(Slot(slot[i]) + 12)} * tally::kPairSize);
       }
     }
     for (size_t i = 0; i < m; ++i) out[at + i] = may[i] ? Count(slot[i], pass) : 0;
+    if (blocks_failed_) {
+      for (size_t i = at; i < n; ++i) out[i] = kChanged;
+      return;
+    }
   }
 }
 
@@ -406,6 +397,7 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
   }
   if (uint64_t{at} + count > pairs_) return kPairsChanged;
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
+  if (!Sound(p, size_t{count} * tally::kPairSize)) return kPairsChanged;
   for (uint32_t i = 0; i < count && i < room; ++i, p += tally::kPairSize) {
     if (Get32(p) >= classes_) return kPairsChanged;
     classes[i] = static_cast<int32_t>(Get32(p));
@@ -424,6 +416,7 @@ uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {
   }
   if (uint64_t{at} + count > pairs_) return kChanged;
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
+  if (!Sound(p, size_t{count} * tally::kPairSize)) return kChanged;
   uint64_t sum = 0;
   for (uint32_t i = 0; i < count; ++i, p += tally::kPairSize) {
     const uint32_t c = Get32(p);
