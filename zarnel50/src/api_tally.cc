@@ -223,14 +223,17 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int3
     log->user_slots().SetFor(users, users->LibArea1);
   }
   const int32_t* at = slots.data() + (first - 1);
-  constexpr int32_t kAhead = 8;
-  for (int32_t i = 0; i < count && i < kAhead; ++i) {
+  // The users' slots asked for together, then (with a condition) their
+  // pair lists, so that the misses of a piece of users overlap.
+  for (int32_t i = 0; i < count; ++i) {
     if (at[i] >= 0) t->PrefetchSlot(static_cast<uint32_t>(at[i]));
   }
-  for (int32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count && at[i + kAhead] >= 0) {
-      t->PrefetchSlot(static_cast<uint32_t>(at[i + kAhead]));
+  if (pass != nullptr) {
+    for (int32_t i = 0; i < count; ++i) {
+      if (at[i] >= 0) t->PrefetchPairs(static_cast<uint32_t>(at[i]));
     }
+  }
+  for (int32_t i = 0; i < count; ++i) {
     const int32_t s = at[i];
     if (s == kUnreadable) return 1;
     if (s >= 0) {

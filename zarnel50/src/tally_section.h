@@ -180,6 +180,16 @@ class TallyView {
   static constexpr uint64_t kChanged = UINT64_MAX;
   uint64_t Count(uint32_t slot, const uint8_t* pass) const;
   void PrefetchSlot(uint32_t slot) const { __builtin_prefetch(Slot(slot)); }
+  // Asks for the pair list of the key in `slot` (a slot Find gave) and its
+  // block's check word; reads the slot.
+  void PrefetchPairs(uint32_t slot) const {
+    const uint8_t* s = Slot(slot);
+    const uint32_t count = format::Get16(s + 6), at = format::Get32(s + 12);
+    if (count < 2 || uint64_t{at} + count > pairs_) return;
+    const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
+    __builtin_prefetch(p);
+    __builtin_prefetch(checks_ + static_cast<size_t>(p - body_) / tally::kBlockSize * 8);
+  }
   // Asks for the memory Find(key6) reads first: its home slot and that
   // slot's check word.
   void PrefetchKey(uint64_t key6) const {
