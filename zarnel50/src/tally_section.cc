@@ -268,8 +268,8 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   const uint64_t record_part = (uint64_t{n} * 6 + 7) & ~uint64_t{7};
   const uint64_t body = key_part + record_part;
   if (tally::kHeadSize + body + tally::BlockCount(body) * 8 != size) return false;
-  block_state_.reset(static_cast<uint8_t*>(std::calloc(tally::BlockCount(body) + 1, 1)));
-  if (block_state_ == nullptr) return false;
+  block_sound_.reset(static_cast<uint64_t*>(std::calloc(tally::BlockCount(body) / 64 + 1, 8)));
+  if (block_sound_ == nullptr) return false;
   data_ = data;
   records_ = n;
   keys_ = keys;
@@ -294,7 +294,7 @@ bool TallyView::CheckBlock(size_t block) const {
   const bool ok = at < body_size_ &&
                   tally::CheckWord(body_ + at, std::min(tally::kBlockSize, body_size_ - at)) ==
                       Get64(checks_ + block * 8);
-  block_state_[block] = ok ? kBlockSound : kBlockDamaged;
+  if (ok) block_sound_[block / 64] |= uint64_t{1} << (block % 64);
   blocks_failed_ = !ok;
   return ok;
 }

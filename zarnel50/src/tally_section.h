@@ -223,7 +223,7 @@ class TallyView {
     const size_t from = static_cast<size_t>(at - body_) / tally::kBlockSize;
     const size_t to = (static_cast<size_t>(at - body_) + size - 1) / tally::kBlockSize;
     for (size_t b = from; b <= to; ++b) {
-      if (block_state_[b] != kBlockSound && !CheckBlock(b)) return false;
+      if ((block_sound_[b / 64] >> (b % 64) & 1) == 0 && !CheckBlock(b)) return false;
     }
     return true;
   }
@@ -240,14 +240,13 @@ class TallyView {
   const uint8_t* checks_ = nullptr;  // the check table
   size_t body_size_ = 0;
   int8_t keys_state_ = 0;  // 0: not checked, 1: sound, -1: damaged
-  // Per block: not checked, sound or damaged; once a block is found
-  // damaged, the whole section is (blocks_failed_).
-  static constexpr uint8_t kBlockUnchecked = 0, kBlockSound = 1, kBlockDamaged = 2;
+  // One bit per block, set once the block was found sound; once a block is
+  // found damaged, the whole section is (blocks_failed_).  calloc'd: only
+  // the pages of the bits asked for are ever touched.
   struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
+    void operator()(uint64_t* p) const { std::free(p); }
   };
-  // calloc'd: only the pages of the blocks asked for are ever touched.
-  std::unique_ptr<uint8_t[], Free> block_state_;
+  std::unique_ptr<uint64_t[], Free> block_sound_;
   mutable bool blocks_failed_ = false;
   mutable bool slots_checked_ = false;
 };
