@@ -30,8 +30,8 @@ bool LargeBlocksAreMapped() { return kMapLargeBlocks; }
 void* AllocateLarge(size_t bytes) {
   if (!kMapLargeBlocks || bytes < kLargeBlock) return ::operator new(bytes == 0 ? 1 : bytes);
   if (bytes > SIZE_MAX - kLargeBlock) throw std::bad_alloc();
-  void* block = ::mmap(nullptr, RoundUp(bytes), PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* block =
+      ::mmap(nullptr, RoundUp(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (block == MAP_FAILED) throw std::bad_alloc();
   return block;
 }
