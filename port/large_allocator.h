@@ -1,15 +1,13 @@
 // large_allocator.h - an allocator for the large arrays a log is written
 // from: its record table, its index entries and the tables behind them.
 //
-// A block of 2 MiB or more is a mapping of its own, so that giving it back
-// returns its pages to the kernel at once, whatever the heap holds beside
-// it.  Its pages are the kernel's ordinary ones: transparent huge pages
-// (madvise) save page faults only while the kernel has huge pages at hand;
-// where it must first gather free memory for them, or have the hypervisor
-// hand it back, those faults cost far more, and a writer's time follows
-// the machine's state instead of its work.  Smaller blocks come from
-// operator new.  Blocks are zero when they come from a
-// mapping, but callers must not rely on it.
+// A block of 2 MiB or more is a mapping of its own, aligned to 2 MiB and
+// offered to the kernel for transparent huge pages (madvise), so that
+// filling it takes a page fault per 2 MiB instead of one per 4 KiB and
+// giving it back frees a few large pages: for the hundreds of megabytes a
+// million-record log passes through, those faults cost more than the work
+// done in the memory.  Smaller blocks come from operator new.  Blocks are
+// zero when they come from a mapping, but callers must not rely on it.
 #ifndef PEMRICK_PORT_LARGE_ALLOCATOR_H_
 #define PEMRICK_PORT_LARGE_ALLOCATOR_H_
 
