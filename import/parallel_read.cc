@@ -128,7 +128,10 @@ ParallelAdiRead::ParallelAdiRead(std::string_view text, bool utf8, bool skip_dam
   slots_.resize(static_cast<size_t>(threads) * 2 + 2);
   own_ = std::make_unique<Mapping>(text_, encoding_);
   own_texts_ = std::make_unique<TextStore>();
-  for (Piece& piece : slots_) piece.texts = std::make_unique<TextStore>();
+  for (Piece& piece : slots_) {
+    piece.texts = std::make_unique<TextStore>();
+    piece.records.resize(64);
+  }
   for (int i = 0; i < threads; ++i) {
     try {
       workers_.emplace_back([this] { Work(); });
@@ -157,12 +160,31 @@ std::unique_ptr<AdiReader> ParallelAdiRead::NewReader(int64_t piece) const {
 
 void ParallelAdiRead::Fill(Piece* piece, Mapping* mapping) {
   piece->texts->Reset();
-  piece->reader = NewReader(piece->number);
   piece->count = 0;
+  // Memory short: the piece is one failure, which ends the reading if the
+  // piece is reached.
+  auto out_of_memory = [piece] {
+    piece->records[0] = MappedRecord();
+    piece->records[0].result = kNextBad;
+    piece->records[0].error.what = "out of memory while reading";
+    piece->count = 1;
+  };
+  try {
+    piece->reader = NewReader(piece->number);
+  } catch (const std::bad_alloc&) {
+    piece->reader.reset();
+    out_of_memory();
+    return;
+  }
   const size_t next = StartOf(piece->number + 1);
   for (;;) {
     if (piece->count == piece->records.size()) {
-      piece->records.resize(std::max<size_t>(64, piece->records.size() * 2));
+      try {
+        piece->records.resize(piece->records.size() * 2);
+      } catch (const std::bad_alloc&) {
+        out_of_memory();
+        return;
+      }
     }
     MappedRecord& r = piece->records[piece->count++];
     mapping->Read(piece->reader.get(), &r, piece->texts.get());
@@ -241,7 +263,7 @@ int ParallelAdiRead::Hand(MappedRecord* record, const MappedRecord** out) {
   if (record->result <= 0) {
     ended_ = true;
     last_ = *record;
-    AddStats(*piece_->reader);
+    if (piece_->reader) AddStats(*piece_->reader);
     *out = &last_;
     return last_.result;
   }
