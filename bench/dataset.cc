@@ -87,11 +87,28 @@ std::string MakeCall(Rng* rng) {
   return call;
 }
 
-// The calls of the whole universe: the stations of the largest log first
-// (index 0 .. kStationsOfLargest-1), then the users who are in no log.
+// The calls of the whole universe: the stations of the million-record log
+// first (index 0 .. kStationsOfLargest-1), then the users who are in no log,
+// then the holder; the stations a larger log works beyond those (station
+// kStationsOfLargest + i) are more[i], drawn after all of them, so that the
+// logs up to a million records are the same whatever larger ones are made.
 struct Universe {
   std::vector<std::string> calls;
   std::vector<uint32_t> users;  // indices into calls, in joining order
+  std::vector<std::string> more;
+  std::unordered_set<std::string> seen;
+  Rng more_rng{0x5CA1E000u};
+
+  const std::string& Station(uint32_t i) const {
+    return i < kStationsOfLargest ? calls[i] : more[i - kStationsOfLargest];
+  }
+  // Draws stations until the universe has `stations` of them.
+  void Grow(uint32_t stations) {
+    while (kStationsOfLargest + more.size() < stations) {
+      std::string call = MakeCall(&more_rng);
+      if (seen.insert(call).second) more.push_back(std::move(call));
+    }
+  }
 };
 
 // The users among the largest log's stations.
@@ -102,7 +119,8 @@ Universe MakeUniverse(Mix mix) {
   const int32_t kUsersInLog = UsersInLog(mix);               // 16,667 today, 49,000 in a club
   const int32_t kUsersElsewhere = kUsers - kUsersInLog - 1;  // and the holder
   Universe u;
-  std::unordered_set<std::string> seen = {kHolderCall};
+  std::unordered_set<std::string>& seen = u.seen;
+  seen.insert(kHolderCall);
   const size_t total = kStationsOfLargest + kUsersElsewhere;
   while (u.calls.size() < total) {
     std::string call = MakeCall(&rng);
@@ -192,6 +210,8 @@ void Field(std::string* out, std::string_view name, std::string_view value) {
   *out += ' ';
 }
 
+uint32_t StationsOf(int32_t records) { return static_cast<uint32_t>(std::max(1, records / 5)); }
+
 // The stations one log works: N / 5 of the universe's stations, and for
 // every record the station it works.
 //
@@ -201,7 +221,7 @@ void Field(std::string* out, std::string_view name, std::string_view value) {
 // station each drawn by the same law over their own ranking.
 std::vector<uint32_t> StationSequence(int32_t records, Rng* rng,
                                       const std::vector<bool>* is_user = nullptr) {
-  const uint32_t stations = static_cast<uint32_t>(std::max(1, records / 5));
+  const uint32_t stations = StationsOf(records);
   if (is_user != nullptr) {
     std::vector<uint32_t> groups[2];
     for (uint32_t i = 0; i < stations; ++i) groups[(*is_user)[i] ? 1 : 0].push_back(i);
@@ -256,7 +276,7 @@ std::vector<uint32_t> StationSequence(int32_t records, Rng* rng,
 
 void AppendRecord(const Universe& u, uint32_t station, int32_t n, int32_t records, Rng* rng,
                   std::string* out) {
-  const std::string& base = u.calls[station];
+  const std::string& base = u.Station(station);
   const uint64_t h = Hash(station);
   const bool ja = base[0] == 'J' || base[0] == '7';
 
@@ -337,7 +357,7 @@ zarnel50::Status WriteAdif(const std::string& path, const Universe& u, int32_t r
   if (mix == Mix::kClub) {
     // The log's stations are the first N / 5 of the universe; in proportion
     // to the largest log, as many of them users as the largest log has.
-    is_user.assign(kStationsOfLargest, false);
+    is_user.assign(std::max<uint32_t>(kStationsOfLargest, StationsOf(records)), false);
     for (uint32_t i : u.users) {
       if (i < kStationsOfLargest) is_user[i] = true;
     }
@@ -406,9 +426,14 @@ zarnel50::Status WriteDataset(const std::string& dir, int32_t records, std::stri
   std::error_code ec;
   std::filesystem::create_directories(files.dir, ec);
   if (ec) return zarnel50::Status::IOError("cannot make " + files.dir + ": " + ec.message());
-  static const Universe today = MakeUniverse(Mix::kToday);
-  static const Universe club = MakeUniverse(Mix::kClub);
-  const Universe& universe = mix == Mix::kClub ? club : today;
+  if (records > kMaxRecords) {
+    return zarnel50::Status::InvalidArgument("at most " + std::to_string(kMaxRecords) +
+                                             " records: the call signs would run out");
+  }
+  static Universe today = MakeUniverse(Mix::kToday);
+  static Universe club = MakeUniverse(Mix::kClub);
+  Universe& universe = mix == Mix::kClub ? club : today;
+  universe.Grow(StationsOf(records));
   int64_t bytes = 0;
   zarnel50::Status s = WriteAdif(files.adif, universe, records, &bytes, mix);
   if (s.ok()) s = WriteUsers(files.users, universe);

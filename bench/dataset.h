@@ -1,7 +1,7 @@
 // dataset.h - the benchmark's data set: an operator's log and a club's user
 // list, made the same way on every machine from a fixed seed.
 //
-// The log of N records works N / 5 distinct stations.  Every station is
+// The log of N records (at most kMaxRecords) works N / 5 distinct stations.  Every station is
 // worked at least once; the other contacts go to stations drawn from a
 // Zipf-like distribution (a few stations are worked very often, most a
 // handful of times).  About 5 % of the contacts carry a portable suffix
@@ -29,7 +29,12 @@ namespace bench {
 // The sizes the benchmark measures, smallest first.
 inline constexpr int32_t kSizes[] = {10000, 100000, 1000000};
 inline constexpr int32_t kUsers = 50000;
+// The stations of the million-record log; a larger log of N records works
+// N / 5 stations too, the first 200,000 of them these.
 inline constexpr int32_t kStationsOfLargest = 200000;
+// The largest log that can be made: its 4,000,000 stations are about half
+// of the call signs the generator makes, so drawing them stays quick.
+inline constexpr int32_t kMaxRecords = 20000000;
 
 // The files of one size under DIR/N/.
 struct DatasetFiles {

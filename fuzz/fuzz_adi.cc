@@ -1,6 +1,7 @@
 // fuzz_adi - an ADIF file in its tagged form (".adi"): read as the import
 // reads it (both encodings), then imported whole into a log that must read
-// back record for record.
+// back record for record, once on one thread and once read in pieces on
+// several, which must write the same files.
 //
 // Input: one byte of options (its value mod 3 the encoding asked for: auto,
 // UTF-8, CP932; its value / 3, when odd, --strict), then the file.  The
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.encoding = static_cast<importer::Encoding>(data[0] % 3);
   options.strict = (data[0] / 3) % 2 == 1;
   options.replace_existing = true;
+  options.read_threads = 1;
   importer::AdifImportResult result;
   zarnel50::Status s = importer::ImportAdif(in, out, options, &result);
   if (s.ok()) {
@@ -79,6 +81,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                result.imported + result.skipped_no_call + result.skipped_damaged == result.read);
     FUZZ_CHECK(!options.strict || result.skipped_damaged == 0);
     fuzz::CheckImportedLog(out, result.imported);
+  }
+
+  // Read in pieces on several threads, the import writes the same files
+  // (but for the file id and the header CRC over it) and says the same.
+  static const std::string out_pieces = fuzz::ScratchFile("pieces.mst");
+  std::string mst, ndx;
+  if (s.ok()) {
+    mst = fuzz::ReadFile(out);
+    ndx = fuzz::ReadFile(out.substr(0, out.size() - 4) + ".ndx");
+  }
+  options.read_threads = 3;
+  options.read_piece_bytes = 1 + data[0] % 97;
+  importer::AdifImportResult pieces;
+  zarnel50::Status ps = importer::ImportAdif(in, out_pieces, options, &pieces);
+  FUZZ_CHECK(ps.ToString() == s.ToString());
+  FUZZ_CHECK(pieces.Summary(in) == result.Summary(in));
+  if (s.ok()) {
+    auto same = [](std::string a, std::string b) {
+      for (std::string* f : {&a, &b}) {
+        for (size_t i : {16, 17, 18, 19, 20, 21, 22, 23, 60, 61, 62, 63}) {
+          if (i < f->size()) (*f)[i] = 0;
+        }
+      }
+      return a == b;
+    };
+    FUZZ_CHECK(same(fuzz::ReadFile(out_pieces), mst));
+    FUZZ_CHECK(same(fuzz::ReadFile(out_pieces.substr(0, out_pieces.size() - 4) + ".ndx"), ndx));
   }
   return 0;
 }

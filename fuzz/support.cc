@@ -199,12 +199,10 @@ void RepairTally(std::string* ndx) {
       uint64_t{zarnel50::format::Get32(h + tally::kSlots)} * tally::kSlotSize +
       uint64_t{zarnel50::format::Get32(h + tally::kPairs)} * tally::kPairSize;
   const uint64_t record_part = (n * 6 + 7) & ~uint64_t{7};
-  if (tally::kHeadSize + key_part + record_part == size) {
-    zarnel50::format::Put64(h + tally::kKeyCheck,
-                            tally::CheckWord(h + tally::kHeadSize, static_cast<size_t>(key_part)));
-    zarnel50::format::Put64(
-        h + tally::kRecordCheck,
-        tally::CheckWord(h + tally::kHeadSize + key_part, static_cast<size_t>(record_part)));
+  const uint64_t body = key_part + record_part;
+  if (tally::kHeadSize + body + tally::BlockCount(body) * 8 == size) {
+    tally::WriteBlockChecks(h + tally::kHeadSize, static_cast<size_t>(body),
+                            h + tally::kHeadSize + body);
   }
   zarnel50::format::Put32(h + tally::kHeadCrc, Crc32(h, tally::kHeadCrc));
 }

@@ -119,6 +119,12 @@ AdiReader::AdiReader(std::string_view text, bool utf8)
   in_header_ = i < text_.size() && text_[i] != '<';
 }
 
+void AdiReader::StartAfterRecord(size_t pos) {
+  pos_ = pos < text_.size() ? pos : text_.size();
+  in_header_ = false;
+  records_ = 1;
+}
+
 int AdiReader::Fail(size_t pos, std::string what, bool at_end) {
   header_damage_ = nullptr;  // in the record given up here
   error_.offset = static_cast<int64_t>(pos);

@@ -58,6 +58,16 @@ class AdiReader : public RecordSource {
   int64_t LineOf(const AdifRecord& record) override;
   const Stats& stats() const { return stats_; }
 
+  // Reads on from `pos` as a reader does just after it handed out a
+  // record whose <EOR> ended there (so an <EOH> from there on is no
+  // header's end); the records' numbers then count from 2.  Before the
+  // first Next.
+  void StartAfterRecord(size_t pos);
+  // Leaves the lines of errors 0, for a caller that counts them itself.
+  void CountNoLines() { count_lines_ = false; }
+  // Where reading goes on: just past what the last Next read.
+  size_t position() const { return pos_; }
+
  private:
   enum Bare : uint8_t { kOtherBare, kEoh, kEor };
   struct Tag {
@@ -92,7 +102,7 @@ class AdiReader : public RecordSource {
   // The position just past the next <EOR> from `from` on (or past an <EOH>
   // where the header's fields could still end); false when there is none.
   bool SkipToNextRecord(size_t from, size_t* resume);
-  int64_t CountLines(size_t offset) { return lines_.LineOf(offset); }
+  int64_t CountLines(size_t offset) { return count_lines_ ? lines_.LineOf(offset) : 0; }
 
   std::string_view text_;
   bool utf8_;
@@ -108,6 +118,7 @@ class AdiReader : public RecordSource {
   ParseError error_;
   Stats stats_;
   LineCounter lines_{text_};
+  bool count_lines_ = true;
 };
 
 }  // namespace importer

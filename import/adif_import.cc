@@ -1,10 +1,13 @@
 #include "import/adif_import.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "import/adi_reader.h"
 #include "import/adx_reader.h"
 #include "import/input_file.h"
+#include "import/parallel_read.h"
 #include "import/read_ahead.h"
 #include "port/cp932.h"
 
@@ -84,31 +87,61 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   s = zarnel50::LogWriter::Create(out_path, write_options, &writer);
   if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
 
+  // A tagged file large enough for more than one piece is read and mapped
+  // on several threads.
+  std::unique_ptr<ParallelAdiRead> parallel;
+  if (adi != nullptr) {
+    int threads = options.read_threads;
+    if (threads == 0) {
+      threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1,
+                           ImportOptions::kMaxReadThreads);
+    }
+    if (threads > 1 && text.size() > options.read_piece_bytes) {
+      parallel = std::make_unique<ParallelAdiRead>(text, result->encoding == Encoding::kUtf8,
+                                                   !options.strict, result->encoding, threads,
+                                                   options.read_piece_bytes);
+    }
+  }
+
   QsoMapper mapper(result->encoding);
   // One kind of warning per MapIssue bit, and one for damaged records.
   constexpr int kDamagedWarning = kMapIssueKinds;
   WarningLog warnings(options, kMapIssueKinds + 1);
-  zarnel50::LogRecord out;
   // A tagged file is read ahead on a thread of its own while this one maps
   // and writes; its lines are counted here, apart from the reader's own
   // count for the places of damaged records.
   std::unique_ptr<ReadAhead> ahead;
-  if (adi != nullptr) ahead = std::make_unique<ReadAhead>(adi);
+  if (adi != nullptr && !parallel) ahead = std::make_unique<ReadAhead>(adi);
   LineCounter lines(text);
-  auto line_of = [&](const AdifRecord& record) {
-    if (!ahead) return source->LineOf(record);
+  AdifRecord direct;  // the record read without read-ahead (ADX)
+  auto line_of = [&](const MappedRecord& record) {
+    if (adi == nullptr) return source->LineOf(direct);
     return record.offset < 0 ? int64_t{0} : lines.LineOf(static_cast<size_t>(record.offset));
   };
-  AdifRecord direct;  // the record read without read-ahead (ADX)
-  const AdifRecord* record = &direct;
-  const ParseError* error = &source->error();
-  auto next = [&] { return ahead ? ahead->Next(&record, &error) : source->Next(&direct); };
+  // Each result as ParallelAdiRead gives it, mapped here when read here.
+  MappedRecord one;
+  const MappedRecord* item = &one;
+  auto next = [&] {
+    if (parallel) return parallel->Next(&item);
+    const AdifRecord* record = &direct;
+    const ParseError* error = &source->error();
+    one.result = ahead ? ahead->Next(&record, &error) : source->Next(&direct);
+    if (one.result == 1) {
+      one.number = record->number;
+      one.offset = record->offset;
+      one.issues = mapper.Map(*record, &one.out);
+      one.text_fields = mapper.text_fields();
+    } else if (one.result == kNextDamaged || one.result < 0) {
+      one.error = *error;
+    }
+    return one.result;
+  };
   auto report = [&](bool writing) {
     if (!options.progress) return;
     ImportProgress p;
     p.records = result->read;
     p.bytes_total = static_cast<int64_t>(text.size());
-    p.bytes_done = writing ? p.bytes_total : adi != nullptr ? record->offset : -1;
+    p.bytes_done = writing ? p.bytes_total : adi != nullptr ? item->offset : -1;
     p.writing = writing;
     options.progress(p);
   };
@@ -120,7 +153,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     }
     if (r == kNextDamaged) {
       ++result->skipped_damaged;
-      const ParseError& e = *error;
+      const ParseError& e = item->error;
       std::string text =
           Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>");
       if (result->skipped_damaged <= options.warnings_per_kind) {
@@ -129,10 +162,11 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
       warnings.Add(kDamagedWarning, text);
       continue;
     }
-    uint32_t issues = mapper.Map(*record, &out);
+    const uint32_t issues = item->issues;
+    const zarnel50::LogRecord& out = item->out;
     if (issues != 0) {
-      std::string where = in_path + ":" + std::to_string(line_of(*record)) + ": record " +
-                          std::to_string(record->number);
+      std::string where = in_path + ":" + std::to_string(line_of(*item)) + ": record " +
+                          std::to_string(item->number);
       if ((issues & kIssueNoCall) == 0) where += " (" + port::Cp932ToUtf8(out.call) + ")";
       for (int bit = 0; bit < kMapIssueKinds; ++bit) {
         if ((issues & (1u << bit)) == 0) continue;
@@ -140,7 +174,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
         std::string text = where + ": " + MapIssueText(bit);
         if ((1u << bit) == kIssueNoCall) text += "; skipped";
         if ((1u << bit) & (kIssueUnmappable | kIssueControls)) {
-          text += " in " + FieldList(mapper.text_fields());
+          text += " in " + FieldList(item->text_fields);
         }
         warnings.Add(bit, text);
       }
@@ -154,16 +188,17 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     if (uint32_t cut = writer->last_cut(); cut != 0) result->cut_fields.Note(cut, out);
     ++result->imported;
   }
-  const ParseError stopped = *error;  // the reader's, before it is stopped
-  ahead.reset();                      // the reader's thread has ended: its stats are final
+  const ParseError stopped = item->error;  // the reader's, before it is stopped
+  ahead.reset();                           // the reader's thread has ended: its stats are final
   // Cut short or written again beneath the reading: the records are not one file's.
   if (zarnel50::Status read = input.CheckRead(); !read.ok()) {
     *failure = input.failure();
     return read;
   }
   if (adi != nullptr) {
-    result->lengths_in_characters = adi->stats().lengths_in_characters;
-    result->cut_at_character = adi->stats().values_cut_at_character;
+    const AdiReader::Stats& stats = parallel ? parallel->stats() : adi->stats();
+    result->lengths_in_characters = stats.lengths_in_characters;
+    result->cut_at_character = stats.values_cut_at_character;
   }
   if (r < 0) {
     return Failing(failure, ImportFailure::kDamaged,

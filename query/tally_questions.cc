@@ -134,8 +134,7 @@ class Tally final : public LogQuestions {
 
  private:
   // One byte per class of the section: 1 when the class passes
-  // `conditions`.  False when the log has no sound section now, or one
-  // whose classes do not tell the confirmations a condition asks for.
+  // `conditions`.  False when the log has no sound section now.
   bool PassTable(const Conditions& conditions, std::vector<unsigned char>* pass) const {
     const ZnOps& zn = Zn();
     const int32_t classes = zn.ZNT_classes(log_);
@@ -145,11 +144,8 @@ class Tally final : public LogQuestions {
       int32_t band = 0, confirmations = 0;
       char mode[5] = {};
       if (zn.ZNT_class(log_, c, &band, mode, &confirmations) != 0) return false;
-      if (confirmations < 0 && (conditions.FilterMask & kConfirmationCondition)) return false;
       (*pass)[static_cast<size_t>(c)] =
-          ClassPasses(conditions, band, mode, static_cast<uint16_t>(std::max(confirmations, 0)))
-              ? 1
-              : 0;
+          ClassPasses(conditions, band, mode, static_cast<uint16_t>(confirmations)) ? 1 : 0;
     }
     return true;
   }
@@ -189,7 +185,6 @@ class Tally final : public LogQuestions {
       char mode[5] = {};
       int32_t carried = 0;
       if (zn.ZNT_class(log_, c, &bands[c], mode, &carried) != 0) return false;
-      if (carried < 0 && confirmations != 0) return false;
       modes[c] = mode;
       confirmed[c] = (carried & confirmations) != 0;
     }

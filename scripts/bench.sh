@@ -10,12 +10,26 @@
 #
 #   bash scripts/bench.sh            # all sizes: 10,000, 100,000, 1,000,000 records
 #   bash scripts/bench.sh 100000     # one size only (the last is the one of the targets)
+#   bash scripts/bench.sh --scale    # the scale table: 1, 3 and 10 million records
+#   bash scripts/bench.sh --scale 1000000 10000000   # the scale table for these sizes
+#
+# The scale table ($BUILD_DIR/bench/scale.md) times whole processes of
+# pemrick-cli (award, award --contacts --freq 7 --mode CW, summary) on logs
+# of each size of both mixes, and each against the smallest size; it needs
+# about 12 GB of data set for the default sizes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build/release}
 DATA=${BENCH_DATA:-build/bench-data}
+SCALE=0
+if [ "${1:-}" = "--scale" ]; then
+  SCALE=1
+  shift
+fi
 SIZES=("$@")
-if [ ${#SIZES[@]} -eq 0 ]; then SIZES=(10000 100000 1000000); fi
+if [ ${#SIZES[@]} -eq 0 ]; then
+  if [ "$SCALE" = 1 ]; then SIZES=(1000000 3000000 10000000); else SIZES=(10000 100000 1000000); fi
+fi
 LARGEST=${SIZES[${#SIZES[@]}-1]}
 
 bash scripts/setup.sh
@@ -41,6 +55,49 @@ mkdir -p "$OUT" "$DATA"
 # club member's under $DATA/club.
 MIXES=(today club)
 mix_dir() { if [ "$1" = today ]; then echo "$DATA"; else echo "$DATA/$1"; fi; }
+
+if [ "$SCALE" = 1 ]; then
+  # Per mix and question one hyperfine call over every size, so that the
+  # sizes alternate in the same minutes; the medians, and each size's
+  # against the smallest.
+  SMALLEST=${SIZES[0]}
+  {
+    HEAD="| mix | question |"
+    RULE="|---|---|"
+    for N in "${SIZES[@]}"; do HEAD+=" $N records |"; RULE+="---:|"; done
+    for N in "${SIZES[@]:1}"; do HEAD+=" $N / $SMALLEST |"; RULE+="---:|"; done
+    echo "$HEAD"
+    echo "$RULE"
+  } >"$OUT/scale.md"
+  for MIX in "${MIXES[@]}"; do
+    MD=$(mix_dir "$MIX")
+    mkdir -p "$MD"
+    for N in "${SIZES[@]}"; do
+      if [ ! -f "$MD/$N/log.ndx" ] || [ ! -f "$MD/$N/UserList.usr" ]; then
+        echo "== writing the data set ($MIX mix, $N records) into $MD"
+        "$BIN/pemrick_bench_gen" --mix "$MIX" "$MD" "$N"
+      fi
+    done
+    for Q in "award --call JA1ZZZ" "award --call JA1ZZZ --contacts --freq 7 --mode CW" "summary"; do
+      ARGS=()
+      for N in "${SIZES[@]}"; do
+        ARGS+=(-n "$N" "$BIN/pemrick-cli $Q --users $MD/$N/UserList.usr --log $MD/$N/log.mst")
+      done
+      hyperfine -N --warmup 3 --runs 21 --export-csv "$OUT/scale.csv" "${ARGS[@]}" >/dev/null
+      # Columns: command, mean, stddev, median, ...; one row per size.
+      awk -F, -v mix="$MIX" -v q="${Q/ --call JA1ZZZ/}" 'NR > 1 { m[NR - 1] = $4; n = NR - 1 }
+        END {
+          printf "| %s | `%s` |", mix, q
+          for (i = 1; i <= n; ++i) printf " %.1f ms |", m[i] * 1000
+          for (i = 2; i <= n; ++i) printf " %.2f |", m[i] / m[1]
+          printf "\n"
+        }' "$OUT/scale.csv" >>"$OUT/scale.md"
+    done
+  done
+  echo "== the scale table (medians of 21 runs; against $SMALLEST records): $OUT/scale.md"
+  cat "$OUT/scale.md"
+  exit 0
+fi
 
 for MIX in "${MIXES[@]}"; do
   MD=$(mix_dir "$MIX")

@@ -308,72 +308,72 @@ TEST_F(TallyCrossCheckTest, UsersThatCannotBeReadAreAnsweredAsTheWalkAnswers) {
   }
 }
 
-// A section written before classes carried the confirmations (the first
-// kind: i32 band codes) still answers every question that asks for none,
-// and leaves those that do to the walk: here each mode has one state of
-// confirmation, so the classes stay distinct without it.
-TEST_F(TallyCrossCheckTest, ASectionWithoutConfirmationsLeavesThemToTheWalk) {
+// A section of the first kind (magic ZNTALLY1: whole-part check words,
+// classes without confirmations) is not read as one of today's: the walk
+// answers every question, the confirmed ones too.
+TEST_F(TallyCrossCheckTest, ASectionOfTheFirstKindIsNotUsed) {
   namespace tally = zarnel50::tally;
-  for (size_t i = 0; i < data_.contacts.size(); ++i) {
-    const std::string& mode = data_.contacts[i].mode;
-    data_.contacts[i].flags = mode.rfind("CW", 0) == 0    ? ZN_FLAG_CARD | ZN_FLAG_DIRECT
-                              : mode.rfind("FT8", 0) == 0 ? ZN_FLAG_LOTW | ZN_FLAG_EQSL
-                                                          : 0;
-  }
-  ASSERT_TRUE(zntest::WriteLog(dir_.File("log.mst"), data_.contacts, &error_)) << error_;
-  std::string bytes = zntest::TempDir::Read(dir_.File("log.ndx"));
+  const Answer sound = AskEverything(Open().get());
+  std::string bytes = written_;
   uint8_t* t = reinterpret_cast<uint8_t*>(bytes.data()) + cover_end_;
   ASSERT_EQ(std::memcmp(t, tally::kMagic, 8), 0);
-  std::memcpy(t, tally::kMagicWithoutConfirmations, 8);
-  const uint32_t classes = fmt::Get32(t + tally::kClasses);
-  for (uint32_t c = 0; c < classes; ++c) {
-    uint8_t* entry = t + tally::kHeadSize + size_t{c} * tally::kClassSize;
-    fmt::Put32(entry, static_cast<uint32_t>(
-                          static_cast<int32_t>(static_cast<int16_t>(fmt::Get16(entry)))));
-  }
-  const size_t key_part = classes * tally::kClassSize +
-                          size_t{fmt::Get32(t + tally::kSlots)} * tally::kSlotSize +
-                          size_t{fmt::Get32(t + tally::kPairs)} * tally::kPairSize;
-  fmt::Put64(t + tally::kKeyCheck, tally::CheckWord(t + tally::kHeadSize, key_part));
+  std::memcpy(t, "ZNTALLY1", 8);
   fmt::Put32(t + tally::kHeadCrc, fmt::Crc32(t, tally::kHeadCrc));
   WriteIndex(bytes);
   auto files = Open();
-  ASSERT_NE(TallyQuestions(files->users(), files->log()), nullptr);
-  int32_t band = 0, confirmations = 0;
-  char mode[5];
-  ASSERT_EQ(Zn().ZNT_class(files->log(), 0, &band, mode, &confirmations), 0);
-  EXPECT_EQ(confirmations, -1);
-  const Answer walk = AskByWalk(files.get());
-  ExpectSame(AskEverything(files.get()), walk, "a section of the first kind");
-  EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
-  // The confirmed questions have answers worth comparing.
-  EXPECT_GT(*std::max_element(walk.counts.end() - 100, walk.counts.end()), 0);
+  EXPECT_EQ(Zn().ZNT_classes(files->log()), 0);
+  EXPECT_EQ(TallyQuestions(files->users(), files->log()), nullptr);
+  ExpectSame(AskEverything(files.get()), sound, "a section of the first kind");
 }
 
 TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
   auto intact = Open();
   const Answer walk = AskByWalk(intact.get());
   intact.reset();
+  namespace tally = zarnel50::tally;
   const uint8_t* section = reinterpret_cast<const uint8_t*>(written_.data()) + cover_end_;
-  const size_t slots = fmt::Get32(section + zarnel50::tally::kSlots);
-  const size_t classes = fmt::Get32(section + zarnel50::tally::kClasses);
-  const size_t pairs_at = zarnel50::tally::kHeadSize + classes * zarnel50::tally::kClassSize +
-                          slots * zarnel50::tally::kSlotSize;
+  const size_t slots = fmt::Get32(section + tally::kSlots);
+  const size_t classes = fmt::Get32(section + tally::kClasses);
+  const size_t slots_at = tally::kHeadSize + classes * tally::kClassSize;
+  const size_t pairs_at = slots_at + slots * tally::kSlotSize;
   const size_t n = data_.contacts.size();
-  const size_t record_slots_at = written_.size() - cover_end_ - ((n * 6 + 7) & ~size_t{7});
+  const size_t record_slots_at = pairs_at + fmt::Get32(section + tally::kPairs) * tally::kPairSize;
   const size_t record_classes_at = record_slots_at + n * 4;
+  const size_t body = record_slots_at + ((n * 6 + 7) & ~size_t{7}) - tally::kHeadSize;
+  const size_t checks_at = tally::kHeadSize + body;
+  ASSERT_EQ(checks_at + tally::BlockCount(body) * 8, written_.size() - cover_end_);
+  // A used slot, for damage where a look-up must meet it.
+  size_t used_slot = 0;
+  while (fmt::Get16(section + slots_at + used_slot * tally::kSlotSize + 6) == 0) ++used_slot;
+  const size_t used_slot_at = slots_at + used_slot * tally::kSlotSize;
   struct Damage {
     const char* what;
-    size_t at;         // within the section; SIZE_MAX: cut the last 8 bytes
-    bool keys_usable;  // whether the key part still passes (only the records fail)
+    size_t at;  // within the section; SIZE_MAX: cut the last 8 bytes
   };
   const Damage damages[] = {
-      {"head", zarnel50::tally::kKeys, false},
-      {"a class", zarnel50::tally::kHeadSize + 4, false},
-      {"a pair's count", pairs_at + 4, false},
-      {"a record's class", record_classes_at + 2 * (n / 2), true},
-      {"a record's key", record_slots_at + 4 * (n / 3), true},
-      {"cut short", SIZE_MAX, false},
+      {"head", tally::kKeys},
+      {"a class", tally::kHeadSize + 4},
+      {"a used slot's records", used_slot_at + 8},
+      {"a used slot's key", used_slot_at},
+      {"a pair's count", pairs_at + 4},
+      {"a pair in the middle", pairs_at + (record_slots_at - pairs_at) / 16 * 8},
+      {"a record's class", record_classes_at + 2 * (n / 2)},
+      {"a record's key", record_slots_at + 4 * (n / 3)},
+      {"the check word of a used slot's block",
+       checks_at + (used_slot_at - tally::kHeadSize) / tally::kBlockSize * 8},
+      {"the check word of the last block", checks_at + (tally::BlockCount(body) - 1) * 8},
+      {"cut short", SIZE_MAX},
+  };
+  // Damage is found in its block where a question first reads it, so that
+  // answers stay those of the walk: the classes at the first question, the
+  // rest as a question reads it (the list scan reads the slots and the
+  // record columns, never the pairs).
+  auto block_reaches = [&](size_t at, size_t from, size_t to) {
+    if (at == SIZE_MAX || at < tally::kHeadSize) return true;
+    const size_t block =
+        at >= checks_at ? (at - checks_at) / 8 : (at - tally::kHeadSize) / tally::kBlockSize;
+    const size_t start = tally::kHeadSize + block * tally::kBlockSize;
+    return start < to && start + tally::kBlockSize > from;
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
@@ -385,17 +385,25 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
     }
     WriteIndex(bytes);
     auto files = Open();
-    EXPECT_EQ(Zn().ZNT_classes(files->log()) > 0, d.keys_usable);
-    int32_t found = 0, numbers[1];
-    const unsigned char pass[1] = {1};
-    EXPECT_NE(Zn().ZNT_scan(files->log(), files->users(), pass, 1, 1, numbers, &found), 0);
+    EXPECT_EQ(Zn().ZNT_classes(files->log()) > 0, !block_reaches(d.at, tally::kHeadSize, slots_at));
+    {
+      // A scan of every record, in a log opened for it alone.
+      auto scanned = Open();
+      int32_t found = 0;
+      std::vector<int32_t> numbers(n);
+      const std::vector<unsigned char> pass(std::max<size_t>(classes, 1), 1);
+      const bool scan_reads_it = block_reaches(d.at, tally::kHeadSize, pairs_at) ||
+                                 block_reaches(d.at, record_slots_at, checks_at);
+      EXPECT_EQ(Zn().ZNT_scan(scanned->log(), scanned->users(), pass.data(), 1,
+                              static_cast<int32_t>(n), numbers.data(), &found) != 0,
+                scan_reads_it);
+    }
     ExpectSame(AskEverything(files.get()), walk, d.what);
     EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
   }
   // Classes changed with the check words made to agree, as a tool of its own
   // might write them: a band code FreqPCheck never gives, a mode key with a
   // byte after its end, two classes out of order.  None is used.
-  namespace tally = zarnel50::tally;
   const size_t class0 = tally::kHeadSize, class1 = class0 + tally::kClassSize;
   ASSERT_GE(classes, 2u);
   struct Forged {
@@ -420,10 +428,7 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
     std::string bytes = written_;
     uint8_t* t = reinterpret_cast<uint8_t*>(bytes.data()) + cover_end_;
     f.forge(t, class0, class1);
-    fmt::Put64(t + tally::kKeyCheck,
-               tally::CheckWord(
-                   t + tally::kHeadSize,
-                   pairs_at + fmt::Get32(t + tally::kPairs) * tally::kPairSize - tally::kHeadSize));
+    tally::WriteBlockChecks(t + tally::kHeadSize, body, t + checks_at);
     fmt::Put32(t + tally::kHeadCrc, fmt::Crc32(t, tally::kHeadCrc));
     WriteIndex(bytes);
     auto files = Open();

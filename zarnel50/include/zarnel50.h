@@ -152,9 +152,8 @@ ZN_API int32_t StrToLong(const char* text);
  * ZNT_classes: the number of classes of the open log's section (classes are
  * numbered from 0), or 0 when it has no sound section.
  * ZNT_class: band code, mode key (zero-terminated, 5 bytes of room) and
- * confirmations (the flag bits of ZN_CONFIRMATIONS its records carry; -1
- * from a section written before classes carried them, which cannot answer
- * a confirmation condition) of class `number`; 0 on success, 1 otherwise.
+ * confirmations (the flag bits of ZN_CONFIRMATIONS its records carry) of
+ * class `number`; 0 on success, 1 otherwise.
  * ZNT_pairs: the classes the records of the call key of `key` have, each
  * with its number of records, at most `room` of them into `classes` and
  * `records` (in class order); returns how many the key has (0 when no
@@ -172,8 +171,9 @@ ZN_API int32_t StrToLong(const char* text);
  * null: every class); -1 there for a user whose key is empty or not plain
  * ASCII, which the section does not answer for (the library cuts a search
  * key at a character boundary).  `records` has room for UserCount numbers.
- * When `progress` is not null it is called with `context` and n after each
- * user n that is a multiple of `step` (at least 1), in ascending order.
+ * When `progress` is not null it is called with `context` and each n that
+ * is a multiple of `step` (at least 1), in ascending order, once every user
+ * is answered (a failure calls it not at all).
  * Where each user's key lies in the section is found once per log and user
  * list.  0 on success; 1 when any of the users cannot be read, the log has
  * no sound section, or either file was cut short beneath its mapping (what

@@ -60,7 +60,7 @@ int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mod
   *band_code = c.band;
   std::memcpy(mode_key, c.mode, 4);
   mode_key[4] = 0;
-  *confirmations = t->classes_have_confirmations() ? c.confirmations : -1;
+  *confirmations = c.confirmations;
   return 0;
 }
 
@@ -76,7 +76,8 @@ int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* r
   uint32_t n = t->Find(zarnel50::format::CallKey6(key), &slot)
                    ? t->Pairs(slot, classes, records, static_cast<uint32_t>(room))
                    : 0;
-  return n == TallyView::kPairsChanged || log->damaged() ? -1 : static_cast<int32_t>(n);
+  return n == TallyView::kPairsChanged || t->failed() || log->damaged() ? -1
+                                                                        : static_cast<int32_t>(n);
 }
 
 int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass, int32_t first,
@@ -88,8 +89,9 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
     return 1;
   }
   TallyView& t = log->tally();
-  if (!t.attached() || !t.VerifyRecords() || first < 1 || last < first ||
-      static_cast<uint32_t>(last) > t.records()) {
+  if (!t.attached() || !t.VerifyKeys() || first < 1 || last < first ||
+      static_cast<uint32_t>(last) > t.records() || !t.VerifySlots() ||
+      !t.VerifyRecords(static_cast<uint32_t>(first), static_cast<uint32_t>(last))) {
     return 1;
   }
   std::vector<uint8_t>& listed = log->listed().table();
@@ -116,7 +118,7 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
   const uint8_t* slots = t.record_slots();
   const uint8_t* classes = t.record_classes();
   const uint8_t* on = listed.data();
-  // Checked once by VerifyRecords, but the file may have been overwritten
+  // Checked by VerifyRecords, but the file may have been overwritten
   // in place since: a slot is kept within the slots (their number is a
   // power of two), a listed record's class is checked.
   const uint32_t slot_mask = t.slot_count() - 1, class_count = t.class_count();
@@ -148,18 +150,27 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char
   std::vector<int32_t>& slots = log->user_slots().table();
   if (!log->user_slots().For(users, users->LibArea1) || slots.size() != list->count()) {
     slots.assign(list->count(), kUnreadable);
+    // The keys first, then their slots, each key's memory asked for a few
+    // keys ahead (0: no key to look up).
+    std::vector<uint64_t> keys(list->count(), 0);
     for (uint32_t n = 1; n <= list->count(); ++n) {
       std::string_view call, name;
       if (!list->User(n, &call, &name)) continue;
       // The key ZNU_keys gives: up to 6 bytes, ending at a zero byte.
       const uint64_t key6 = zarnel50::format::CallKey6(call);
       const bool ascii = (key6 & 0x808080808080ull) == 0;
-      uint32_t s = 0;
-      slots[n - 1] = key6 == 0 || !ascii ? kNotAnswered
-                     : t->Find(key6, &s) ? static_cast<int32_t>(s)
-                                         : kNoRecords;
+      slots[n - 1] = key6 == 0 || !ascii ? kNotAnswered : kNoRecords;
+      if (slots[n - 1] == kNoRecords) keys[n - 1] = key6;
     }
-    if (list->damaged() || log->damaged()) {
+    constexpr size_t kKeysAhead = 16;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (i + kKeysAhead < keys.size() && keys[i + kKeysAhead] != 0) {
+        t->PrefetchKey(keys[i + kKeysAhead]);
+      }
+      uint32_t s = 0;
+      if (keys[i] != 0 && t->Find(keys[i], &s)) slots[i] = static_cast<int32_t>(s);
+    }
+    if (list->damaged() || log->damaged() || t->failed()) {
       slots.clear();
       return 1;
     }
@@ -169,25 +180,38 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char
   const int32_t count = static_cast<int32_t>(list->count());
   // A user that cannot be read fails the call before anything is told.
   if (std::find(slots.begin(), slots.end(), kUnreadable) != slots.end()) return 1;
-  constexpr int32_t kAhead = 8;
-  for (int32_t i = 0; i < count && i < kAhead; ++i) {
-    if (at[i] >= 0) t->PrefetchSlot(static_cast<uint32_t>(at[i]));
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count && at[i + kAhead] >= 0) {
-      t->PrefetchSlot(static_cast<uint32_t>(at[i + kAhead]));
+  // A piece of users at a time: their slots asked for together, then (with
+  // a condition) their pair lists, so that the misses of a piece overlap.
+  constexpr int32_t kPiece = 64;
+  for (int32_t first = 0; first < count; first += kPiece) {
+    const int32_t end = std::min(count, first + kPiece);
+    for (int32_t i = first; i < end; ++i) {
+      if (at[i] >= 0) t->PrefetchSlot(static_cast<uint32_t>(at[i]));
     }
-    const int32_t s = at[i];
-    if (s >= 0) {
-      const uint64_t n = t->Count(static_cast<uint32_t>(s), pass);
-      if (n == TallyView::kChanged) return 1;
-      records[i] = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
-    } else {
-      records[i] = s == kNoRecords ? 0 : -1;
+    if (pass != nullptr) {
+      for (int32_t i = first; i < end; ++i) {
+        if (at[i] >= 0) t->PrefetchPairs(static_cast<uint32_t>(at[i]));
+      }
     }
-    if (progress != nullptr && (i + 1) % step == 0) progress(context, i + 1);
+    for (int32_t i = first; i < end; ++i) {
+      const int32_t s = at[i];
+      if (s >= 0) {
+        const uint64_t n = t->Count(static_cast<uint32_t>(s), pass);
+        if (n == TallyView::kChanged) return 1;
+        records[i] = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+      } else {
+        records[i] = s == kNoRecords ? 0 : -1;
+      }
+    }
   }
-  return log->damaged() || list->damaged() ? 1 : 0;
+  // Told once every user is answered, so that a failure (a damaged block
+  // found on the way) has told nothing.
+  if (log->damaged() || list->damaged() || t->failed()) return 1;
+  for (int32_t n = step; progress != nullptr && n <= count; n += step) {
+    progress(context, n);
+    if (n > INT32_MAX - step) break;
+  }
+  return log->damaged() || list->damaged() || t->failed() ? 1 : 0;
 }
 
 }  // extern "C"

@@ -26,6 +26,12 @@ uint64_t CheckWord(const uint8_t* data, size_t size) {
   return r;
 }
 
+void WriteBlockChecks(const uint8_t* body, size_t body_size, uint8_t* checks) {
+  for (size_t b = 0, at = 0; at < body_size; ++b, at += kBlockSize) {
+    Put64(checks + b * 8, CheckWord(body + at, std::min(kBlockSize, body_size - at)));
+  }
+}
+
 }  // namespace tally
 
 namespace {
@@ -229,7 +235,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
 
   const size_t class_bytes = size_t{classes} * tally::kClassSize;
   const size_t key_part = class_bytes + slot_table.size() + pairs.size();
-  port::LargeVector<uint8_t> out(tally::kHeadSize + key_part + record_part, 0);
+  const size_t body = key_part + record_part;
+  port::LargeVector<uint8_t> out(tally::kHeadSize + body + tally::BlockCount(body) * 8, 0);
   uint8_t* p = out.data() + tally::kHeadSize;
   for (uint16_t o : order) {
     const RecordClass& c = found[o];
@@ -251,8 +258,7 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   Put32(h + tally::kSlots, slots);
   Put32(h + tally::kClasses, classes);
   Put32(h + tally::kPairs, static_cast<uint32_t>(pairs.size() / tally::kPairSize));
-  Put64(h + tally::kKeyCheck, tally::CheckWord(h + tally::kHeadSize, key_part));
-  Put64(h + tally::kRecordCheck, tally::CheckWord(h + tally::kHeadSize + key_part, record_part));
+  tally::WriteBlockChecks(h + tally::kHeadSize, body, h + tally::kHeadSize + body);
   Put32(h + tally::kHeadCrc, Crc32(h, tally::kHeadCrc));
   return out;
 }
@@ -260,13 +266,9 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
 bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   *this = TallyView();
   if (data == nullptr || size < tally::kHeadSize) return false;
-  const bool confirmations = std::memcmp(data, tally::kMagic, 8) == 0;
-  if (!confirmations && std::memcmp(data, tally::kMagicWithoutConfirmations, 8) != 0) return false;
+  if (std::memcmp(data, tally::kMagic, 8) != 0) return false;
   if (Get32(data + tally::kHeadCrc) != Crc32(data, tally::kHeadCrc)) return false;
-  for (size_t i = 28; i < 32; ++i) {
-    if (data[i] != 0) return false;
-  }
-  for (size_t i = 48; i < tally::kHeadCrc; ++i) {
+  for (size_t i = tally::kHeadReserve; i < tally::kHeadCrc; ++i) {
     if (data[i] != 0) return false;
   }
   const uint32_t n = Get32(data + tally::kRecords), keys = Get32(data + tally::kKeys),
@@ -278,7 +280,10 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   const uint64_t key_part = uint64_t{classes} * tally::kClassSize +
                             uint64_t{slots} * tally::kSlotSize + uint64_t{pairs} * tally::kPairSize;
   const uint64_t record_part = (uint64_t{n} * 6 + 7) & ~uint64_t{7};
-  if (tally::kHeadSize + key_part + record_part != size) return false;
+  const uint64_t body = key_part + record_part;
+  if (tally::kHeadSize + body + tally::BlockCount(body) * 8 != size) return false;
+  block_sound_.reset(static_cast<uint64_t*>(std::calloc(tally::BlockCount(body) / 64 + 1, 8)));
+  if (block_sound_ == nullptr) return false;
   data_ = data;
   records_ = n;
   keys_ = keys;
@@ -291,95 +296,72 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   pair_table_ = slot_table_ + size_t{slots} * tally::kSlotSize;
   record_slots_ = data + tally::kHeadSize + key_part;
   record_classes_ = record_slots_ + size_t{n} * 4;
-  key_part_size_ = static_cast<size_t>(key_part);
-  record_part_size_ = static_cast<size_t>(record_part);
-  confirmations_ = confirmations;
+  body_ = class_table_;
+  body_size_ = static_cast<size_t>(body);
+  checks_ = body_ + body_size_;
   return true;
+}
+
+bool TallyView::CheckBlock(size_t block) const {
+  if (blocks_failed_) return false;
+  const size_t at = block * tally::kBlockSize;
+  const bool ok = at < body_size_ &&
+                  tally::CheckWord(body_ + at, std::min(tally::kBlockSize, body_size_ - at)) ==
+                      Get64(checks_ + block * 8);
+  if (ok) block_sound_[block / 64] |= uint64_t{1} << (block % 64);
+  blocks_failed_ = !ok;
+  return ok;
 }
 
 bool TallyView::VerifyKeys() {
   if (data_ == nullptr) return false;
-  if (keys_state_ != 0) return keys_state_ > 0;
-  bool ok = tally::CheckWord(class_table_, key_part_size_) == Get64(data_ + tally::kKeyCheck);
-  // Bounds of every slot and pair, so that a look-up never leaves the
-  // section, and the sums they must have.
-  ok = ok && filter_.Reset(keys_, 8);
-  uint32_t used = 0;
-  uint64_t total = 0, listed_pairs = 0, in_pairs = 0;
-  for (uint32_t i = 0; ok && i < slots_; ++i) {
-    const uint8_t* s = Slot(i);
-    const uint32_t count = Get16(s + 6);
-    if (count == 0) continue;
-    ++used;
-    filter_.Add(Get64(s) & kKeyMask);
-    const uint64_t records = Get32(s + 8), at = Get32(s + 12);
-    total += records;
-    if (count == 1) {
-      ok = records >= 1 && at < classes_;
-    } else {
-      ok = records >= count && at + count <= pairs_;
-      listed_pairs += count;
-      in_pairs += records;
-    }
-  }
+  if (keys_state_ != 0) return keys_state_ > 0 && !blocks_failed_;
   // Classes are what FreqPCheck, a mode's first bytes and the confirmation
   // flags can give, each once, in the order the writer numbers them; a
   // class that is none of these would count contacts under a band, mode or
   // confirmation they lack.
+  bool ok = classes_ == 0 || Sound(class_table_, size_t{classes_} * tally::kClassSize);
   for (uint32_t i = 0; ok && i < classes_; ++i) {
     const uint8_t* p = class_table_ + size_t{i} * tally::kClassSize;
     const RecordClass c = Class(i);
-    ok = c.band >= ZN_LOWEST_BAND && c.band <= ZN_NO_BAND;
-    if (confirmations_) {
-      ok = ok && static_cast<int16_t>(Get16(p)) == c.band && (p[2] & ~ZN_CONFIRMATIONS) == 0 &&
-           p[3] == 0;
-    }
+    ok = c.band >= ZN_LOWEST_BAND && c.band <= ZN_NO_BAND && (p[2] & ~ZN_CONFIRMATIONS) == 0 &&
+         p[3] == 0;
     for (size_t b = 1; ok && b < 4; ++b) ok = c.mode[b - 1] != 0 || c.mode[b] == 0;
     if (ok && i > 0) ok = ClassBefore(Class(i - 1), c);
   }
-  uint64_t pair_total = 0;
-  for (uint32_t i = 0; ok && i < pairs_; ++i) {
-    const uint8_t* p = pair_table_ + size_t{i} * tally::kPairSize;
-    ok = Get32(p) < classes_ && Get32(p + 4) >= 1;
-    pair_total += Get32(p + 4);
-  }
-  ok = ok && used == keys_ && total == records_ && listed_pairs == pairs_ && pair_total == in_pairs;
-  if (!ok) filter_.Release();
   keys_state_ = ok ? 1 : -1;
   return ok;
 }
 
-bool TallyView::VerifyRecords() {
-  if (data_ == nullptr) return false;
-  if (records_state_ != 0) return records_state_ > 0;
-  bool ok = VerifyKeys() && tally::CheckWord(record_slots_, record_part_size_) ==
-                                Get64(data_ + tally::kRecordCheck);
-  for (uint32_t r = 0; ok && r < records_; ++r) {
-    uint32_t s = Get32(record_slots_ + size_t{r} * 4);
-    ok = s < slots_ && Get16(Slot(s) + 6) != 0 && Get16(record_classes_ + size_t{r} * 2) < classes_;
-  }
-  records_state_ = ok ? 1 : -1;
-  return ok;
+bool TallyView::VerifySlots() const {
+  if (data_ == nullptr || keys_state_ <= 0 || blocks_failed_) return false;
+  if (!slots_checked_) slots_checked_ = Sound(slot_table_, size_t{slots_} * tally::kSlotSize);
+  return slots_checked_;
+}
+
+bool TallyView::VerifyRecords(uint32_t first, uint32_t last) const {
+  if (data_ == nullptr || keys_state_ <= 0 || blocks_failed_) return false;
+  if (first < 1 || last < first || last > records_) return false;
+  const size_t n = last - first + 1;
+  return Sound(record_slots_ + (size_t{first} - 1) * 4, n * 4) &&
+         Sound(record_classes_ + (size_t{first} - 1) * 2, n * 2);
 }
 
 RecordClass TallyView::Class(uint32_t i) const {
   RecordClass c;
   if (i >= classes_) return c;
   const uint8_t* p = class_table_ + size_t{i} * tally::kClassSize;
-  if (confirmations_) {
-    c.band = static_cast<int16_t>(Get16(p));
-    c.confirmations = p[2];
-  } else {
-    c.band = static_cast<int32_t>(Get32(p));
-  }
+  c.band = static_cast<int16_t>(Get16(p));
+  c.confirmations = p[2];
   std::memcpy(c.mode, p + 4, 4);
   return c;
 }
 
 bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
-  if (data_ == nullptr || keys_state_ <= 0 || !filter_.MayHold(key6)) return false;
+  if (data_ == nullptr || keys_state_ <= 0 || blocks_failed_) return false;
   uint32_t s = tally::HomeSlot(key6, slot_bits_);
   for (uint32_t probes = 0; probes < slots_; ++probes) {
+    if (!Sound(Slot(s), tally::kSlotSize)) return false;
     uint64_t w = Get64(Slot(s));
     if ((w >> 48) == 0) return false;
     if ((w & kKeyMask) == key6) {
@@ -404,6 +386,7 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
   }
   if (uint64_t{at} + count > pairs_) return kPairsChanged;
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
+  if (!Sound(p, size_t{count} * tally::kPairSize)) return kPairsChanged;
   for (uint32_t i = 0; i < count && i < room; ++i, p += tally::kPairSize) {
     if (Get32(p) >= classes_) return kPairsChanged;
     classes[i] = static_cast<int32_t>(Get32(p));
@@ -422,6 +405,7 @@ uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {
   }
   if (uint64_t{at} + count > pairs_) return kChanged;
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
+  if (!Sound(p, size_t{count} * tally::kPairSize)) return kChanged;
   uint64_t sum = 0;
   for (uint32_t i = 0; i < count; ++i, p += tally::kPairSize) {
     const uint32_t c = Get32(p);

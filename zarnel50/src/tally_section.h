@@ -20,19 +20,24 @@
 // Invariants of a section the writer makes: every record is in exactly one
 // pair of its key's list, the pairs of a key name distinct classes and
 // count at least 1, each key is in the slot its probe sequence reaches
-// first, and at least one slot is empty.  A mapped section is trusted only
-// after its two check words and the bounds of every slot, pair and record
-// entry have been checked (Verify*), once per open file; a section that
-// fails is not used and the questions take the walk along the index.
+// first, and at least one slot is empty.  The section's body (all after
+// the head) carries a check word per block of kBlockSize bytes, after it.
+// A mapped section is trusted block by block: its head and classes when
+// first used (VerifyKeys), and every other block the first time a question
+// reads it, so that the cost of checking follows the blocks a question
+// touches, not the size of the log.  Bounds are checked as each slot, pair
+// and record entry is read.  A section in which a block fails is not used
+// from then on (failed()) and the questions take the walk along the index.
 #ifndef ZARNEL50_SRC_TALLY_SECTION_H_
 #define ZARNEL50_SRC_TALLY_SECTION_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "zarnel50.h"
-#include "zarnel50/src/call_key_filter.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_index.h"
 #include "zarnel50/src/log_record.h"
@@ -41,10 +46,7 @@ namespace zarnel50 {
 
 namespace tally {
 
-// The section the writer makes; one of the first kind, whose classes carry
-// no confirmations, is still read and answers what needs none.
 constexpr char kMagic[8] = {'Z', 'N', 'T', 'A', 'L', 'L', 'Y', '2'};
-constexpr char kMagicWithoutConfirmations[8] = {'Z', 'N', 'T', 'A', 'L', 'L', 'Y', '1'};
 constexpr size_t kHeadSize = 64;
 // Head positions.
 constexpr size_t kRecords = 8;       // u32: records (= index entries)
@@ -52,16 +54,23 @@ constexpr size_t kKeys = 12;         // u32: distinct call keys
 constexpr size_t kSlots = 16;        // u32: slots, a power of two above the keys
 constexpr size_t kClasses = 20;      // u32: classes, 1 to 65535 (0 for an empty log)
 constexpr size_t kPairs = 24;        // u32: (class, count) pairs of all keys
-constexpr size_t kKeyCheck = 32;     // u64: check word of classes, slots and pairs
-constexpr size_t kRecordCheck = 40;  // u64: check word of the two record columns
+constexpr size_t kHeadReserve = 28;  // 32 bytes: zero
 constexpr size_t kHeadCrc = 60;      // u32: CRC-32 of bytes 0 to 59
 // Class entry: i16 band code, u8 confirmations (the record's flag bits
-// ZN_CONFIRMATIONS), u8 zero, 4 bytes mode key; in a section of the first
-// kind i32 band code, 4 bytes mode key.
+// ZN_CONFIRMATIONS), u8 zero, 4 bytes mode key.
 constexpr size_t kClassSize = 8;
 constexpr size_t kSlotSize = 16;  // key | pairs << 48, u32 records, u32 class or 1st pair
 constexpr size_t kPairSize = 8;   // u32 class, u32 records
 constexpr uint32_t kMaxClasses = 65535;
+
+// The body (classes to record columns) is checked in blocks of this many
+// bytes, the last one shorter; block b's check word is the u64 at
+// b x 8 of the check table after the body.
+constexpr size_t kBlockSize = 64;
+inline size_t BlockCount(size_t body_size) { return (body_size + kBlockSize - 1) / kBlockSize; }
+// Writes the check words of the `body_size` bytes of `body` (a multiple of
+// 8) to `checks` (BlockCount(body_size) x 8 bytes).
+void WriteBlockChecks(const uint8_t* body, size_t body_size, uint8_t* checks);
 
 // The check word of `size` bytes (a multiple of 8): four chains of 64-bit
 // words, each step (h ^ word) * odd constant, a bijection of h, so any
@@ -149,15 +158,20 @@ class TallyView {
   bool Attach(const uint8_t* data, size_t size, uint32_t records);
   bool attached() const { return data_ != nullptr; }
 
-  // Check words and bounds, each at most once; false when damaged.
+  // The classes (their check words, their order and bounds), at most once;
+  // false when damaged.  The other parts are checked as they are read.
   bool VerifyKeys();
-  bool VerifyRecords();
+  // Every block of the slots, at most once; false when damaged.
+  bool VerifySlots() const;
+  // The blocks of the record columns of records first to last (from 1);
+  // false when damaged or out of range.
+  bool VerifyRecords(uint32_t first, uint32_t last) const;
+  // Whether a block was found damaged: then nothing more is read and every
+  // answer since the last check must be discarded by the caller.
+  bool failed() const { return blocks_failed_; }
 
   uint32_t class_count() const { return classes_; }
   RecordClass Class(uint32_t i) const;
-  // False for a section of the first kind: its classes' confirmations are
-  // unknown (read as 0).
-  bool classes_have_confirmations() const { return confirmations_; }
   uint32_t slot_count() const { return slots_; }
   uint32_t records() const { return records_; }
   // The key of slot i, or false when the slot is empty.
@@ -166,16 +180,34 @@ class TallyView {
     *key6 = w & kKeyMask;
     return (w >> 48) != 0;
   }
-  // The slot of a call key, or false when no record has it.  After
-  // VerifyKeys.
+  // The slot of a call key, or false when no record has it or a block on
+  // its way is damaged (then failed()).  After VerifyKeys.
   bool Find(uint64_t key6, uint32_t* slot) const;
-  // Records of the key in `slot` whose class c has pass[c] nonzero (every
-  // record for a null `pass`); kChanged when the slot no longer holds what
-  // VerifyKeys found (the file overwritten in place since): a class or pair
-  // list outside the section is never read.
+  // Records of the key in `slot` (a slot Find gave) whose class c has
+  // pass[c] nonzero (every record for a null `pass`); kChanged when its
+  // pair list is damaged or the slot no longer holds what Find found (the
+  // file overwritten in place since): a class or pair list outside the
+  // section is never read.
   static constexpr uint64_t kChanged = UINT64_MAX;
   uint64_t Count(uint32_t slot, const uint8_t* pass) const;
   void PrefetchSlot(uint32_t slot) const { __builtin_prefetch(Slot(slot)); }
+  // Asks for the pair list of the key in `slot` (a slot Find gave) and its
+  // block's check word; reads the slot.
+  void PrefetchPairs(uint32_t slot) const {
+    const uint8_t* s = Slot(slot);
+    const uint32_t count = format::Get16(s + 6), at = format::Get32(s + 12);
+    if (count < 2 || uint64_t{at} + count > pairs_) return;
+    const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
+    __builtin_prefetch(p);
+    __builtin_prefetch(checks_ + static_cast<size_t>(p - body_) / tally::kBlockSize * 8);
+  }
+  // Asks for the memory Find(key6) reads first: its home slot and that
+  // slot's check word.
+  void PrefetchKey(uint64_t key6) const {
+    const uint8_t* home = Slot(tally::HomeSlot(key6, slot_bits_));
+    __builtin_prefetch(home);
+    __builtin_prefetch(checks_ + static_cast<size_t>(home - body_) / tally::kBlockSize * 8);
+  }
 
   // The (class, records) pairs of the key in `slot`, at most `room` of them
   // into the two arrays; returns how many the key has, or kPairsChanged as
@@ -190,6 +222,18 @@ class TallyView {
  private:
   static constexpr uint64_t kKeyMask = (uint64_t{1} << 48) - 1;
   const uint8_t* Slot(uint32_t i) const { return slot_table_ + size_t{i} * tally::kSlotSize; }
+  // Whether the blocks holding the `size` bytes at `at` are sound, checking
+  // those not yet checked.
+  bool Sound(const uint8_t* at, size_t size) const {
+    if (size == 0) return !blocks_failed_;
+    const size_t from = static_cast<size_t>(at - body_) / tally::kBlockSize;
+    const size_t to = (static_cast<size_t>(at - body_) + size - 1) / tally::kBlockSize;
+    for (size_t b = from; b <= to; ++b) {
+      if ((block_sound_[b / 64] >> (b % 64) & 1) == 0 && !CheckBlock(b)) return false;
+    }
+    return true;
+  }
+  bool CheckBlock(size_t block) const;
 
   const uint8_t* data_ = nullptr;
   uint32_t records_ = 0, keys_ = 0, slots_ = 0, slot_bits_ = 0, classes_ = 0, pairs_ = 0;
@@ -198,12 +242,19 @@ class TallyView {
   const uint8_t* pair_table_ = nullptr;
   const uint8_t* record_slots_ = nullptr;
   const uint8_t* record_classes_ = nullptr;
-  size_t key_part_size_ = 0, record_part_size_ = 0;
-  bool confirmations_ = false;
-  int8_t keys_state_ = 0, records_state_ = 0;  // 0: not checked, 1: sound, -1: damaged
-  // In front of the slots, made by VerifyKeys: most keys of a user list
-  // that no record has are turned away without a probe.
-  CallKeyFilter filter_;
+  const uint8_t* body_ = nullptr;    // the classes' start
+  const uint8_t* checks_ = nullptr;  // the check table
+  size_t body_size_ = 0;
+  int8_t keys_state_ = 0;  // 0: not checked, 1: sound, -1: damaged
+  // One bit per block, set once the block was found sound; once a block is
+  // found damaged, the whole section is (blocks_failed_).  calloc'd: only
+  // the pages of the bits asked for are ever touched.
+  struct Free {
+    void operator()(uint64_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint64_t[], Free> block_sound_;
+  mutable bool blocks_failed_ = false;
+  mutable bool slots_checked_ = false;
 };
 
 }  // namespace zarnel50
