@@ -22,13 +22,10 @@ if [ ${#TARGETS[@]} -eq 0 ]; then TARGETS=("${ALL[@]}"); fi
 JOBS=${FUZZ_JOBS:-$(nproc)}
 
 bash scripts/setup.sh
-GEN=()
-if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DPEMRICK_FUZZ=ON \
-    -DBUILD_TESTING=OFF -DPEMRICK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-O1"
-fi
+source scripts/configure.sh
+CC=clang CXX=clang++ configure_build "$BUILD_DIR" -DPEMRICK_FUZZ=ON \
+  -DBUILD_TESTING=OFF -DPEMRICK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-O1"
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]}"
 
 # The files a run writes go to a folder of its own in memory.
