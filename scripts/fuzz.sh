@@ -16,7 +16,8 @@ ROOT=$(pwd)
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${1:-${FUZZ_SECONDS:-60}}
 if [ $# -gt 0 ]; then shift; fi
-ALL=(fuzz_log fuzz_userlist fuzz_adi fuzz_adx fuzz_csv fuzz_logcsv fuzz_profile fuzz_ichiran fuzz_text)
+# The targets' names, as fuzz/targets.cmake builds them (fuzz/targets.txt).
+mapfile -t ALL < <(grep -E '^[a-z0-9_]+$' fuzz/targets.txt)
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then TARGETS=("${ALL[@]}"); fi
 JOBS=${FUZZ_JOBS:-$(nproc)}
