@@ -16,10 +16,7 @@ ROOT=$(pwd)
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${1:-${FUZZ_SECONDS:-60}}
 if [ $# -gt 0 ]; then shift; fi
-# The targets' names, as fuzz/targets.cmake builds them (fuzz/targets.txt).
-mapfile -t ALL < <(grep -E '^[a-z0-9_]+$' fuzz/targets.txt)
 TARGETS=("$@")
-if [ ${#TARGETS[@]} -eq 0 ]; then TARGETS=("${ALL[@]}"); fi
 JOBS=${FUZZ_JOBS:-$(nproc)}
 
 bash scripts/setup.sh
@@ -27,7 +24,13 @@ source scripts/configure.sh
 CC=clang CXX=clang++ configure_build "$BUILD_DIR" -DPEMRICK_FUZZ=ON \
   -DBUILD_TESTING=OFF -DPEMRICK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-O1"
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]}"
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target pemrick_fuzz_all
+  # Every target fuzz/targets.cmake names: the build writes their list.
+  mapfile -t TARGETS <"$BUILD_DIR/fuzz-targets.txt"
+else
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]}"
+fi
 
 # The files a run writes go to a folder of its own in memory.
 SCRATCH=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo /tmp )/pemrick-fuzz.XXXXXX")
