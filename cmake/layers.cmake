@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The layers on the include path (docs/architecture.md, "The build").
 #
 # Every header is included by its path from the top of the tree

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sourced by the build scripts: configures a build folder for a set of
 # options, again whenever the set differs from the one it was last
 # configured with.
