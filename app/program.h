@@ -1,5 +1,5 @@
 // program.h - the program start: the application object, the session and the
-// three windows, made in their order and destroyed in the reverse one.
+// four windows, made in their order and destroyed in the reverse one.
 #ifndef PEMRICK_APP_PROGRAM_H_
 #define PEMRICK_APP_PROGRAM_H_
 

@@ -9,12 +9,7 @@
 
 namespace {
 
-// The fixed wording is all representable in CP932.
-std::string Sjis(std::string_view utf8) {
-  std::string cp932;
-  port::Utf8ToCp932(utf8, &cp932);
-  return cp932;
-}
+using port::Sjis;
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 

@@ -77,6 +77,30 @@ std::string UserCallText(const UserListBlock& u) {
   return std::string(u.UserCall, strnlen(u.UserCall, sizeof u.UserCall));
 }
 
+// A read of record or user `n` of `count` in `mode`: 0 only from an open
+// file, in the one mode that reads (`read_mode`), of one that exists;
+// otherwise 1.  True when it read.
+bool CheckRead(int32_t r, bool open, int32_t mode, int32_t read_mode, int32_t n, int32_t count) {
+  if (r != 0) {
+    FUZZ_CHECK(r == 1);
+    return false;
+  }
+  FUZZ_CHECK(open && mode == read_mode);
+  FUZZ_CHECK(n >= 1 && n <= count);
+  return true;
+}
+
+// A seek or a skip of `log` in `order`: 0 only on an open log in call-sign
+// order, which leaves a whole current record; otherwise 1.
+void CheckMove(int32_t r, bool open, int32_t order, const LogBlock& log) {
+  if (r == 0) {
+    FUZZ_CHECK(open && order == ZN_ORDER_CALL);
+    CheckCurrent(log);
+  } else {
+    FUZZ_CHECK(r == 1);
+  }
+}
+
 class Walk {
  public:
   Walk(const WalkFiles& files, std::string_view script)
@@ -208,12 +232,7 @@ class Walk {
         int32_t mode = Mode(ZN_USER_READ_MODE);
         int32_t n = Number(users->UserCount);
         int32_t r = User_Read(mode, n, users);
-        if (r == 0) {
-          FUZZ_CHECK(users_open_ && mode == ZN_USER_READ_MODE);
-          FUZZ_CHECK(n >= 1 && n <= users->UserCount);
-        } else {
-          FUZZ_CHECK(r == 1);
-        }
+        CheckRead(r, users_open_, mode, ZN_USER_READ_MODE, n, users->UserCount);
         break;
       }
       case 5:
@@ -227,14 +246,10 @@ class Walk {
         int32_t mode = Mode(ZN_READ_MODE);
         int32_t n = Number(log->RecordCount);
         int32_t r = ZNW_read(log, n, mode);
-        if (r == 0) {
-          FUZZ_CHECK(log_open_ && mode == ZN_READ_MODE);
-          FUZZ_CHECK(n >= 1 && n <= log->RecordCount);
+        if (CheckRead(r, log_open_, mode, ZN_READ_MODE, n, log->RecordCount)) {
           FUZZ_CHECK(strnlen(log->ReadCall, sizeof log->ReadCall) < 21);
           CheckCurrent(*log);
           FUZZ_CHECK(std::strcmp(log->ReadCall, log->Current.Call) == 0);
-        } else {
-          FUZZ_CHECK(r == 1);
         }
         break;
       }
@@ -261,26 +276,14 @@ class Walk {
       case 9: {
         std::string key = Key();
         int32_t order = Mode(ZN_ORDER_CALL);
-        int32_t r = ZNW_seek(log, key.c_str(), order);
-        if (r == 0) {
-          FUZZ_CHECK(log_open_ && order == ZN_ORDER_CALL);
-          CheckCurrent(*log);
-        } else {
-          FUZZ_CHECK(r == 1);
-        }
+        CheckMove(ZNW_seek(log, key.c_str(), order), log_open_, order, *log);
         break;
       }
       case 10: {
         int32_t count = static_cast<int8_t>(script_.Byte());
         if (count == -128) count = script_.Int32();
         int32_t order = Mode(ZN_ORDER_CALL);
-        int32_t r = ZNW_skip(log, count, order);
-        if (r == 0) {
-          FUZZ_CHECK(log_open_ && order == ZN_ORDER_CALL);
-          CheckCurrent(*log);
-        } else {
-          FUZZ_CHECK(r == 1);
-        }
+        CheckMove(ZNW_skip(log, count, order), log_open_, order, *log);
         break;
       }
       case 11: {

@@ -5,8 +5,14 @@
 #   fuzzer ever stopped on (fuzz/regressions/NAME), as tests of the normal
 #   suite (and under sanitizers in scripts/sanitize.sh).
 set(PEMRICK_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
+# The targets, fuzz/NAME.cc each.  A fuzz build writes their names, one a
+# line, to fuzz-targets.txt in the build folder, for scripts/fuzz.sh.
 set(PEMRICK_FUZZ_TARGETS
   fuzz_log fuzz_userlist fuzz_adi fuzz_adx fuzz_csv fuzz_logcsv fuzz_profile fuzz_ichiran fuzz_text)
+if(PEMRICK_FUZZ)
+  list(JOIN PEMRICK_FUZZ_TARGETS "\n" names)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.txt CONTENT "${names}\n")
+endif()
 
 add_library(pemrick_fuzz_support STATIC
   ${PEMRICK_FUZZ_DIR}/fixtures.cc
@@ -14,6 +20,7 @@ add_library(pemrick_fuzz_support STATIC
   ${PEMRICK_FUZZ_DIR}/op_walk.cc
   ${PEMRICK_FUZZ_DIR}/support.cc
 )
+pemrick_headers(pemrick_fuzz_support fuzz)
 target_link_libraries(pemrick_fuzz_support PUBLIC
   pemrick_import pemrick_award pemrick_query pemrick_list_geometry pemrick_logaccess
   pemrick_port pemrick_test_support zarnel50 zarnel50_parts)

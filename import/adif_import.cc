@@ -51,14 +51,10 @@ std::string AdifImportResult::Summary(const std::string& in_path) const {
 
 zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_path,
                             const ImportOptions& options, AdifImportResult* result) {
-  *result = AdifImportResult();
-  FailureInfo* failure = &result->failure;
   InputFile input;
-  zarnel50::Status s = input.Open(in_path);
-  if (!s.ok()) {
-    *failure = input.failure();
-    return s;
-  }
+  zarnel50::Status s = StartImport(in_path, result, &input);
+  if (!s.ok()) return s;
+  FailureInfo* failure = &result->failure;
   std::string_view text = input.text();
 
   std::unique_ptr<RecordSource> source;
@@ -191,10 +187,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   const ParseError stopped = item->error;  // the reader's, before it is stopped
   ahead.reset();                           // the reader's thread has ended: its stats are final
   // Cut short or written again beneath the reading: the records are not one file's.
-  if (zarnel50::Status read = input.CheckRead(); !read.ok()) {
-    *failure = input.failure();
-    return read;
-  }
+  if (zarnel50::Status read = input.CheckRead(failure); !read.ok()) return read;
   if (adi != nullptr) {
     const AdiReader::Stats& stats = parallel ? parallel->stats() : adi->stats();
     result->lengths_in_characters = stats.lengths_in_characters;

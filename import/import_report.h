@@ -160,6 +160,26 @@ class SummaryWarnings {
   std::string list_;
 };
 
+// The summary line of a CSV or TSV import, whose result `r` has the counts
+// used here: CsvSummaryStart, "N <read>, N <imported>, N skipped" (with
+// " (N without a call sign)" when some were), and the warnings: those in
+// `w`, then the texts with characters CP932 lacks, with control characters
+// and the records with fields cut to fit.
+template <typename Result>
+std::string CsvSummary(const std::string& in_path, const Result& r, const char* read,
+                       const char* imported, SummaryWarnings w) {
+  std::string s = CsvSummaryStart(in_path, r.delimiter, r.encoding, r.header) +
+                  std::to_string(r.rows) + " " + read + ", " + std::to_string(r.imported) + " " +
+                  imported + ", " + std::to_string(r.skipped_no_call) + " skipped";
+  if (r.skipped_no_call > 0) {
+    s += " (" + std::to_string(r.skipped_no_call) + " without a call sign)";
+  }
+  w.Add(r.unmappable, "with characters CP932 lacks (stored as '?')");
+  w.Add(r.controls, "with control characters (stored as blanks)");
+  w.Add(r.records_cut, "with fields cut to fit");
+  return s + w.Text();
+}
+
 // Prints warnings of several kinds through ImportOptions::warn, each kind up
 // to its limit, and counts them all.
 class WarningLog {
@@ -173,6 +193,21 @@ class WarningLog {
   const ImportOptions& options_;
   std::vector<int64_t> counts_;
 };
+
+// What storing a CSV row's texts found (`notes`), counted in the import's
+// result `r` and warned of as `kind`, at `where` ("IN:LINE: ").
+template <typename Result>
+void NoteStoredTexts(const StoreNotes& notes, const std::string& where, int kind,
+                     WarningLog* warnings, Result* r) {
+  if (notes.unmappable > 0) {
+    ++r->unmappable;
+    warnings->Add(kind, where + "characters CP932 lacks stored as '?'");
+  }
+  if (notes.controls > 0) {
+    ++r->controls;
+    warnings->Add(kind, where + "control characters stored as blanks");
+  }
+}
 
 }  // namespace importer
 

@@ -95,4 +95,16 @@ zarnel50::Status InputFile::CheckRead() {
   return zarnel50::Status::OK();
 }
 
+zarnel50::Status InputFile::Open(const std::string& path, FailureInfo* failure) {
+  zarnel50::Status s = Open(path);
+  if (!s.ok()) *failure = failure_;
+  return s;
+}
+
+zarnel50::Status InputFile::CheckRead(FailureInfo* failure) {
+  zarnel50::Status s = CheckRead();
+  if (!s.ok()) *failure = failure_;
+  return s;
+}
+
 }  // namespace importer

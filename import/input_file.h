@@ -51,6 +51,10 @@ class InputFile {
   zarnel50::Status CheckRead();
   // Why Open or CheckRead failed (kNone while they have not).
   const FailureInfo& failure() const { return failure_; }
+  // Open and CheckRead as an import calls them: a failure is also copied to
+  // *failure, the import's own.
+  zarnel50::Status Open(const std::string& path, FailureInfo* failure);
+  zarnel50::Status CheckRead(FailureInfo* failure);
 
  private:
   void Close();
@@ -61,6 +65,14 @@ class InputFile {
   struct stat opened_ {};  // the file as it was mapped
   FailureInfo failure_;
 };
+
+// The start of every import: *result made empty and `input` opened on
+// `in_path`; on failure result->failure says why.
+template <typename Result>
+zarnel50::Status StartImport(const std::string& in_path, Result* result, InputFile* input) {
+  *result = Result();
+  return input->Open(in_path, &result->failure);
+}
 
 }  // namespace importer
 

@@ -90,27 +90,15 @@ uint16_t FlagsOf(std::string_view cell) {
 }  // namespace
 
 std::string LogCsvImportResult::Summary(const std::string& in_path) const {
-  std::string s = CsvSummaryStart(in_path, delimiter, encoding, header) + std::to_string(rows) +
-                  " records read, " + std::to_string(imported) + " imported, " +
-                  std::to_string(skipped_no_call) + " skipped";
-  if (skipped_no_call > 0) s += " (" + std::to_string(skipped_no_call) + " without a call sign)";
-  SummaryWarnings w;
-  w.Add(unmappable, "with characters CP932 lacks (stored as '?')");
-  w.Add(controls, "with control characters (stored as blanks)");
-  w.Add(records_cut, "with fields cut to fit");
-  return s + w.Text();
+  return CsvSummary(in_path, *this, "records read", "imported", SummaryWarnings());
 }
 
 zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out_path,
                               const ImportOptions& options, LogCsvImportResult* result) {
-  *result = LogCsvImportResult();
-  FailureInfo* failure = &result->failure;
   InputFile input;
-  zarnel50::Status s = input.Open(in_path);
-  if (!s.ok()) {
-    *failure = input.failure();
-    return s;
-  }
+  zarnel50::Status s = StartImport(in_path, result, &input);
+  if (!s.ok()) return s;
+  FailureInfo* failure = &result->failure;
   std::string_view text = input.text();
   std::string utf16_text;
   size_t taken_off = 0;
@@ -175,14 +163,7 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
       warnings.Add(kNoCall, where + "no call sign; skipped");
       continue;
     }
-    if (notes.unmappable > 0) {
-      ++result->unmappable;
-      warnings.Add(kText, where + "characters CP932 lacks stored as '?'");
-    }
-    if (notes.controls > 0) {
-      ++result->controls;
-      warnings.Add(kText, where + "control characters stored as blanks");
-    }
+    NoteStoredTexts(notes, where, kText, &warnings, result);
     zarnel50::LogRecord record;
     record.call = cells[kColCall];
     record.date = cells[kColDate];
@@ -205,10 +186,7 @@ zarnel50::Status ImportLogCsv(const std::string& in_path, const std::string& out
     ++result->imported;
   }
   // Cut short or written again beneath the reading: the records are not one file's.
-  if (zarnel50::Status read = input.CheckRead(); !read.ok()) {
-    *failure = input.failure();
-    return read;
-  }
+  if (zarnel50::Status read = input.CheckRead(failure); !read.ok()) return read;
   if (r < 0) {
     return Failing(failure, ImportFailure::kDamaged,
                    zarnel50::Status::Corruption(Locate(in_path, reader.error())),

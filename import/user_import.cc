@@ -69,16 +69,9 @@ std::string UpperAscii(std::string_view cp932) {
 }  // namespace
 
 std::string UserImportResult::Summary(const std::string& in_path) const {
-  std::string s = CsvSummaryStart(in_path, delimiter, encoding, header) + std::to_string(rows) +
-                  " rows read, " + std::to_string(imported) + " users imported, " +
-                  std::to_string(skipped_no_call) + " skipped";
-  if (skipped_no_call > 0) s += " (" + std::to_string(skipped_no_call) + " without a call sign)";
-  SummaryWarnings w;
-  w.Add(duplicates, "call signs listed again (kept)");
-  w.Add(unmappable, "with characters CP932 lacks (stored as '?')");
-  w.Add(controls, "with control characters (stored as blanks)");
-  w.Add(records_cut, "with fields cut to fit");
-  return s + w.Text();
+  SummaryWarnings first;
+  first.Add(duplicates, "call signs listed again (kept)");
+  return CsvSummary(in_path, *this, "rows read", "users imported", first);
 }
 
 zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
@@ -151,14 +144,7 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
       std::string_view name = f.quoted ? std::string_view(f.text) : TrimBlanks(f.text);
       row.name.assign(StoreText(name, encoding, &buffer, &notes));
     }
-    if (notes.unmappable > 0) {
-      ++result->unmappable;
-      warnings.Add(kText, where + "characters CP932 lacks stored as '?'");
-    }
-    if (notes.controls > 0) {
-      ++result->controls;
-      warnings.Add(kText, where + "control characters stored as blanks");
-    }
+    NoteStoredTexts(notes, where, kText, &warnings, result);
     auto [it, fresh] = first_line.emplace(row.call, line);
     if (!fresh) {
       ++result->duplicates;
@@ -178,14 +164,10 @@ zarnel50::Status ReadUserRows(const std::string& in_path, std::string_view text,
 
 zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_path,
                              const ImportOptions& options, UserImportResult* result) {
-  *result = UserImportResult();
-  FailureInfo* failure = &result->failure;
   InputFile input;
-  zarnel50::Status s = input.Open(in_path);
-  if (!s.ok()) {
-    *failure = input.failure();
-    return s;
-  }
+  zarnel50::Status s = StartImport(in_path, result, &input);
+  if (!s.ok()) return s;
+  FailureInfo* failure = &result->failure;
 
   zarnel50::WriteOptions write_options;
   write_options.replace_existing = options.replace_existing;
@@ -196,10 +178,7 @@ zarnel50::Status ImportUsers(const std::string& in_path, const std::string& out_
   std::vector<UserRow> rows;
   s = ReadUserRows(in_path, input.text(), options, &rows, result);
   // Cut short or written again beneath the reading: the rows are not one file's.
-  if (zarnel50::Status read = input.CheckRead(); !read.ok()) {
-    *failure = input.failure();
-    return read;
-  }
+  if (zarnel50::Status read = input.CheckRead(failure); !read.ok()) return read;
   if (!s.ok()) return s;  // ReadUserRows said why
   if (rows.empty()) {
     return Failing(

@@ -12,10 +12,4 @@ std::string FromQt(const QString& text) {
   return out;
 }
 
-std::string Sjis(std::string_view utf8) {
-  std::string out;
-  port::Utf8ToCp932(utf8, &out);
-  return out;
-}
-
 }  // namespace vcl

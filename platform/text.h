@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "port/cp932.h"
+
 namespace vcl {
 
 // CP932 bytes to a Qt text; bytes that form no character show as U+FFFD.
@@ -14,10 +16,10 @@ QString ToQt(std::string_view cp932);
 // A Qt text to CP932 bytes; characters without a CP932 form become "?".
 std::string FromQt(const QString& text);
 
-// A UTF-8 text of the program's source to CP932 bytes.  Source files are
-// UTF-8; the forms hold CP932, so literals are converted once where they are
-// defined (as function-local constants).
-std::string Sjis(std::string_view utf8);
+// A UTF-8 text of the program's source to CP932 bytes (port::Sjis).  Source
+// files are UTF-8; the forms hold CP932, so literals are converted once where
+// they are defined (as function-local constants).
+using port::Sjis;
 
 }  // namespace vcl
 

@@ -100,6 +100,12 @@ bool Utf8ToCp932(std::string_view utf8, std::string* cp932) {
   return conv.Run(utf8, "?", cp932) && IsValidUtf8(utf8);
 }
 
+std::string Sjis(std::string_view utf8) {
+  std::string cp932;
+  Utf8ToCp932(utf8, &cp932);
+  return cp932;
+}
+
 bool IsValidUtf8(std::string_view text) {
   size_t i = 0, n = text.size();
   while (i < n) {

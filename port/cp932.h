@@ -38,6 +38,10 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // character CP932 cannot represent; such characters come out as '?'.
 bool Utf8ToCp932(std::string_view utf8, std::string* cp932);
 
+// A UTF-8 text of the program's source (its own wording) in CP932, the form
+// records, files and forms hold.  The wording is all representable in CP932.
+std::string Sjis(std::string_view utf8);
+
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 

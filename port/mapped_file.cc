@@ -12,6 +12,19 @@
 #include <mutex>
 #include <string_view>
 
+// Built with ThreadSanitizer, the remap is told to it (ZeroPages).
+#if defined(__SANITIZE_THREAD__)
+#define PEMRICK_PORT_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PEMRICK_PORT_TSAN 1
+#endif
+#endif
+#if defined(PEMRICK_PORT_TSAN)
+extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
+#endif
+
 namespace port {
 namespace {
 
@@ -48,9 +61,28 @@ void PassOn(int sig, siginfo_t* info, void* context) {
   }
 }
 
+// Replaces [begin, end) with zero pages (mmap is a plain system call, safe
+// in a signal handler).  The mapping is only ever read and the kernel swaps
+// each page whole, so a thread reading it beside the one that faulted reads
+// the file's bytes or zeros, and then finds the file damaged.
+// ThreadSanitizer takes an mmap for a write of the whole range by the
+// calling thread, which every such read would race with; told to ignore
+// this thread's writes, it forgets the range's earlier accesses instead.
+bool ZeroPages(uintptr_t begin, uintptr_t end) {
+#if defined(PEMRICK_PORT_TSAN)
+  AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+#endif
+  void* p = ::mmap(reinterpret_cast<void*>(begin), end - begin, PROT_READ,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+#if defined(PEMRICK_PORT_TSAN)
+  AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+#endif
+  return p != MAP_FAILED;
+}
+
 // A fault inside one of our mappings: the file beneath it was cut short.
-// The whole mapping becomes zero pages (mmap is a plain system call, safe
-// here), the file is marked damaged and the access is repeated.
+// The whole mapping becomes zero pages, the file is marked damaged and the
+// access is repeated.
 void OnBus(int sig, siginfo_t* info, void* context) {
   auto addr = reinterpret_cast<uintptr_t>(info->si_addr);
   for (Guard& g : g_guards) {
@@ -58,9 +90,7 @@ void OnBus(int sig, siginfo_t* info, void* context) {
     if (begin == 0 || addr < begin) continue;
     uintptr_t end = g.end.load(std::memory_order_relaxed);
     if (addr >= end) continue;
-    void* p = ::mmap(reinterpret_cast<void*>(begin), end - begin, PROT_READ,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-    if (p == MAP_FAILED) break;
+    if (!ZeroPages(begin, end)) break;
     g.damaged.store(1, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
     return;

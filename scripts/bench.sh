@@ -42,9 +42,8 @@ if ! command -v hyperfine >/dev/null 2>&1; then
   $SUDO apt-get install -y -qq --no-install-recommends hyperfine
 fi
 
-GEN=()
-if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
-cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release -DPEMRICK_BENCH=ON >/dev/null
+source scripts/configure.sh
+configure_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DPEMRICK_BENCH=ON >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target pemrick_bench pemrick_bench_gen \
   pemrick_micro_bench pemrick-cli
 BIN="$BUILD_DIR/bin"

@@ -16,20 +16,21 @@ ROOT=$(pwd)
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${1:-${FUZZ_SECONDS:-60}}
 if [ $# -gt 0 ]; then shift; fi
-ALL=(fuzz_log fuzz_userlist fuzz_adi fuzz_adx fuzz_csv fuzz_logcsv fuzz_profile fuzz_ichiran fuzz_text)
 TARGETS=("$@")
-if [ ${#TARGETS[@]} -eq 0 ]; then TARGETS=("${ALL[@]}"); fi
 JOBS=${FUZZ_JOBS:-$(nproc)}
 
 bash scripts/setup.sh
-GEN=()
-if command -v ninja >/dev/null 2>&1; then GEN=(-G Ninja); fi
-if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DPEMRICK_FUZZ=ON \
-    -DBUILD_TESTING=OFF -DPEMRICK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_FLAGS_DEBUG="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-O1"
+source scripts/configure.sh
+CC=clang CXX=clang++ configure_build "$BUILD_DIR" -DPEMRICK_FUZZ=ON \
+  -DBUILD_TESTING=OFF -DPEMRICK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-O1"
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target pemrick_fuzz_all
+  # Every target fuzz/targets.cmake names: the build writes their list.
+  mapfile -t TARGETS <"$BUILD_DIR/fuzz-targets.txt"
+else
+  cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]}"
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]}"
 
 # The files a run writes go to a folder of its own in memory.
 SCRATCH=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo /tmp )/pemrick-fuzz.XXXXXX")

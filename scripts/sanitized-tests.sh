@@ -2,22 +2,20 @@
 # run they share.
 #
 #   build_sanitized BUILD_DIR CMAKE_OPTION JOBS
-# configures BUILD_DIR with CMAKE_OPTION=ON the first time (-O1 and line
-# tables only: quick to build, and every report still names its file and
-# line) and builds every test, the benchmarks' agreement test included.
+# configures BUILD_DIR with CMAKE_OPTION=ON (-O1 and line tables only: quick
+# to build, and every report still names its file and line; configured
+# again when these options change, scripts/configure.sh) and builds every
+# test, the benchmarks' agreement test included.
 #
 #   test_sanitized BUILD_DIR JOBS
 # runs them all offscreen, with the sanitizer's options the caller exported
 # after the build (the tools the build runs keep the defaults).
 build_sanitized() {
   local build_dir=$1 option=$2 jobs=$3
-  local gen=()
-  if command -v ninja >/dev/null 2>&1; then gen=(-G Ninja); fi
-  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" "${gen[@]}" "-D$option=ON" -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
-  fi
-  cmake -S . -B "$build_dir" -DBUILD_TESTING=ON -DPEMRICK_BENCH=ON >/dev/null
+  source scripts/configure.sh
+  configure_build "$build_dir" "-D$option=ON" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DBUILD_TESTING=ON -DPEMRICK_BENCH=ON
   cmake --build "$build_dir" -j "$jobs"
   mkdir -p "$build_dir/screenshots"
 }

@@ -49,7 +49,7 @@ class AppTest : public testing::Test {
   // A settings file naming both.
   void Settings(const std::string& users, const std::string& log, const std::string& extra = "");
 
-  // The program start: application, the three windows.
+  // The program start: application, the four windows.
   void Start();
   // Start, with both files open and nothing asked.
   void StartOpen(int users = 12, int records = 20);

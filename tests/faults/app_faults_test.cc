@@ -87,6 +87,17 @@ class AppFaultsTest : public AppTest {
     EXPECT_EQ(certificates, 4);
   }
 
+  // The program started from the folder "program", which the test made a
+  // file, with the operator's files chosen in the dialogs.
+  void StartFromUnwritableFolder() {
+    seam.ChooseFile(users_);
+    seam.ChooseFile(log_);
+    program = std::make_unique<Program>(dir.File("program/pemrick"));
+    RunningProgram() = program.get();
+    program->Start();
+    ASSERT_FALSE(program->application().Terminated());
+  }
+
   void CloseProgram() {
     Main().Close();
     program.reset();  // the list window writes its geometry, then all go
@@ -146,12 +157,7 @@ TEST_F(AppFaultsTest, ASettingsFolderThatCannotBeWrittenStopsNothing) {
   TempDir::Write(dir.File("config"), "not a folder either");
   auto before = Snapshot(dir.path());
   auto data_before = Snapshot(dir.File("data"));
-  seam.ChooseFile(users_);
-  seam.ChooseFile(log_);
-  program = std::make_unique<Program>(dir.File("program/pemrick"));
-  RunningProgram() = program.get();
-  program->Start();
-  ASSERT_FALSE(program->application().Terminated());
+  ASSERT_NO_FATAL_FAILURE(StartFromUnwritableFolder());
   EXPECT_EQ(TheSession().SettingsFileName(), dir.File("program/pemrick.ini"));
   EXPECT_EQ(int32_t{TheSession().UserListBlock.UserCount}, 30);
   EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 40);
@@ -171,12 +177,7 @@ TEST_F(AppFaultsTest, ASettingsFolderThatCannotBeWrittenStopsNothing) {
 TEST_F(AppFaultsTest, AProgramFolderThatCannotBeWrittenKeepsSettingsInTheConfigFolder) {
   MakeData();
   TempDir::Write(dir.File("program"), "not a folder");
-  seam.ChooseFile(users_);
-  seam.ChooseFile(log_);
-  program = std::make_unique<Program>(dir.File("program/pemrick"));
-  RunningProgram() = program.get();
-  program->Start();
-  ASSERT_FALSE(program->application().Terminated());
+  ASSERT_NO_FATAL_FAILURE(StartFromUnwritableFolder());
   std::string ini = dir.File("config/pemrick/pemrick.ini");
   EXPECT_EQ(TheSession().SettingsFileName(), ini);
   Main().controls().callSignBox->SetText("JA1AAA");

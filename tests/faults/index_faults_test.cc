@@ -66,6 +66,17 @@ Answers Ask(const std::string& usr, const std::string& mst, bool* index_flag) {
 
 class IndexFaultTest : public testing::Test {
  protected:
+  // An index file as a case leaves it: missing, or holding `bytes`.
+  struct IndexCase {
+    const char* name;
+    std::string bytes;
+    bool present;
+  };
+  static void Lay(const std::string& path, const IndexCase& c) {
+    std::filesystem::remove(path);
+    if (c.present) Write(path, c.bytes);
+  }
+
   void SetUp() override {
     data_ = zntest::MakeRandomData(11, 300, 3000);
     std::string error;
@@ -105,11 +116,7 @@ TEST_F(IndexFaultTest, LogIndexThatDoesNotBelongGivesTheSameAnswers) {
   std::vector<Contact> older(data_.contacts.begin(), data_.contacts.end() - 1);
   // The same contacts in another order: same size, same count, other file id.
   std::vector<Contact> shuffled(data_.contacts.rbegin(), data_.contacts.rend());
-  struct Case {
-    const char* name;
-    std::string bytes;
-    bool present;
-  } cases[] = {
+  const IndexCase cases[] = {
       {"missing", "", false},
       {"stale", ForeignLogIndex(older), true},
       {"another log's, same size", ForeignLogIndex(shuffled), true},
@@ -118,10 +125,9 @@ TEST_F(IndexFaultTest, LogIndexThatDoesNotBelongGivesTheSameAnswers) {
       {"empty", "", true},
       {"a user list's index", Read(udx_), true},
   };
-  for (const Case& c : cases) {
+  for (const IndexCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(ndx_);
-    if (c.present) Write(ndx_, c.bytes);
+    Lay(ndx_, c);
     bool flag;
     EXPECT_TRUE(Ask(usr_, mst_, &flag) == right_);
     // The index file itself is left as it was found.
@@ -136,21 +142,16 @@ TEST_F(IndexFaultTest, UserIndexThatDoesNotBelongIsFlaggedAndStillExact) {
   std::string proper = Read(udx_);
   std::vector<User> fewer(data_.users.begin(), data_.users.end() - 1);
   std::vector<User> reversed(data_.users.rbegin(), data_.users.rend());
-  struct Case {
-    const char* name;
-    std::string bytes;
-    bool present;
-  } cases[] = {
+  const IndexCase cases[] = {
       {"missing", "", false},
       {"another list's", ForeignUserIndex(fewer), true},
       {"another list's, same users", ForeignUserIndex(reversed), true},
       {"cut", proper.substr(0, proper.size() - 1), true},
       {"a log's index", Read(ndx_), true},
   };
-  for (const Case& c : cases) {
+  for (const IndexCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(udx_);
-    if (c.present) Write(udx_, c.bytes);
+    Lay(udx_, c);
     bool flag = false;
     EXPECT_TRUE(Ask(usr_, mst_, &flag) == right_);
     EXPECT_TRUE(flag);  // the program asks for the list to be opened in Zarnel

@@ -47,9 +47,9 @@ TEST(CallKeyFilter, HoldsEveryKeyItWasGiven) {
 
 TEST(CallKeyFilter, LetsFewOtherKeysThrough) {
   // Exactly 8 and 16 bits per key (a power of two of bits): the fullest
-  // filters Reset makes.  Two bits of one word give about 6 % and 1.7 %
-  // here; one bit per key would give 12 % at 8 bits, a hash that ignores
-  // the upper bytes far more.
+  // filters Reset makes.  The bounds leave a little room above what two
+  // bits of one word let through on these keys (docs/benchmarks.md); one
+  // bit per key, or a hash that ignores the upper bytes, fails them.
   const struct {
     size_t bits_per_key;
     double most;

@@ -1,8 +1,8 @@
 // certificate_pdf.h - the certificate's PDF file, written by a module of
 // its own (libpemrick-cli-pdf.so) that pemrick-cli loads only when asked
-// for a PDF.  Drawing the page needs Qt's GUI and printing libraries, and
-// loading those costs every run of the tool about 14 ms, more than the
-// award count itself; the other commands never load them.
+// for a PDF.  Drawing the page needs Qt's GUI and printing libraries; only
+// this module links them, so the other commands never load them
+// (docs/benchmarks.md gives what loading them costs).
 #ifndef PEMRICK_TOOLS_PEMRICK_CLI_CERTIFICATE_PDF_H_
 #define PEMRICK_TOOLS_PEMRICK_CLI_CERTIFICATE_PDF_H_
 

@@ -41,9 +41,10 @@ class SampledSearch {
   // never reads past it), or count() when there is none.  The first
   // kSearchesBeforeSample searches are binary searches of the whole index;
   // the one after them makes the sample (making it reads every kStride-th
-  // entry, a page of the index each: about 3 ms for a million records,
-  // where a single search takes microseconds).  When memory for it is
-  // short, every search stays a binary search of the whole index.
+  // entry, a page of the index each, which only many searches repay:
+  // docs/benchmarks.md, "The search tables and the PDF module").  When
+  // memory for it is short, every search stays a binary search of the whole
+  // index.
   uint32_t LowerBound(const uint8_t (&cut)[format::kKeySize + 1]);
 
   // Whether the searches start in the sample (known once it is made).

@@ -119,11 +119,11 @@ bool UserFile::MakeSeekTable() {
 }
 
 // The Seeks that search the index before the table is made.  Making it
-// reads every user once, about 10 ms for 50,000 users on a fresh mapping,
-// where a search of the index takes about a microsecond: a few Seeks (the
-// certificate holder's name, a call sign typed in the program) are
-// answered sooner without it, and the many of a scan of the log pay for it
-// at once.  The two give the same answers (see table_state_).
+// reads every user once, where a search of the index reads a few of its
+// pages: a few Seeks (the certificate holder's name, a call sign typed in
+// the program) are answered sooner without it, and the many of a scan of
+// the log pay for it at once (docs/benchmarks.md, "The search tables and
+// the PDF module").  The two give the same answers (see table_state_).
 constexpr uint32_t kSeeksBeforeTable = 64;
 
 uint32_t UserFile::Seek(const char* call) {
