@@ -13,12 +13,12 @@ std::string HolderNameField(UserListBlock* users, const std::string& call_sign) 
 
 CertificateRequest MakeCertificateRequest(UserListBlock* users, AwardKind kind,
                                           std::string call_sign, std::string frequency_text,
-                                          const std::string& mode_text) {
+                                          const std::string& mode_text, uint16_t confirmations) {
   CertificateRequest request;
   request.Kind = kind;
   request.HolderNameField = HolderNameField(users, call_sign);
   request.CallSign = std::move(call_sign);
-  request.Conditions = DeriveConditions(frequency_text.c_str(), mode_text.c_str());
+  request.Conditions = DeriveConditions(frequency_text.c_str(), mode_text.c_str(), confirmations);
   request.FrequencyText = std::move(frequency_text);
   return request;
 }
