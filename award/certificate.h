@@ -29,9 +29,10 @@ struct CertificateRequest {
 };
 
 // The request for a call sign (already upper-cased), a frequency and a mode
-// text: the conditions derived from the two texts and the confirmation set,
-// and the holder's name field read from `users` (User_Seek, then the record
-// it makes current).  Moves the list's current record.
+// text and a set of confirmations (bits of kAnyConfirmation, 0 for none):
+// the conditions derived from them (DeriveConditions), and the holder's name
+// field read from `users` (User_Seek, then the record it makes current).
+// Moves the list's current record.
 CertificateRequest MakeCertificateRequest(UserListBlock* users, AwardKind kind,
                                           std::string call_sign, std::string frequency_text,
                                           const std::string& mode_text, uint16_t confirmations = 0);

@@ -204,43 +204,50 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
     }
   };
 
-  // The four awards.
+  // The awards: station, contact, station b+m, contact b+m; each without a
+  // confirmation condition, then with LoTW, then with any confirmation.
+  for (uint16_t confirmations : {uint16_t{0}, kBenchLotw, kBenchAnyConfirmation}) {
+    for (int q = 0; q < 4; ++q) {
+      bool contact = q & 1, band_mode = q & 2;
+      Row row;
+      row.question =
+          QuestionName(static_cast<Question>(contact ? (band_mode ? 3 : 1) : (band_mode ? 2 : 0)),
+                       confirmations);
+      row.checked = true;
+      int32_t a = ours.Award(contact, band_mode, confirmations);
+      int32_t b = sqlite.Award(contact, band_mode, confirmations);
+      int32_t c = bound.Award(contact, band_mode, false, confirmations);
+      int32_t c2 = bound.Award(contact, band_mode, true, confirmations);
+      check(row.question, a, b, c);
+      check(row.question + " (keyed bound)", a, b, c2);
+      row.answer = Grouped(a);
+      row.ours = MedianSeconds([&] { ours.Award(contact, band_mode, confirmations); });
+      row.sqlite = MedianSeconds([&] { sqlite.Award(contact, band_mode, confirmations); });
+      double scan = MedianSeconds([&] { bound.Award(contact, band_mode, false, confirmations); });
+      double keyed = MedianSeconds([&] { bound.Award(contact, band_mode, true, confirmations); });
+      row.bound = std::min(scan, keyed);
+      row.bound_scan = scan;
+      row.note = "bound " + std::string(scan <= keyed ? "scan" : "keyed") + " (scan " +
+                 TimeText(scan) + ", keyed " + TimeText(keyed) + ")";
+      r->rows.push_back(row);
+    }
+    std::swap(r->rows[r->rows.size() - 2], r->rows[r->rows.size() - 3]);
+  }
+
+  // The list's scan: without a condition, on the band and mode, then both
+  // with LoTW.
+  std::vector<int32_t> list_ours, list_sqlite, list_bound;
   for (int q = 0; q < 4; ++q) {
-    bool contact = q & 1, band_mode = q & 2;
+    bool band_mode = q & 1;
+    uint16_t confirmations = q < 2 ? 0 : kBenchLotw;
     Row row;
     row.question =
-        QuestionName(static_cast<Question>(contact ? (band_mode ? 3 : 1) : (band_mode ? 2 : 0)));
-    row.checked = true;
-    int32_t a = ours.Award(contact, band_mode);
-    int32_t b = sqlite.Award(contact, band_mode);
-    int32_t c = bound.Award(contact, band_mode, false);
-    int32_t c2 = bound.Award(contact, band_mode, true);
-    check(row.question, a, b, c);
-    check(row.question + " (keyed bound)", a, b, c2);
-    row.answer = Grouped(a);
-    row.ours = MedianSeconds([&] { ours.Award(contact, band_mode); });
-    row.sqlite = MedianSeconds([&] { sqlite.Award(contact, band_mode); });
-    double scan = MedianSeconds([&] { bound.Award(contact, band_mode, false); });
-    double keyed = MedianSeconds([&] { bound.Award(contact, band_mode, true); });
-    row.bound = std::min(scan, keyed);
-    row.bound_scan = scan;
-    row.note = "bound " + std::string(scan <= keyed ? "scan" : "keyed") + " (scan " +
-               TimeText(scan) + ", keyed " + TimeText(keyed) + ")";
-    r->rows.push_back(row);
-  }
-  std::swap(r->rows[2], r->rows[3]);  // station, contact, station b+m, contact b+m
-
-  // The list's scan.
-  std::vector<int32_t> list_ours, list_sqlite, list_bound;
-  for (int q = 0; q < 2; ++q) {
-    bool band_mode = q == 1;
-    Row row;
-    row.question = QuestionName(band_mode ? Question::kListBandMode : Question::kList);
+        QuestionName(band_mode ? Question::kListBandMode : Question::kList, confirmations);
     row.checked = true;
     std::vector<int32_t> a, b, c;
-    ours.List(band_mode, &a);
-    sqlite.List(band_mode, &b);
-    bound.List(band_mode, &c);
+    ours.List(band_mode, &a, confirmations);
+    sqlite.List(band_mode, &b, confirmations);
+    bound.List(band_mode, &c, confirmations);
     if (a != b || a != c) {
       check(row.question + " (rows)", static_cast<int64_t>(a.size()),
             static_cast<int64_t>(b.size()), static_cast<int64_t>(c.size()));
@@ -249,11 +256,11 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
       }
     }
     row.answer = Grouped(static_cast<int64_t>(a.size())) + " rows";
-    row.ours = MedianSeconds([&] { ours.List(band_mode, &a); });
-    row.sqlite = MedianSeconds([&] { sqlite.List(band_mode, &b); });
-    row.bound = MedianSeconds([&] { bound.List(band_mode, &c); });
+    row.ours = MedianSeconds([&] { ours.List(band_mode, &a, confirmations); });
+    row.sqlite = MedianSeconds([&] { sqlite.List(band_mode, &b, confirmations); });
+    row.bound = MedianSeconds([&] { bound.List(band_mode, &c, confirmations); });
     r->rows.push_back(row);
-    if (!band_mode) list_ours = a;
+    if (q == 0) list_ours = a;
   }
 
   // One visible page of the list: 40 rows from the middle.
@@ -355,12 +362,14 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
     r->rows.push_back(row);
   }
 
-  // The statements, for the sqlite3 command (the condition's band code and
-  // mode written in).
-  auto literal = [](std::string sql) {
+  // The statements, for the sqlite3 command (the condition's band code,
+  // mode and confirmations written in).  award_lotw.sql and award_all.sql
+  // ask for LoTW and for any confirmation.
+  auto literal = [](std::string sql, uint16_t confirmations = 0) {
     for (auto [mark, value] :
          {std::pair<std::string, std::string>{"?1", std::to_string(BenchBandCode())},
-          {"?2", std::string("'") + kBenchMode + "'"}}) {
+          {"?2", std::string("'") + kBenchMode + "'"},
+          {"?3", std::to_string(confirmations)}}) {
       for (size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, 2, value);
     }
     return sql;
@@ -373,6 +382,19 @@ bool RunSize(const std::string& dir, int32_t records, SizeResult* r) {
         {"list.sql", SqliteSide::ListSql(false, true)},
         {"list_cw.sql", literal(SqliteSide::ListSql(true, true))}}) {
     std::ofstream(files.dir + "/" + name) << sql << ";\n";
+  }
+  for (auto [suffix, confirmations] :
+       {std::pair<std::string, uint16_t>{"_lotw", kBenchLotw}, {"_all", kBenchAnyConfirmation}}) {
+    for (auto [name, sql] : {std::pair<std::string, std::string>{
+                                 "award", SqliteSide::AwardSql(false, false, confirmations)},
+                             {"award_contacts", SqliteSide::AwardSql(true, false, confirmations)},
+                             {"award_cw", SqliteSide::AwardSql(false, true, confirmations)},
+                             {"award_contacts_cw", SqliteSide::AwardSql(true, true, confirmations)},
+                             {"list", SqliteSide::ListSql(false, true, confirmations)},
+                             {"list_cw", SqliteSide::ListSql(true, true, confirmations)}}) {
+      std::ofstream(files.dir + "/" + name + suffix + ".sql")
+          << literal(sql, confirmations) << ";\n";
+    }
   }
   return true;
 }
@@ -409,7 +431,7 @@ void Print(const SizeResult& r, FILE* out, bool markdown) {
   } else {
     std::fprintf(out, "\nlog of %s records, %s users\n", Grouped(r.records).c_str(),
                  Grouped(kUsers).c_str());
-    std::fprintf(out, "%-28s %11s %11s %11s %12s %11s  %s\n", "question", "ours", "SQLite", "bound",
+    std::fprintf(out, "%-36s %11s %11s %11s %12s %11s  %s\n", "question", "ours", "SQLite", "bound",
                  "SQLite/ours", "ours/bound", "answer");
   }
   for (const Row& row : r.rows) {
@@ -420,7 +442,7 @@ void Print(const SizeResult& r, FILE* out, bool markdown) {
                    TimeText(row.bound).c_str(), so.c_str(), ob.c_str(), row.answer.c_str(),
                    row.note.c_str());
     } else {
-      std::fprintf(out, "%-28s %11s %11s %11s %12s %11s  %s\n", row.question.c_str(),
+      std::fprintf(out, "%-36s %11s %11s %11s %12s %11s  %s\n", row.question.c_str(),
                    TimeText(row.ours).c_str(), TimeText(row.sqlite).c_str(),
                    TimeText(row.bound).c_str(), so.c_str(), ob.c_str(), row.answer.c_str());
     }

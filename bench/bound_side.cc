@@ -1,8 +1,8 @@
 // bound_side.cc - the in-memory bound: what the questions cost with the data
 // in plain arrays and no library in between.
 //
-// Per record: the call key (CallKey), the frequency text and the mode text
-// in one 32-byte entry; for the page, the fifteen field texts in one arena.
+// Per record: the call key (CallKey), the frequency text, the confirmation
+// bits and the mode text in one 32-byte entry; for the page, the fifteen field texts in one arena.
 // The users' keys are in an open-addressing hash set that also counts how
 // many users share a key (each user counts for itself, as in the award).
 // The band is found with the library's FreqPCheck, as ours does; the mode is
@@ -19,7 +19,8 @@ namespace {
 
 struct Entry {
   uint64_t key;
-  char freq[16];
+  char freq[14];
+  uint16_t confirmations;  // flags & ZN_CONFIRMATIONS
   char mode[8];
 };
 static_assert(sizeof(Entry) == 32);
@@ -108,6 +109,7 @@ void BoundSide::Load(OurSide* source) {
         e.key = CallKey(r.fields[0].c_str());
         CopyText(e.freq, sizeof e.freq, r.fields[5]);
         CopyText(e.mode, sizeof e.mode, r.fields[6]);
+        e.confirmations = r.flags & ZN_CONFIRMATIONS;
         d.log.push_back(e);
         for (const std::string& f : r.fields) {
           d.field_at.push_back(static_cast<uint32_t>(d.arena.size()));
@@ -147,14 +149,16 @@ void BoundSide::Load(OurSide* source) {
 
 namespace {
 
-inline bool Passes(const Entry& e, bool band_mode, int32_t band) {
+inline bool Passes(const Entry& e, bool band_mode, int32_t band, uint16_t confirmations) {
+  if (confirmations != 0 && (e.confirmations & confirmations) == 0) return false;
   if (!band_mode) return true;
   return FreqPCheck(e.freq) == band && std::strncmp(e.mode, kBenchMode, 4) == 0;
 }
 
 }  // namespace
 
-int32_t BoundSide::Award(bool contact, bool band_mode, bool keyed) {
+int32_t BoundSide::Award(bool contact, bool band_mode, bool keyed, uint16_t confirmations) {
+  const bool any_condition = band_mode || confirmations != 0;
   Data& d = *d_;
   int64_t count = 0;
   if (keyed) {
@@ -162,12 +166,12 @@ int32_t BoundSide::Award(bool contact, bool band_mode, bool keyed) {
       int64_t slot = d.log_keys.Find(key);
       if (slot < 0) continue;
       uint32_t begin = d.log_keys.value(slot), end = d.run_end[slot];
-      if (!band_mode) {
+      if (!any_condition) {
         count += contact ? end - begin : 1;
         continue;
       }
       for (uint32_t i = begin; i < end; ++i) {
-        if (Passes(d.log[d.by_key[i]], true, d.band)) {
+        if (Passes(d.log[d.by_key[i]], band_mode, d.band, confirmations)) {
           ++count;
           if (!contact) break;
         }
@@ -178,7 +182,7 @@ int32_t BoundSide::Award(bool contact, bool band_mode, bool keyed) {
   std::fill(d.seen.begin(), d.seen.end(), 0);
   for (const Entry& e : d.log) {
     int64_t slot = d.users.Find(e.key);
-    if (slot < 0 || !Passes(e, band_mode, d.band)) continue;
+    if (slot < 0 || !Passes(e, band_mode, d.band, confirmations)) continue;
     if (contact) {
       count += d.users.value(slot);
     } else {
@@ -193,13 +197,15 @@ int32_t BoundSide::Award(bool contact, bool band_mode, bool keyed) {
   return static_cast<int32_t>(count);
 }
 
-int32_t BoundSide::List(bool band_mode, std::vector<int32_t>* rows) {
+int32_t BoundSide::List(bool band_mode, std::vector<int32_t>* rows, uint16_t confirmations) {
   Data& d = *d_;
   rows->clear();
   const int32_t n = static_cast<int32_t>(d.log.size());
   for (int32_t i = 0; i < n; ++i) {
     const Entry& e = d.log[i];
-    if (d.users.Find(e.key) >= 0 && Passes(e, band_mode, d.band)) rows->push_back(i + 1);
+    if (d.users.Find(e.key) >= 0 && Passes(e, band_mode, d.band, confirmations)) {
+      rows->push_back(i + 1);
+    }
   }
   return static_cast<int32_t>(rows->size());
 }

@@ -334,10 +334,17 @@ void AppendRecord(const Universe& u, uint32_t station, int32_t n, int32_t record
     Field(out, "GRIDSQUARE", grid);
   }
   if (ja && (h >> 44) % 10 < 6) Field(out, "CNTY", std::to_string(1000 + (h >> 48) % 9000));
+  // Confirmed by card about 30 %, on LoTW 50 %, on eQSL 20 % of the
+  // contacts, each apart from the others (so 72 % by any of them).  The
+  // eQSL draw is the record's own, not the stream's, so every other field
+  // stays as it was before eQSL counted.
   Field(out, "QSL_SENT", rng->Chance(0.7) ? "Y" : "N");
-  Field(out, "QSL_RCVD", rng->Chance(0.4) ? "Y" : "N");
+  Field(out, "QSL_RCVD", rng->Chance(0.3) ? "Y" : "N");
   Field(out, "QSL_SENT_VIA", rng->Chance(0.1) ? "D" : "B");
-  if (rng->Chance(0.2)) Field(out, "LOTW_QSL_RCVD", "Y");
+  if (rng->Chance(0.5)) Field(out, "LOTW_QSL_RCVD", "Y");
+  if (Hash(0xE95100000000ull + static_cast<uint64_t>(n)) % 100 < 20) {
+    Field(out, "EQSL_QSL_RCVD", "Y");
+  }
   if (rng->Chance(0.3)) Field(out, "COMMENT", kComments[rng->Below(8)]);
   Field(out, "STATION_CALLSIGN", kHolderCall);
   Field(out, "MY_GRIDSQUARE", "PM95pq");

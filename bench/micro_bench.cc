@@ -159,11 +159,33 @@ void BM_Award(benchmark::State& state) {
 }
 BENCHMARK(BM_Award)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The same awards with a confirmation condition: range(1) is the set, 32
+// LoTW, 112 any of card, LoTW and eQSL.
+void BM_AwardConfirmed(benchmark::State& state) {
+  bool contact = state.range(0) & 1, band_mode = state.range(0) & 2;
+  uint16_t confirmations = static_cast<uint16_t>(state.range(1));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Files()->Award(contact, band_mode, confirmations));
+  }
+}
+BENCHMARK(BM_AwardConfirmed)
+    ->ArgsProduct({{0, 1, 2, 3}, {bench::kBenchLotw, bench::kBenchAnyConfirmation}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ListScan(benchmark::State& state) {
   std::vector<int32_t> table;
   for (auto _ : state) benchmark::DoNotOptimize(Files()->List(state.range(0) != 0, &table));
 }
 BENCHMARK(BM_ListScan)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The list's scan with LoTW, without and with the band and mode.
+void BM_ListScanConfirmed(benchmark::State& state) {
+  std::vector<int32_t> table;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Files()->List(state.range(0) != 0, &table, bench::kBenchLotw));
+  }
+}
+BENCHMARK(BM_ListScanConfirmed)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // Both award kinds on every band and in every mode (pemrick-cli summary).
 void BM_AwardSummary(benchmark::State& state) {
@@ -172,6 +194,15 @@ void BM_AwardSummary(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AwardSummary)->Unit(benchmark::kMillisecond);
+
+// The same with the confirmed figures of LoTW beside (pemrick-cli summary
+// --confirmed lotw).
+void BM_AwardSummaryConfirmed(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Files()->questions().SummarizeAwards(bench::kBenchLotw, nullptr));
+  }
+}
+BENCHMARK(BM_AwardSummaryConfirmed)->Unit(benchmark::kMillisecond);
 
 // The users the station award does not count (pemrick-cli missing), without
 // a condition and on the benchmark's band and mode.
@@ -183,6 +214,17 @@ void BM_MissingUsers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MissingUsers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The same with LoTW (pemrick-cli missing --confirmed lotw).
+void BM_MissingUsersConfirmed(benchmark::State& state) {
+  Conditions c = state.range(0)
+                     ? DeriveConditions(bench::kBenchFreq, bench::kBenchMode, bench::kBenchLotw)
+                     : DeriveConditions("", "", bench::kBenchLotw);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Files()->questions().FindMissingUsers(c, nullptr));
+  }
+}
+BENCHMARK(BM_MissingUsersConfirmed)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // The start-up's check of an unchanged export: the ADIF file of the data
 // set, imported once before the timing, then found unchanged.

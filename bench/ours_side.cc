@@ -31,6 +31,14 @@ const char* QuestionName(Question q) {
   return "";
 }
 
+std::string QuestionName(Question q, uint16_t confirmations) {
+  std::string name = QuestionName(q);
+  if (confirmations == kBenchLotw) return name + ", LoTW";
+  if (confirmations == kBenchAnyConfirmation) return name + ", confirmed";
+  if (confirmations != 0) return name + ", " + ConfirmationsText(confirmations);
+  return name;
+}
+
 uint64_t CallKey(const char* call) {
   uint64_t key = 0;
   for (int i = 0; i < 6 && call[i] != 0; ++i) {
@@ -43,8 +51,9 @@ int32_t BenchBandCode() { return Zn().FreqPCheck(kBenchFreq); }
 
 namespace {
 
-Conditions BenchConditions(bool band_mode) {
-  return band_mode ? DeriveConditions(kBenchFreq, kBenchMode) : DeriveConditions("", "");
+Conditions BenchConditions(bool band_mode, uint16_t confirmations) {
+  return band_mode ? DeriveConditions(kBenchFreq, kBenchMode, confirmations)
+                   : DeriveConditions("", "", confirmations);
 }
 
 }  // namespace
@@ -77,13 +86,13 @@ void OurSide::Close() {
   open_ = false;
 }
 
-int32_t OurSide::Award(bool contact, bool band_mode) {
+int32_t OurSide::Award(bool contact, bool band_mode, uint16_t confirmations) {
   return questions_->CountAward(contact ? AwardKind::kContact : AwardKind::kStation,
-                                BenchConditions(band_mode), nullptr);
+                                BenchConditions(band_mode, confirmations), nullptr);
 }
 
-int32_t OurSide::List(bool band_mode, std::vector<int32_t>* table) {
-  return questions_->ScanLog(BenchConditions(band_mode), nullptr, table);
+int32_t OurSide::List(bool band_mode, std::vector<int32_t>* table, uint16_t confirmations) {
+  return questions_->ScanLog(BenchConditions(band_mode, confirmations), nullptr, table);
 }
 
 uint64_t OurSide::ReadPage(const int32_t* records, int count) {
@@ -108,6 +117,7 @@ void OurSide::ForEachRecord(void (*fn)(void*, int32_t, const LoadedRecord&), voi
     for (int32_t field = 1; field <= kFieldCount; ++field) {
       record.fields[field - 1] = QsoFieldText(view, field);
     }
+    record.flags = view.Flags;
     fn(arg, n, record);
   }
 }

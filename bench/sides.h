@@ -27,6 +27,14 @@ enum class Question {
 inline constexpr int kQuestionCount = 7;
 const char* QuestionName(Question q);
 
+// The confirmation conditions the benchmark asks the awards and the list
+// under, beside none: LoTW alone, and any of the three (card, LoTW, eQSL).
+inline constexpr uint16_t kBenchLotw = ZN_FLAG_LOTW;
+inline constexpr uint16_t kBenchAnyConfirmation = ZN_CONFIRMATIONS;
+// A question's name with its confirmations: "station award, LoTW" and
+// "station award, confirmed" (any of the three); the name alone for none.
+std::string QuestionName(Question q, uint16_t confirmations);
+
 inline constexpr int kPageRows = 40;
 inline constexpr int kFieldCount = 15;
 
@@ -34,6 +42,7 @@ inline constexpr int kFieldCount = 15;
 // one user, for loading the other two sides.
 struct LoadedRecord {
   std::string fields[kFieldCount];  // field f is fields[f - 1]
+  uint16_t flags = 0;               // field 15 as the record holds it
 };
 struct LoadedUser {
   std::string call;  // UserCall: the first 7 bytes of the call sign
@@ -45,6 +54,10 @@ struct LoadedUser {
 // exactly when their keys are equal.
 uint64_t CallKey(const char* call);
 
+// Each side's Award and List take the contacts that pass the benchmark's
+// band and mode (with `band_mode`) and carry one of `confirmations` (none
+// asked when 0).
+//
 // Ours: the real library and the real routines (CountAward, ScanLog,
 // ZNW_readv with QsoFieldText), all through Zn().
 class OurSide {
@@ -54,8 +67,8 @@ class OurSide {
   // User_open and ZarnelOpen; false with *error when either fails.
   bool Open(const std::string& users, const std::string& log, std::string* error);
   void Close();
-  int32_t Award(bool contact, bool band_mode);
-  int32_t List(bool band_mode, std::vector<int32_t>* table);
+  int32_t Award(bool contact, bool band_mode, uint16_t confirmations = 0);
+  int32_t List(bool band_mode, std::vector<int32_t>* table, uint16_t confirmations = 0);
   uint64_t ReadPage(const int32_t* records, int count);
   // Every record and user, read through the library, for the other sides.
   void ForEachRecord(void (*fn)(void*, int32_t, const LoadedRecord&), void* arg);
@@ -72,7 +85,8 @@ class OurSide {
 };
 
 // SQLite: the same data in two tables, with the indexes that suit the
-// questions.
+// questions; ?1 and ?2 of a statement take the band code and the mode, ?3
+// the confirmations.
 class SqliteSide {
  public:
   SqliteSide();
@@ -82,13 +96,13 @@ class SqliteSide {
   // Opens the database (and reads its schema), as a first query would.
   bool Open(const std::string& path, std::string* error);
   void Close();
-  int32_t Award(bool contact, bool band_mode);
-  int32_t List(bool band_mode, std::vector<int32_t>* rows);
+  int32_t Award(bool contact, bool band_mode, uint16_t confirmations = 0);
+  int32_t List(bool band_mode, std::vector<int32_t>* rows, uint16_t confirmations = 0);
   uint64_t ReadPage(const int32_t* records, int count);
 
   // The statements, for the sqlite3 command as well.
-  static std::string AwardSql(bool contact, bool band_mode);
-  static std::string ListSql(bool band_mode, bool all_columns);
+  static std::string AwardSql(bool contact, bool band_mode, uint16_t confirmations = 0);
+  static std::string ListSql(bool band_mode, bool all_columns, uint16_t confirmations = 0);
 
  private:
   struct Db;
@@ -105,8 +119,8 @@ class BoundSide {
   // each record's key up in the users' hash set (keyed == false), or, for
   // each user, the user's records found through a hash map from key to the
   // records (keyed == true, a map built at load like an index).
-  int32_t Award(bool contact, bool band_mode, bool keyed);
-  int32_t List(bool band_mode, std::vector<int32_t>* rows);
+  int32_t Award(bool contact, bool band_mode, bool keyed, uint16_t confirmations = 0);
+  int32_t List(bool band_mode, std::vector<int32_t>* rows, uint16_t confirmations = 0);
   uint64_t ReadPage(const int32_t* records, int count);
 
  private:

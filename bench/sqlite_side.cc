@@ -4,13 +4,16 @@
 // so that the sqlite3 command prints what pemrick-cli prints), the columns
 // the questions compare: key6, the first 6 characters of the call sign (two
 // call signs agree over 6 characters exactly when their key6 are equal),
-// band, the band code of the frequency, and mode4, the first 4 characters
-// of the mode.  Indexes: log(key6, band, mode4) for the awards, users(key6)
-// and log(band, mode4) for the list.
+// band, the band code of the frequency, mode4, the first 4 characters of
+// the mode, and conf, the record's confirmation bits (flags & 0x70: card,
+// LoTW, eQSL).  Indexes: log(key6, band, mode4, conf) for the awards, which
+// answers them from the index alone, users(key6) and log(band, mode4) for
+// the list.
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "bench/dataset.h"
 #include "bench/sides.h"
@@ -21,12 +24,12 @@ namespace bench {
 
 struct SqliteSide::Db {
   sqlite3* db = nullptr;
-  sqlite3_stmt* award[4] = {};
-  sqlite3_stmt* list[2] = {};
+  // By question: contact * 2 + band_mode, and the confirmations above.
+  std::map<int, sqlite3_stmt*> award, list;
   sqlite3_stmt* row = nullptr;
   ~Db() {
-    for (sqlite3_stmt* s : award) sqlite3_finalize(s);
-    for (sqlite3_stmt* s : list) sqlite3_finalize(s);
+    for (auto& [key, s] : award) sqlite3_finalize(s);
+    for (auto& [key, s] : list) sqlite3_finalize(s);
     sqlite3_finalize(row);
     sqlite3_close(db);
   }
@@ -72,6 +75,7 @@ void InsertRecord(void* arg, int32_t n, const LoadedRecord& r) {
   sqlite3_bind_text(st, 17, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   sqlite3_bind_int(st, 18, Zn().FreqPCheck(r.fields[5].c_str()));
   sqlite3_bind_text(st, 19, mode4.data(), static_cast<int>(mode4.size()), SQLITE_STATIC);
+  sqlite3_bind_int(st, 20, r.flags & ZN_CONFIRMATIONS);
   if (sqlite3_step(st) != SQLITE_DONE) loader->ok = false;
   sqlite3_reset(st);
 }
@@ -82,10 +86,17 @@ bool Prepare(sqlite3* db, const std::string& sql, sqlite3_stmt** st, std::string
   return false;
 }
 
-// The band and mode of the band-and-mode questions.
-void BindCondition(sqlite3_stmt* st) {
-  sqlite3_bind_int(st, 1, BenchBandCode());
-  sqlite3_bind_text(st, 2, kBenchMode, -1, SQLITE_STATIC);
+// The band and mode of the band-and-mode questions, and the confirmations.
+void BindCondition(sqlite3_stmt* st, bool band_mode, uint16_t confirmations) {
+  if (band_mode) {
+    sqlite3_bind_int(st, 1, BenchBandCode());
+    sqlite3_bind_text(st, 2, kBenchMode, -1, SQLITE_STATIC);
+  }
+  if (confirmations != 0) sqlite3_bind_int(st, 3, confirmations);
+}
+
+int StatementKey(bool contact, bool band_mode, uint16_t confirmations) {
+  return (contact ? 2 : 0) + (band_mode ? 1 : 0) + confirmations * 4;
 }
 
 }  // namespace
@@ -93,21 +104,23 @@ void BindCondition(sqlite3_stmt* st) {
 SqliteSide::SqliteSide() = default;
 SqliteSide::~SqliteSide() = default;
 
-std::string SqliteSide::AwardSql(bool contact, bool band_mode) {
+std::string SqliteSide::AwardSql(bool contact, bool band_mode, uint16_t confirmations) {
   std::string cond = band_mode ? " AND l.band = ?1 AND l.mode4 = ?2" : "";
+  if (confirmations != 0) cond += " AND (l.conf & ?3) != 0";
   if (contact) return "SELECT count(*) FROM users u JOIN log l ON l.key6 = u.key6" + cond;
   return "SELECT count(*) FROM users u WHERE EXISTS "
          "(SELECT 1 FROM log l WHERE l.key6 = u.key6" +
          cond + ")";
 }
 
-std::string SqliteSide::ListSql(bool band_mode, bool all_columns) {
+std::string SqliteSide::ListSql(bool band_mode, bool all_columns, uint16_t confirmations) {
   std::string columns = "n";
   if (all_columns) {
     for (const char* c : kColumns) columns += std::string(", ") + c;
   }
   return "SELECT " + columns + " FROM log WHERE " +
          (band_mode ? "band = ?1 AND mode4 = ?2 AND " : "") +
+         (confirmations != 0 ? "(conf & ?3) != 0 AND " : "") +
          "key6 IN (SELECT key6 FROM users) ORDER BY n";
 }
 
@@ -121,7 +134,7 @@ bool SqliteSide::Create(const std::string& path, OurSide* source, std::string* e
   }
   std::string create = "CREATE TABLE log(n INTEGER PRIMARY KEY";
   for (const char* c : kColumns) create += std::string(", ") + c + " TEXT";
-  create += ", key6 TEXT, band INTEGER, mode4 TEXT)";
+  create += ", key6 TEXT, band INTEGER, mode4 TEXT, conf INTEGER)";
   if (!Exec(db_->db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", error) ||
       !Exec(db_->db, create, error) ||
       !Exec(db_->db, "CREATE TABLE users(n INTEGER PRIMARY KEY, call TEXT, key6 TEXT, name TEXT)",
@@ -131,7 +144,7 @@ bool SqliteSide::Create(const std::string& path, OurSide* source, std::string* e
   }
   Loader loader;
   std::string insert = "INSERT INTO log VALUES(?1";
-  for (int i = 2; i <= 19; ++i) insert += ", ?" + std::to_string(i);
+  for (int i = 2; i <= 20; ++i) insert += ", ?" + std::to_string(i);
   insert += ")";
   if (!Prepare(db_->db, insert, &loader.insert, error)) return false;
   source->ForEachRecord(InsertRecord, &loader);
@@ -159,12 +172,13 @@ bool SqliteSide::Create(const std::string& path, OurSide* source, std::string* e
     *error = "inserting a user failed";
     return false;
   }
-  return Exec(db_->db, "COMMIT", error) && Exec(db_->db,
-                                                "CREATE INDEX log_key ON log(key6, band, mode4);"
-                                                "CREATE INDEX log_band_mode ON log(band, mode4);"
-                                                "CREATE INDEX users_key ON users(key6);"
-                                                "ANALYZE",
-                                                error);
+  return Exec(db_->db, "COMMIT", error) &&
+         Exec(db_->db,
+              "CREATE INDEX log_key ON log(key6, band, mode4, conf);"
+              "CREATE INDEX log_band_mode ON log(band, mode4);"
+              "CREATE INDEX users_key ON users(key6);"
+              "ANALYZE",
+              error);
 }
 
 bool SqliteSide::Open(const std::string& path, std::string* error) {
@@ -183,14 +197,14 @@ bool SqliteSide::Open(const std::string& path, std::string* error) {
 
 void SqliteSide::Close() { db_.reset(); }
 
-int32_t SqliteSide::Award(bool contact, bool band_mode) {
-  sqlite3_stmt*& st = db_->award[(contact ? 2 : 0) + (band_mode ? 1 : 0)];
+int32_t SqliteSide::Award(bool contact, bool band_mode, uint16_t confirmations) {
+  sqlite3_stmt*& st = db_->award[StatementKey(contact, band_mode, confirmations)];
   std::string error;
   if (st == nullptr) {
     // As fast as SQLite goes: the whole database in its page cache.
     Exec(db_->db, "PRAGMA cache_size = -4000000; PRAGMA mmap_size = 4000000000", &error);
-    if (!Prepare(db_->db, AwardSql(contact, band_mode), &st, &error)) return -1;
-    if (band_mode) BindCondition(st);
+    if (!Prepare(db_->db, AwardSql(contact, band_mode, confirmations), &st, &error)) return -1;
+    BindCondition(st, band_mode, confirmations);
   }
   int32_t count = -1;
   if (sqlite3_step(st) == SQLITE_ROW) count = sqlite3_column_int(st, 0);
@@ -198,13 +212,13 @@ int32_t SqliteSide::Award(bool contact, bool band_mode) {
   return count;
 }
 
-int32_t SqliteSide::List(bool band_mode, std::vector<int32_t>* rows) {
-  sqlite3_stmt*& st = db_->list[band_mode ? 1 : 0];
+int32_t SqliteSide::List(bool band_mode, std::vector<int32_t>* rows, uint16_t confirmations) {
+  sqlite3_stmt*& st = db_->list[StatementKey(false, band_mode, confirmations)];
   std::string error;
   if (st == nullptr) {
     Exec(db_->db, "PRAGMA cache_size = -4000000; PRAGMA mmap_size = 4000000000", &error);
-    if (!Prepare(db_->db, ListSql(band_mode, false), &st, &error)) return -1;
-    if (band_mode) BindCondition(st);
+    if (!Prepare(db_->db, ListSql(band_mode, false, confirmations), &st, &error)) return -1;
+    BindCondition(st, band_mode, confirmations);
   }
   rows->clear();
   while (sqlite3_step(st) == SQLITE_ROW) rows->push_back(sqlite3_column_int(st, 0));

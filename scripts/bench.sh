@@ -3,8 +3,8 @@
 # Release into build/release (or $BUILD_DIR), writes the data set into
 # build/bench-data (or $BENCH_DATA), answers every question through our
 # library, SQLite and the in-memory bound, compares whole processes
-# (pemrick-cli against the sqlite3 command, and its summary and missing
-# against its award) with hyperfine, prints the table, for both mixes of
+# (pemrick-cli against the sqlite3 command, without and with a confirmation
+# condition, and its summary and missing against its award) with hyperfine, prints the table, for both mixes of
 # log (today's and an active club member's), and writes it all to
 # $BUILD_DIR/bench/results.md.
 #
@@ -139,6 +139,37 @@ for MIX in "${MIXES[@]}"; do
     "$CLI list $U --freq 7 --mode CW > /dev/null" \
     -n "sqlite3 (the same rows) > /dev/null" \
     "sqlite3 -readonly -separator '	' $D/log.sqlite \"$(cat "$D/list_cw.sql")\" > /dev/null"
+  # The same questions with a confirmation condition: LoTW alone, and any
+  # of the three (card, LoTW, eQSL), against sqlite3.
+  for SET in lotw all; do
+    LIST=$SET
+    if [ "$SET" = all ]; then LIST=card,lotw,eqsl; fi
+    C="--confirmed $LIST"
+    hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/award_${SET}_process.md" \
+      -n "pemrick-cli award $C" "$CLI award $U --call JA1ZZZ $C" \
+      -n "sqlite3 (the same count)" "$SQL \"$(cat "$D/award_$SET.sql")\""
+    hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/award_contacts_${SET}_process.md" \
+      -n "pemrick-cli award --contacts $C" "$CLI award $U --call JA1ZZZ --contacts $C" \
+      -n "sqlite3 (the same count)" "$SQL \"$(cat "$D/award_contacts_$SET.sql")\""
+    hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/award_cw_${SET}_process.md" \
+      -n "pemrick-cli award --freq 7 --mode CW $C" \
+      "$CLI award $U --call JA1ZZZ --freq 7 --mode CW $C" \
+      -n "sqlite3 (the same count)" "$SQL \"$(cat "$D/award_cw_$SET.sql")\""
+    hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/award_contacts_cw_${SET}_process.md" \
+      -n "pemrick-cli award --contacts --freq 7 --mode CW $C" \
+      "$CLI award $U --call JA1ZZZ --contacts --freq 7 --mode CW $C" \
+      -n "sqlite3 (the same count)" "$SQL \"$(cat "$D/award_contacts_cw_$SET.sql")\""
+  done
+  hyperfine --warmup 2 --runs 10 --export-markdown "$MO/list_lotw_process.md" \
+    -n "pemrick-cli list --confirmed lotw > /dev/null" \
+    "$CLI list $U --confirmed lotw > /dev/null" \
+    -n "sqlite3 (the same rows) > /dev/null" \
+    "sqlite3 -readonly -separator '	' $D/log.sqlite \"$(cat "$D/list_lotw.sql")\" > /dev/null"
+  hyperfine --warmup 2 --runs 10 --export-markdown "$MO/list_cw_lotw_process.md" \
+    -n "pemrick-cli list --freq 7 --mode CW --confirmed lotw > /dev/null" \
+    "$CLI list $U --freq 7 --mode CW --confirmed lotw > /dev/null" \
+    -n "sqlite3 (the same rows) > /dev/null" \
+    "sqlite3 -readonly -separator '	' $D/log.sqlite \"$(cat "$D/list_cw_lotw.sql")\" > /dev/null"
   # The table by band and mode and the users still missing, against the
   # award count they are built on (docs/benchmarks.md).
   hyperfine -N --warmup 3 --runs 15 --export-markdown "$MO/summary_process.md" \
@@ -148,7 +179,9 @@ for MIX in "${MIXES[@]}"; do
     -n "pemrick-cli summary" "$CLI summary $U" \
     -n "pemrick-cli summary --contacts" "$CLI summary $U --contacts" \
     -n "pemrick-cli missing" "$CLI missing $U" \
-    -n "pemrick-cli missing --freq 7 --mode CW" "$CLI missing $U --freq 7 --mode CW"
+    -n "pemrick-cli missing --freq 7 --mode CW" "$CLI missing $U --freq 7 --mode CW" \
+    -n "pemrick-cli summary --confirmed lotw" "$CLI summary $U --confirmed lotw" \
+    -n "pemrick-cli missing --confirmed lotw" "$CLI missing $U --confirmed lotw"
 done
 
 {
@@ -159,7 +192,10 @@ done
     cat "$MO/questions.md"
     echo
     echo "### Whole processes ($MIX mix, log of $LARGEST records, hyperfine)"
-    for t in award award_contacts award_cw award_contacts_cw list list_cw summary; do
+    for t in award award_contacts award_cw award_contacts_cw \
+      award_lotw award_contacts_lotw award_cw_lotw award_contacts_cw_lotw \
+      award_all award_contacts_all award_cw_all award_contacts_cw_all \
+      list list_cw list_lotw list_cw_lotw summary; do
       echo
       cat "$MO/${t}_process.md"
     done

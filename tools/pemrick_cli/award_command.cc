@@ -54,7 +54,7 @@ bool WritePdf(const AwardCertificate& certificate, const std::string& path) {
 
 int RunAward(const std::vector<std::string>& args) {
   OptionTable known;
-  known.with_value = {"users", "log", "call", "freq", "mode", "pdf"};
+  known.with_value = {"users", "log", "call", "freq", "mode", "confirmed", "pdf"};
   known.flags = {"contacts"};
   Options options;
   if (!ParseCommandOptions("award", args, known, {"users", "log", "call"}, &options)) return 1;
@@ -64,6 +64,8 @@ int RunAward(const std::vector<std::string>& args) {
     PrintError("--call, --freq and --mode must be UTF-8 text that Shift-JIS can hold");
     return 1;
   }
+  uint16_t confirmations = 0;
+  if (!ConfirmationSet(options, &confirmations)) return 1;
   if (options.Has("pdf") && options.Get("pdf").empty()) {
     PrintError("--pdf needs a file name");
     return 1;
@@ -76,7 +78,8 @@ int RunAward(const std::vector<std::string>& args) {
   // The holder's name is read into the request before the count walks the
   // list; a call sign that is not listed gets no name.
   AwardKind kind = options.Flag("contacts") ? AwardKind::kContact : AwardKind::kStation;
-  const CertificateRequest request = MakeCertificateRequest(users, kind, call, freq, mode);
+  const CertificateRequest request =
+      MakeCertificateRequest(users, kind, call, freq, mode, confirmations);
   const int32_t count = CountRequestedAward(files.questions(), request, nullptr);
   // The texts only for the page: the count alone reads no locale or time zone.
   if (options.Has("pdf") &&

@@ -2,6 +2,7 @@
 // their options, opening the files they name, writing what they print.
 #include <cstdio>
 
+#include "query/conditions.h"
 #include "tools/pemrick_cli/commands.h"
 
 bool ParseCommandOptions(const std::string& command, const std::vector<std::string>& args,
@@ -26,6 +27,23 @@ bool ConditionTexts(const Options& options, std::string* freq, std::string* mode
     PrintError("--freq and --mode must be UTF-8 text that Shift-JIS can hold");
     return false;
   }
+  return true;
+}
+
+bool ConfirmationSet(const Options& options, uint16_t* confirmations) {
+  *confirmations = 0;
+  if (!options.Has("confirmed")) return true;
+  std::string unknown;
+  uint16_t set = 0;
+  if (!ParseConfirmations(options.Get("confirmed"), &set, &unknown)) {
+    PrintError("--confirmed: unknown confirmation \"" + unknown + "\" (use card, lotw, eqsl)");
+    return false;
+  }
+  if (set == 0) {
+    PrintError("--confirmed needs at least one of card, lotw, eqsl");
+    return false;
+  }
+  *confirmations = set;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #ifndef PEMRICK_TOOLS_PEMRICK_CLI_COMMANDS_H_
 #define PEMRICK_TOOLS_PEMRICK_CLI_COMMANDS_H_
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -11,16 +12,18 @@
 #include "tools/pemrick_cli/options.h"
 
 // award --users USERLIST --log LOG --call CALL [--contacts] [--freq MHZ]
-//       [--mode MODE] [--pdf OUT.pdf]
+//       [--mode MODE] [--confirmed LIST] [--pdf OUT.pdf]
 int RunAward(const std::vector<std::string>& args);
 
-// list --users USERLIST --log LOG [--freq MHZ] [--mode MODE] [--csv]
+// list --users USERLIST --log LOG [--freq MHZ] [--mode MODE]
+//      [--confirmed LIST] [--csv]
 int RunList(const std::vector<std::string>& args);
 
 // missing --users USERLIST --log LOG [--freq MHZ] [--mode MODE]
+//         [--confirmed LIST]
 int RunMissing(const std::vector<std::string>& args);
 
-// summary --users USERLIST --log LOG [--contacts] [--tsv]
+// summary --users USERLIST --log LOG [--contacts] [--confirmed LIST] [--tsv]
 int RunSummary(const std::vector<std::string>& args);
 
 // The texts of the command line (UTF-8) as the program's boxes hold them
@@ -41,6 +44,10 @@ bool ParseCommandOptions(const std::string& command, const std::vector<std::stri
                          Options* options);
 // --freq and --mode as the program's boxes hold them (see BoxText).
 bool ConditionTexts(const Options& options, std::string* freq, std::string* mode);
+// The set --confirmed names (bits of kAnyConfirmation): card, lotw and eqsl,
+// comma-separated, in any case and order; 0 when the option is not given.
+// An unknown name, or a list that names none, is refused.
+bool ConfirmationSet(const Options& options, uint16_t* confirmations);
 // Opens --users and --log (see OpenFiles::Open).
 bool OpenNamedFiles(const Options& options, OpenFiles* files);
 // Writes text to stdout and flushes it; the error says "cannot write the

@@ -57,17 +57,18 @@ class Output {
 
 int RunList(const std::vector<std::string>& args) {
   OptionTable known;
-  known.with_value = {"users", "log", "freq", "mode"};
+  known.with_value = {"users", "log", "freq", "mode", "confirmed"};
   known.flags = {"csv"};
   Options options;
   if (!ParseCommandOptions("list", args, known, {"users", "log"}, &options)) return 1;
   std::string freq, mode;
-  if (!ConditionTexts(options, &freq, &mode)) return 1;
+  uint16_t confirmations = 0;
+  if (!ConditionTexts(options, &freq, &mode) || !ConfirmationSet(options, &confirmations)) return 1;
   const bool csv = options.Flag("csv");
 
   OpenFiles files;
   if (!OpenNamedFiles(options, &files)) return 1;
-  Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
+  Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str(), confirmations);
   RecordTable table;
   int32_t matches = files.questions().ScanLog(conditions, nullptr, &table);
   if (matches == 0) {

@@ -13,18 +13,24 @@ namespace {
 const char kUsage[] =
     "usage:\n"
     "  pemrick-cli award --users USERLIST --log LOG --call CALL [--contacts]\n"
-    "                    [--freq MHZ] [--mode MODE] [--pdf OUT.pdf]\n"
+    "                    [--freq MHZ] [--mode MODE] [--confirmed LIST] [--pdf OUT.pdf]\n"
     "      prints the station award (or with --contacts the contact award) of CALL;\n"
     "      with --pdf also writes the certificate page to OUT.pdf\n"
-    "  pemrick-cli list --users USERLIST --log LOG [--freq MHZ] [--mode MODE] [--csv]\n"
+    "  pemrick-cli list --users USERLIST --log LOG [--freq MHZ] [--mode MODE]\n"
+    "                   [--confirmed LIST] [--csv]\n"
     "      prints every logged contact with a listed user, tab-separated or as CSV\n"
     "  pemrick-cli missing --users USERLIST --log LOG [--freq MHZ] [--mode MODE]\n"
+    "                      [--confirmed LIST]\n"
     "      prints every listed user not yet worked on that band and in that mode\n"
     "      (call sign and name, tab-separated), in the user list's order\n"
-    "  pemrick-cli summary --users USERLIST --log LOG [--contacts] [--tsv]\n"
+    "  pemrick-cli summary --users USERLIST --log LOG [--contacts] [--confirmed LIST]\n"
+    "                      [--tsv]\n"
     "      prints the station award (or with --contacts the contact award) on every\n"
     "      band and in every mode of the log: bands by modes, the last column any\n"
-    "      mode, the last row any band; aligned, or with --tsv tab-separated\n";
+    "      mode, the last row any band; aligned, or with --tsv tab-separated\n"
+    "  --confirmed LIST takes only the contacts confirmed in one of the ways LIST\n"
+    "      names, comma-separated: card (a paper QSL card), lotw, eqsl; in any case,\n"
+    "      for example --confirmed card,lotw\n";
 
 }  // namespace
 

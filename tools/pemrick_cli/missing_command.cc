@@ -1,5 +1,5 @@
-// pemrick-cli missing: the listed users not yet worked under the band and
-// mode conditions, as text.
+// pemrick-cli missing: the listed users not yet worked under the band, mode
+// and confirmation conditions, as text.
 #include <cstdio>
 #include <string>
 
@@ -19,15 +19,16 @@ void AppendField(const std::string& cp932, std::string* line) {
 
 int RunMissing(const std::vector<std::string>& args) {
   OptionTable known;
-  known.with_value = {"users", "log", "freq", "mode"};
+  known.with_value = {"users", "log", "freq", "mode", "confirmed"};
   Options options;
   if (!ParseCommandOptions("missing", args, known, {"users", "log"}, &options)) return 1;
   std::string freq, mode;
-  if (!ConditionTexts(options, &freq, &mode)) return 1;
+  uint16_t confirmations = 0;
+  if (!ConditionTexts(options, &freq, &mode) || !ConfirmationSet(options, &confirmations)) return 1;
 
   OpenFiles files;
   if (!OpenNamedFiles(options, &files)) return 1;
-  Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
+  Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str(), confirmations);
   std::vector<MissingUser> missing = files.questions().FindMissingUsers(conditions, nullptr);
   if (missing.empty()) {
     fprintf(stderr, "該当データは見つかりません！\n");

@@ -46,8 +46,10 @@ size_t DisplayWidth(const std::string& utf8) {
 }
 
 // The table as text lines of cells: the header line, one line per band and
-// the line of any band.
-std::vector<std::vector<std::string>> TableCells(const AwardSummary& summary, AwardKind kind) {
+// the line of any band.  With `confirmed` the cells are the confirmed
+// figures, the rows and columns staying those of every contact.
+std::vector<std::vector<std::string>> TableCells(const AwardSummary& summary, AwardKind kind,
+                                                 bool confirmed) {
   std::vector<std::vector<std::string>> table;
   std::vector<std::string> header = {"Band"};
   for (size_t m = 0; m < summary.AnyMode(); ++m) header.push_back(HeaderText(summary.ModeName(m)));
@@ -56,7 +58,8 @@ std::vector<std::vector<std::string>> TableCells(const AwardSummary& summary, Aw
   for (size_t b = 0; b <= summary.AnyBand(); ++b) {
     std::vector<std::string> line = {b < summary.AnyBand() ? summary.Bands[b].Name : kAny};
     for (size_t m = 0; m <= summary.AnyMode(); ++m) {
-      line.push_back(std::to_string(summary.At(b, m).Of(kind)));
+      const SummaryCell& cell = summary.At(b, m);
+      line.push_back(std::to_string(confirmed ? cell.ConfirmedOf(kind) : cell.Of(kind)));
     }
     table.push_back(std::move(line));
   }
@@ -101,15 +104,17 @@ std::string TableText(const std::vector<std::vector<std::string>>& table, bool t
 
 int RunSummary(const std::vector<std::string>& args) {
   OptionTable known;
-  known.with_value = {"users", "log"};
+  known.with_value = {"users", "log", "confirmed"};
   known.flags = {"contacts", "tsv"};
   Options options;
   if (!ParseCommandOptions("summary", args, known, {"users", "log"}, &options)) return 1;
+  uint16_t confirmations = 0;
+  if (!ConfirmationSet(options, &confirmations)) return 1;
 
   OpenFiles files;
   if (!OpenNamedFiles(options, &files)) return 1;
-  AwardSummary summary = files.questions().SummarizeAwards(0, nullptr);
+  AwardSummary summary = files.questions().SummarizeAwards(confirmations, nullptr);
   AwardKind kind = options.Flag("contacts") ? AwardKind::kContact : AwardKind::kStation;
-  std::string text = TableText(TableCells(summary, kind), options.Flag("tsv"));
+  std::string text = TableText(TableCells(summary, kind, confirmations != 0), options.Flag("tsv"));
   return WriteText(text, "table") ? 0 : 1;
 }
