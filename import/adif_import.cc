@@ -1,5 +1,6 @@
 #include "import/adif_import.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "import/adi_reader.h"
@@ -49,14 +50,23 @@ std::string AdifImportResult::Summary(const std::string& in_path) const {
 zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_path,
                             const ImportOptions& options, AdifImportResult* result) {
   *result = AdifImportResult();
-  FailureInfo* failure = &result->failure;
   InputFile input;
   zarnel50::Status s = input.Open(in_path);
   if (!s.ok()) {
-    *failure = input.failure();
+    result->failure = input.failure();
     return s;
   }
-  std::string_view text = input.text();
+  return ImportAdifRecords(in_path, &input, AdifPart{}, out_path, options, result);
+}
+
+zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
+                                   const AdifPart& part, const std::string& out_path,
+                                   const ImportOptions& options, AdifImportResult* result) {
+  *result = AdifImportResult();
+  FailureInfo* failure = &result->failure;
+  zarnel50::Status s;
+  const std::string_view whole = input->text();
+  std::string_view text = whole.substr(std::min(part.from, whole.size()));
 
   std::unique_ptr<RecordSource> source;
   AdiReader* adi = nullptr;
@@ -94,10 +104,22 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   // count for the places of damaged records.
   std::unique_ptr<ReadAhead> ahead;
   if (adi != nullptr) ahead = std::make_unique<ReadAhead>(adi);
-  LineCounter lines(text);
+  // Lines are counted in the whole file, a part's records after its start.
+  LineCounter lines(whole);
   auto line_of = [&](const AdifRecord& record) {
-    if (!ahead) return source->LineOf(record);
-    return record.offset < 0 ? int64_t{0} : lines.LineOf(static_cast<size_t>(record.offset));
+    if (!ahead && part.from == 0) return source->LineOf(record);
+    return record.offset < 0 ? int64_t{0}
+                             : lines.LineOf(part.from + static_cast<size_t>(record.offset));
+  };
+  // Where the reader stopped, as a place in the whole file.
+  auto placed = [&](ParseError e) {
+    if (part.from == 0) return e;
+    e.line = 0;
+    if (e.offset >= 0) {
+      e.offset += static_cast<int64_t>(part.from);
+      e.line = lines.LineOf(static_cast<size_t>(e.offset));
+    }
+    return e;
   };
   AdifRecord direct;  // the record read without read-ahead (ADX)
   const AdifRecord* record = &direct;
@@ -120,7 +142,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     }
     if (r == kNextDamaged) {
       ++result->skipped_damaged;
-      const ParseError& e = *error;
+      const ParseError e = placed(*error);
       std::string text =
           Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>");
       if (result->skipped_damaged <= options.warnings_per_kind) {
@@ -132,7 +154,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     uint32_t issues = mapper.Map(*record, &out);
     if (issues != 0) {
       std::string where = in_path + ":" + std::to_string(line_of(*record)) + ": record " +
-                          std::to_string(record->number);
+                          std::to_string(part.records_before + record->number);
       if ((issues & kIssueNoCall) == 0) where += " (" + port::Cp932ToUtf8(out.call) + ")";
       for (int bit = 0; bit < kMapIssueKinds; ++bit) {
         if ((issues & (1u << bit)) == 0) continue;
@@ -153,11 +175,11 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
     ++result->imported;
   }
-  const ParseError stopped = *error;  // the reader's, before it is stopped
+  const ParseError stopped = placed(*error);  // the reader's, before it is stopped
   ahead.reset();                      // the reader's thread has ended: its stats are final
   // Cut short or written again beneath the reading: the records are not one file's.
-  if (zarnel50::Status read = input.CheckRead(); !read.ok()) {
-    *failure = input.failure();
+  if (zarnel50::Status read = input->CheckRead(); !read.ok()) {
+    *failure = input->failure();
     return read;
   }
   if (adi != nullptr) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "import/adif_import.h"
+#include "import/append_import.h"
 #include "import/adx_reader.h"
 #include "import/folders.h"
 #include "import/input_file.h"
@@ -377,7 +378,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   ImportCounts& c = o.counts;
   if (o.format == ExportFormat::kAdif) {
     AdifImportResult r;
-    s = ImportAdif(request.export_path, copy, options, &r);
+    s = ImportAdifCopy(request.export_path, copy, kImportVersion, options, &r, &o.appended);
     c.read = r.read;
     c.imported = r.imported;
     c.without_call = r.skipped_no_call;
