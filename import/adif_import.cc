@@ -176,7 +176,7 @@ zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
     ++result->imported;
   }
   const ParseError stopped = placed(*error);  // the reader's, before it is stopped
-  ahead.reset();                      // the reader's thread has ended: its stats are final
+  ahead.reset();                              // the reader's thread has ended: its stats are final
   // Cut short or written again beneath the reading: the records are not one file's.
   if (zarnel50::Status read = input->CheckRead(); !read.ok()) {
     *failure = input->failure();

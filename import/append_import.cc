@@ -44,11 +44,11 @@ uint64_t Finish(const uint64_t chains[4], const char* rest, size_t rest_size, ui
 // What an import noted of the export it read.
 struct Noted {
   int version = 0;
-  uint64_t size = 0;      // bytes read
-  uint64_t check = 0;     // ContentCheck of them
-  std::string encoding;   // "UTF-8" or "CP932"
-  int64_t records = 0;    // records read (damaged ones too)
-  int64_t copy_size = -1; // the copy it made: its size and modification time
+  uint64_t size = 0;       // bytes read
+  uint64_t check = 0;      // ContentCheck of them
+  std::string encoding;    // "UTF-8" or "CP932"
+  int64_t records = 0;     // records read (damaged ones too)
+  int64_t copy_size = -1;  // the copy it made: its size and modification time
   int64_t copy_mtime = 0;
 };
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "import/adif_import.h"
-#include "import/append_import.h"
 #include "import/adx_reader.h"
+#include "import/append_import.h"
 #include "import/folders.h"
 #include "import/input_file.h"
 #include "import/log_csv_import.h"

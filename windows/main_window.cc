@@ -1,5 +1,6 @@
 #include "windows/main_window.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/dialog_seam.h"
 #include "platform/document.h"
+#include "platform/text.h"
 #include "port/cp932.h"
 #include "port/files.h"
 #include "windows/certificate_window.h"
@@ -135,11 +137,14 @@ MainWindow::MainWindow(Session& session) : vcl::Form("mainWindow"), session_(ses
   QObject::connect(summary_key, &QShortcut::activated, this, [this] { OnSummary(); });
   OnShow = [this] { OnShown(); };
   OnCloseQuery = [this](bool& can_close) { OnClosing(can_close); };
+  watcher_ = std::make_unique<ExportWatcher>(progress_.get(), this);
+  watcher_->OnImported = [this](const ExportWatcher::Imported& i) { return OnExportImported(i); };
 
   StartUp();
 }
 
 MainWindow::~MainWindow() {
+  watcher_.reset();  // its import ends before the progress bar goes
   if (session_.Progress == progress_.get()) session_.Progress = nullptr;
 }
 
@@ -206,6 +211,7 @@ void MainWindow::StartUp() {
       if (file && Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) {
         if (chosen && file->from_export) session_.WriteSetting(kConfig, "DataPath", path);
         log_source_ = file->from_export ? path : "";
+        WatchExports();
         return;
       }
     }
@@ -234,16 +240,20 @@ void MainWindow::ShowUserListStatus() {
 }
 
 void MainWindow::OnShown() {
-  const MainTexts& t = Texts();
   callSignBox->SetText(session_.ReadSetting(kConfig, "Call", ""));
   modeBox->SetText(session_.ReadSetting(kConfig, "Mode", ""));
   frequencyBox->SetText(session_.ReadSetting(kConfig, "Freq", ""));
   ShowUserListStatus();
+  ShowLogStatus();
+  openUserListButton->SetHint(port::DirectoryPart(UserListShown()));
+}
+
+void MainWindow::ShowLogStatus() {
+  const MainTexts& t = Texts();
   std::string display = LogShown();
   logStatusLine->SetCaption(display + t.dots + CountText(session_.LogBlock.RecordCount) +
                             t.stations);
   openLogButton->SetHint(port::DirectoryPart(display));
-  openUserListButton->SetHint(port::DirectoryPart(UserListShown()));
 }
 
 void MainWindow::OnOpenLog() {
@@ -264,6 +274,7 @@ void MainWindow::OnOpenLog() {
       // A list showing keeps its record numbers; its rows are read from the
       // log now open, the cached one too.
       if (contact_list_ != nullptr) contact_list_->LogChanged();
+      WatchExports();
     }
   }
   OnShown();
@@ -297,12 +308,57 @@ void MainWindow::OnOpenUserList() {
     user_list_source_ = source;
   }
   openUserListButton->SetHint(port::DirectoryPart(path));
+  WatchExports();
   // A list showing keeps its rows; its users not yet worked are those of
   // the list now open.
   if (contact_list_ != nullptr) contact_list_->UserListChanged();
   // The status line follows the list now open (or the fields the library
   // left after a failed open), so it never names a list that was replaced.
   ShowUserListStatus();
+}
+
+void MainWindow::WatchExports() {
+  watcher_->Watch(importer::ExportKind::kLog, log_source_);
+  watcher_->Watch(importer::ExportKind::kUserList, user_list_source_);
+}
+
+bool MainWindow::OnExportImported(const ExportWatcher::Imported& imported) {
+  // A dialog may be about to open another file; the certificate window
+  // only shows what it counted.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && modal != certificate_) return false;
+  const bool log = imported.kind == importer::ExportKind::kLog;
+  if (imported.source != (log ? log_source_ : user_list_source_)) return true;  // not open now
+  const importer::ImportOutcome& outcome = imported.outcome;
+  const MainTexts& t = Texts();
+  if (outcome.state == importer::ImportState::kFailed) {
+    if (imported.tell) {
+      vcl::MessageBox(FailedRefreshText(outcome), t.title, vcl::MsgIcon::kExclamation);
+    }
+    return true;
+  }
+  if (outcome.state != importer::ImportState::kImported) return true;
+  // Opened anew as the log button does: the windows hold the same blocks.
+  std::string copy;
+  if (!port::ProgramPath(outcome.library_path, &copy)) copy = outcome.library_path;
+  if (log) {
+    Zn().ZarnelClose(&session_.LogBlock, 0);
+    Zn().ZarnelOpen(0, &session_.LogBlock, copy.c_str(), 0);
+    if (contact_list_ != nullptr) contact_list_->LogChanged();
+  } else {
+    Zn().User_close(&session_.UserListBlock);
+    session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
+    Zn().User_open(0, 0, &session_.UserListBlock, copy.c_str());
+    if (contact_list_ != nullptr) contact_list_->UserListChanged();
+  }
+  ShowUserListStatus();
+  ShowLogStatus();
+  if (contact_list_ != nullptr) contact_list_->Rebuild();
+  if (summary_ != nullptr) summary_->FilesChanged();
+  if (imported.tell) {
+    vcl::MessageBox(vcl::Sjis(outcome.message), t.title, vcl::MsgIcon::kInformation);
+  }
+  return true;
 }
 
 void MainWindow::OnPrinterSetup() { printerSetupDialog.Execute(); }

@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "windows/export_watcher.h"
 #include "windows/session.h"
 
 class CertificateWindow;
@@ -82,6 +83,13 @@ class MainWindow : public vcl::Form {
   std::string UserListShown() const;
   std::string LogShown() const;
   void ShowUserListStatus();
+  void ShowLogStatus();
+  // The exports whose copies are open, watched for changes from now on.
+  void WatchExports();
+  // A watched export imported again: its copy opened anew in its block, the
+  // status lines, the summary and a contact list showing made afresh (a
+  // certificate showing keeps its count).  False while a dialog is open.
+  bool OnExportImported(const ExportWatcher::Imported& imported);
   // Puts what the boxes hold into the session's request and looks the call
   // sign up (its user record becomes current).  False for an empty call-sign
   // box, which asks for nothing.
@@ -92,6 +100,7 @@ class MainWindow : public vcl::Form {
 
   Session& session_;
   std::unique_ptr<ProgressBarSink> progress_;
+  std::unique_ptr<ExportWatcher> watcher_;
   CertificateWindow* certificate_ = nullptr;
   ContactListWindow* contact_list_ = nullptr;
   SummaryWindow* summary_ = nullptr;

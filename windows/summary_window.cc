@@ -147,6 +147,10 @@ void SummaryWindow::Count() {
   FitGrid();
 }
 
+void SummaryWindow::FilesChanged() {
+  if (isVisible()) Count();
+}
+
 void SummaryWindow::ShowSummary() {
   Count();
   Show();
