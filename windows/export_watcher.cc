@@ -34,6 +34,9 @@ ExportWatcher::ExportWatcher(ProgressSink* progress, QObject* parent)
   connect(&notices_, &QFileSystemWatcher::directoryChanged, this, [this] { LookAgain(); });
   clock_.setInterval(kLookEveryMs);
   connect(&clock_, &QTimer::timeout, this, [this] { LookAgain(); });
+  settled_.setSingleShot(true);
+  settled_.setTimerType(::Qt::PreciseTimer);
+  connect(&settled_, &QTimer::timeout, this, [this] { LookAgain(); });
   offer_again_.setSingleShot(true);
   offer_again_.setInterval(kLookEveryMs);
   connect(&offer_again_, &QTimer::timeout, this, [this] { Offer(); });
@@ -102,6 +105,8 @@ void ExportWatcher::LookAgain() {
       w.changed_at = now;
       w.settling = !(look == w.taken);
       Follow(w);
+      // Looked at again the moment it has settled, not at the next look.
+      if (w.settling) settled_.start(SettleMs);
       continue;
     }
     if (w.settling && look.exists && now - w.changed_at >= SettleMs && running_ < 0 && !offering_) {

@@ -6,14 +6,14 @@
 // new file under the name: the folder is watched, not only the file), or
 // append each contact to it in place (a running ADIF log): either shows as
 // a change of the file's identity, size or times.  The file system's
-// notifications are the usual news of a change; a look every second catches
-// what they miss (file systems that send none, a watch lost with its file).  Once the export has
-// stayed as it is for SettleMs, the import service takes it on a thread of its own (an export that
-// only grew by records is brought up to date by them alone, import/append_import.h), its progress
-// on the session's progress sink, and OnImported is called on the GUI thread with the outcome.  One
-// import runs at a time; an export that changed meanwhile is taken next.  An export that is absent
-// once settled (deleted, or not yet written again) is not imported: its copy stays open, and it is
-// taken when it is back.
+// notifications are the usual news of a change; a look four times a second
+// catches what they miss (file systems that send none, a watch lost with its file).  Once the
+// export has stayed as it is for SettleMs, the import service takes it on a thread of its own (an
+// export that only grew by records is brought up to date by them alone, import/append_import.h),
+// its progress on the session's progress sink, and OnImported is called on the GUI thread with the
+// outcome.  One import runs at a time; an export that changed meanwhile is taken next.  An export
+// that is absent once settled (deleted, or not yet written again) is not imported: its copy stays
+// open, and it is taken when it is back.
 #ifndef PEMRICK_WINDOWS_EXPORT_WATCHER_H_
 #define PEMRICK_WINDOWS_EXPORT_WATCHER_H_
 
@@ -94,7 +94,8 @@ class ExportWatcher : public QObject {
 
   ProgressSink* progress_;
   QFileSystemWatcher notices_;
-  QTimer clock_;  // the look every second, and the settling
+  QTimer clock_;    // the looks four times a second
+  QTimer settled_;  // a look when the last change seen has settled
   Watched watched_[2];
   int running_ = -1;  // the kind being imported
   Look running_look_;
