@@ -25,9 +25,12 @@ std::string FieldList(uint32_t fields) {
 }  // namespace
 
 std::string AdifImportResult::Summary(const std::string& in_path) const {
-  std::string s = in_path + " (" + (adx ? std::string("ADX") : EncodingName(encoding)) +
-                  "): " + std::to_string(read) + " records read, " + std::to_string(imported) +
-                  " imported, " + std::to_string(skipped_no_call + skipped_damaged) + " skipped";
+  std::string s =
+      in_path + " (" + (adx ? std::string("ADX") : EncodingName(encoding)) + "): " +
+      (records_before > 0 ? std::to_string(records_before) + " records read before, then "
+                          : std::string()) +
+      std::to_string(read) + " records read, " + std::to_string(imported) + " imported, " +
+      std::to_string(skipped_no_call + skipped_damaged) + " skipped";
   std::string why;
   if (skipped_no_call > 0) why = std::to_string(skipped_no_call) + " without a call sign";
   if (skipped_damaged > 0) {

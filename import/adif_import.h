@@ -26,6 +26,8 @@ struct AdifImportResult {
   // The warnings of the first damaged records (as many as are printed).
   std::vector<std::string> damaged_places;
   FailureInfo failure;  // why nothing was written, when the import failed
+  // Only the records added behind these were read now (import/append_import.h).
+  int64_t records_before = 0;
 
   // One line: records read, imported, skipped and why, and the warnings.
   std::string Summary(const std::string& in_path) const;

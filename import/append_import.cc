@@ -200,6 +200,7 @@ zarnel50::Status ImportAdifCopy(const std::string& export_path, const std::strin
       if (!s.ok()) return Failing(&result->failure, ImportFailure::kNotWritten, s);
     }
     *appended = true;
+    result->records_before = noted.records;
     now.encoding = EncodingName(encoding);
     now.records = noted.records + result->read;
   } else {
@@ -214,6 +215,11 @@ zarnel50::Status ImportAdifCopy(const std::string& export_path, const std::strin
   }
   if (CopyStat(copy_path, &now.copy_size, &now.copy_mtime)) WriteNoted(state_path, now);
   return s;
+}
+
+std::string AppendedNote(int64_t records_before) {
+  return "前に読んだ " + std::to_string(records_before) +
+         " 件の後ろに書き足された交信記録だけを読みました。\n";
 }
 
 }  // namespace importer

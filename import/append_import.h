@@ -33,6 +33,10 @@ zarnel50::Status ImportAdifCopy(const std::string& export_path, const std::strin
                                 int import_version, const ImportOptions& options,
                                 AdifImportResult* result, bool* appended);
 
+// The line the Japanese message of an append starts with (UTF-8): only the
+// records added behind the `records_before` read before were read.
+std::string AppendedNote(int64_t records_before);
+
 // A check word of text, and in *at_mark that of text's first `mark` bytes
 // (both in one pass): four chains over the 8-byte words, as the log index's
 // tally section checks its parts (docs/file-formats.md), the last partial

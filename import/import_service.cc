@@ -373,6 +373,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   options.progress = request.progress;
   options.cancel = request.cancel;
   std::vector<std::string> damaged;
+  int64_t before = 0;  // an append: the records read before
   options.warn = [&o](const std::string& text) { o.warnings.push_back(text); };
 
   ImportCounts& c = o.counts;
@@ -390,6 +391,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     o.summary = r.Summary(request.export_path);
     damaged = r.damaged_places;
     failure = r.failure;
+    before = r.records_before;
   } else if (o.format == ExportFormat::kLogCsv) {
     LogCsvImportResult r;
     s = ImportLogCsv(request.export_path, copy, options, &r);
@@ -420,6 +422,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   o.state = ImportState::kImported;
   if (!c.Clean()) {
     o.message = JapaneseSummary(name, users, c, o.summary, damaged);
+    if (o.appended) o.message = AppendedNote(before) + o.message;
   }
   return o;
 }

@@ -42,11 +42,7 @@ ExportWatcher::ExportWatcher(ProgressSink* progress, QObject* parent)
   connect(&offer_again_, &QTimer::timeout, this, [this] { Offer(); });
 }
 
-ExportWatcher::~ExportWatcher() {
-  cancel_.store(true, std::memory_order_relaxed);
-  if (worker_.joinable()) worker_.join();
-  if (running_ >= 0 && progress_ != nullptr) progress_->Hide();
-}
+ExportWatcher::~ExportWatcher() { Stop(); }
 
 ExportWatcher::Look ExportWatcher::LookAt(const std::string& native) {
   Look look;
@@ -62,8 +58,11 @@ ExportWatcher::Look ExportWatcher::LookAt(const std::string& native) {
 }
 
 void ExportWatcher::Watch(importer::ExportKind kind, const std::string& source) {
+  if (stopped_) return;
   Watched& w = watched_[static_cast<int>(kind)];
-  if (w.source != source) told_[static_cast<int>(kind)] = Told();
+  // The same export goes on as it was, a change settling included.
+  if (w.source == source) return;
+  told_[static_cast<int>(kind)] = Told();
   w = Watched();
   w.source = source;
   if (!source.empty()) {
@@ -76,7 +75,7 @@ void ExportWatcher::Watch(importer::ExportKind kind, const std::string& source) 
   bool any = false;
   for (Watched& each : watched_) {
     if (each.source.empty()) continue;
-    Follow(each);
+    Follow(each, false);
     any = true;
   }
   if (any) {
@@ -86,12 +85,34 @@ void ExportWatcher::Watch(importer::ExportKind kind, const std::string& source) 
   }
 }
 
-void ExportWatcher::Follow(Watched& w) {
-  // A file renamed over, or deleted, leaves the list: its name is taken
-  // again once something is there.
-  const QString file = FileName(w.native), folder = FileName(FolderOf(w.native));
+void ExportWatcher::Follow(Watched& w, bool renewed) {
+  // A file renamed over leaves a watch on the file that was there before,
+  // a deleted one none: its name is watched afresh once something is there.
+  const QString file = FileName(w.native);
+  const std::string folder = FolderOf(w.native);
+  if (renewed && notices_.files().contains(file)) notices_.removePath(file);
   if (w.seen.exists && !notices_.files().contains(file)) notices_.addPath(file);
-  if (!notices_.directories().contains(folder)) notices_.addPath(folder);
+  struct stat st;
+  const QString folder_name = FileName(folder);
+  if (stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+      !notices_.directories().contains(folder_name)) {
+    notices_.addPath(folder_name);
+  }
+}
+
+void ExportWatcher::Stop() {
+  stopped_ = true;
+  cancel_.store(true, std::memory_order_relaxed);
+  if (worker_.joinable()) worker_.join();
+  if (running_ >= 0 && progress_ != nullptr) progress_->Hide();
+  running_ = -1;
+  offering_ = false;
+  clock_.stop();
+  settled_.stop();
+  offer_again_.stop();
+  for (Watched& w : watched_) w = Watched();
+  if (!notices_.files().isEmpty()) notices_.removePaths(notices_.files());
+  if (!notices_.directories().isEmpty()) notices_.removePaths(notices_.directories());
 }
 
 void ExportWatcher::LookAgain() {
@@ -101,10 +122,11 @@ void ExportWatcher::LookAgain() {
     if (w.source.empty()) continue;
     const Look look = LookAt(w.native);
     if (!(look == w.seen)) {
+      const bool renewed = look.inode != w.seen.inode || look.device != w.seen.device;
       w.seen = look;
       w.changed_at = now;
       w.settling = !(look == w.taken);
-      Follow(w);
+      Follow(w, renewed);
       // Looked at again the moment it has settled, not at the next look.
       if (w.settling) settled_.start(SettleMs);
       continue;
@@ -153,6 +175,7 @@ void ExportWatcher::ShowProgress(int permille) {
 }
 
 void ExportWatcher::Finished(int kind, importer::ImportOutcome outcome) {
+  if (stopped_) return;
   if (worker_.joinable()) worker_.join();
   running_ = -1;
   if (progress_ != nullptr) progress_->Hide();
@@ -171,7 +194,7 @@ void ExportWatcher::Finished(int kind, importer::ImportOutcome outcome) {
 }
 
 void ExportWatcher::Offer() {
-  if (!offering_) return;
+  if (!offering_ || stopped_) return;
   if (OnImported && !OnImported(offered_)) {
     offer_again_.start();
     return;

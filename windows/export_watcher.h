@@ -44,12 +44,18 @@ class ExportWatcher : public QObject {
 
   // Imports report to `progress` (may be null).
   explicit ExportWatcher(ProgressSink* progress, QObject* parent = nullptr);
-  ~ExportWatcher() override;  // cancels a running import and waits for it
+  ~ExportWatcher() override;  // Stop()
 
   // Watches `source` (CP932) as the export of the open log or user list;
-  // an empty text watches none of that kind.  Taken as the export as it is
-  // now: only a later change imports it.
+  // an empty text watches none of that kind.  A new export is taken as it
+  // is now (only a later change imports it); the one watched already goes
+  // on as it was.
   void Watch(importer::ExportKind kind, const std::string& source);
+
+  // Watches nothing from now on and hands on no import: a running one is
+  // cancelled and waited for.  For the program's end; Watch does nothing
+  // afterwards.
+  void Stop();
 
   // Called on the GUI thread after each import that was not cancelled (an
   // unchanged export, imported, failed).  False: it cannot be taken now (a
@@ -83,8 +89,10 @@ class ExportWatcher : public QObject {
   };
 
   static Look LookAt(const std::string& native);
-  void Follow(Watched& w);  // the file and its folder on the watch list
-  void LookAgain();         // every export, after news or on the clock
+  // The file and its folder on the watch list; `renewed`: another file is
+  // under the name now.
+  void Follow(Watched& w, bool renewed);
+  void LookAgain();  // every export, after news or on the clock
   void Start(int kind);
   void ShowProgress(int permille);
   void Finished(int kind, importer::ImportOutcome outcome);
@@ -111,6 +119,7 @@ class ExportWatcher : public QObject {
   Told told_[2];
   Imported offered_;  // waiting for OnImported to take it, while offering_
   bool offering_ = false;
+  bool stopped_ = false;
   QTimer offer_again_;
   std::atomic<int> reported_permille_{-1};
 };

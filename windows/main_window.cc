@@ -137,7 +137,7 @@ MainWindow::MainWindow(Session& session) : vcl::Form("mainWindow"), session_(ses
   QObject::connect(summary_key, &QShortcut::activated, this, [this] { OnSummary(); });
   OnShow = [this] { OnShown(); };
   OnCloseQuery = [this](bool& can_close) { OnClosing(can_close); };
-  watcher_ = std::make_unique<ExportWatcher>(progress_.get(), this);
+  watcher_ = std::make_unique<ExportWatcher>(progress_.get());
   watcher_->OnImported = [this](const ExportWatcher::Imported& i) { return OnExportImported(i); };
 
   StartUp();
@@ -411,6 +411,7 @@ void MainWindow::OnClosing(bool& can_close) {
   session_.WriteSetting(kConfig, "Freq", frequencyBox->Text());
   session_.WriteSetting(kConfig, "Left", std::to_string(Left()));
   session_.WriteSetting(kConfig, "Top", std::to_string(Top()));
+  watcher_->Stop();  // no copy is opened once the files are closed
   Zn().ZarnelClose(&session_.LogBlock, 0);
   Zn().User_close(&session_.UserListBlock);
 }

@@ -96,7 +96,10 @@ TEST_F(AppendImportTest, AddedRecordsAloneAreReadAndJoinedToTheCopy) {
       // Numbered and placed in the whole file.
       ASSERT_EQ(o.warnings.size(), 1u);
       EXPECT_NE(o.warnings[0].find(":305: record 303"), std::string::npos) << o.warnings[0];
-      EXPECT_FALSE(o.message.empty());
+      EXPECT_EQ(o.message.rfind(AppendedNote(302), 0), 0u) << o.message;
+      EXPECT_NE(o.summary.find("302 records read before, then 1 records read, 0 imported"),
+                std::string::npos)
+          << o.summary;
     }
     ExpectAsFullImport(o);
   }
