@@ -187,8 +187,16 @@ void ExportWatcher::Finished(int kind, importer::ImportOutcome outcome) {
     LookAgain();
     return;
   }
+  const bool same = w.source == running_source_;
+  // A failure of an export written again meanwhile (cut short or changed
+  // beneath the reading, say) is not one to tell: the change is taken next.
+  if (same && outcome.state == importer::ImportState::kFailed &&
+      !(LookAt(w.native) == running_look_)) {
+    LookAgain();
+    return;
+  }
   offered_ = Imported{static_cast<importer::ExportKind>(kind), running_source_, std::move(outcome)};
-  if (w.source == running_source_) Judge(kind, &offered_);
+  if (same) Judge(kind, &offered_);
   offering_ = true;
   Offer();
 }

@@ -58,7 +58,8 @@ class ExportWatcher : public QObject {
   void Stop();
 
   // Called on the GUI thread after each import that was not cancelled (an
-  // unchanged export, imported, failed).  False: it cannot be taken now (a
+  // unchanged export, imported, failed; not a failure of an export that
+  // changed again meanwhile, which is imported again instead).  False: it cannot be taken now (a
   // dialog is open); it is offered again a little later.
   std::function<bool(const Imported&)> OnImported;
 
