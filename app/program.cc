@@ -20,7 +20,7 @@ void Program::Start() {
   app_.SetTitle(Texts().title);
   main_window_ = std::make_unique<MainWindow>(session_);
   app_.SetMainForm(main_window_.get());
-  certificate_window_ = std::make_unique<CertificateWindow>(session_);
+  certificate_window_ = std::make_unique<CertificateWindow>();
   contact_list_window_ = std::make_unique<ContactListWindow>(session_);
   main_window_->Attach(certificate_window_.get(), contact_list_window_.get());
   summary_window_ = std::make_unique<SummaryWindow>(session_, contact_list_window_.get());

@@ -50,15 +50,18 @@ std::string PaddedCountText(int32_t count) {
   return blanks + CountText(count);
 }
 
-std::string SentenceText(AwardKind kind, int32_t count) {
-  std::string text = Sjis("貴局は Zarnel") + '\r';
-  if (kind == AwardKind::kStation) {
-    text += Sjis("ユーザー") + PaddedCountText(count) + Sjis("局と交信");
-  } else {
-    text += Sjis("ユーザーと") + PaddedCountText(count) + Sjis("回交信");
+std::string CountLineText(AwardKind kind, int32_t count) {
+  // A count of contacts stated as stations worked would be a wrong result
+  // on paper: the page says what the window says.
+  if (kind == AwardKind::kContact) {
+    return Sjis("ユーザーと") + PaddedCountText(count) + Sjis("回交信");
   }
-  text += '\r' + Sjis("しました。") + '\r' + Sjis("ここに証明いたします。");
-  return text;
+  return Sjis("ユーザー") + PaddedCountText(count) + Sjis("局と交信");
+}
+
+std::string SentenceText(AwardKind kind, int32_t count) {
+  return Sjis("貴局は Zarnel") + '\r' + CountLineText(kind, count) + '\r' + Sjis("しました。") +
+         '\r' + Sjis("ここに証明いたします。");
 }
 
 std::string WindowSignatureText() { return Sjis("Zarnel作者") + '\r' + Sjis("並びにスタッフ一同"); }
@@ -76,30 +79,49 @@ std::string TodayDateText() {
   return DateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-std::string ConditionText(int32_t filter_mask, std::string_view freq_text, const char* mode_key) {
-  if (filter_mask <= 0) return std::string();
+std::string ConditionText(const Conditions& conditions, std::string_view freq_text) {
+  const int32_t mask = conditions.FilterMask;
+  if (mask <= 0) return std::string();
   // The key is the mode box's first four bytes; shown, it ends before a
   // character those four bytes cut in half.
-  std::string_view key = mode_key ? std::string_view(mode_key, strnlen(mode_key, 4)) : "";
+  std::string_view key(conditions.ModeKey, strnlen(conditions.ModeKey, kModeKeyLength));
   key = key.substr(0, port::Cp932PrefixLength(key, key.size()));
   std::string inner;
-  if (filter_mask & kBandCondition) inner += std::string(freq_text) + "MHz";
-  if (filter_mask & kModeCondition) {
-    if (filter_mask & kBandCondition) inner += ' ';
+  if (mask & kBandCondition) inner += std::string(freq_text) + "MHz";
+  if (mask & kModeCondition) {
+    if (mask & kBandCondition) inner += ' ';
     inner += key;
+  }
+  if (mask & kConfirmationCondition) {
+    if (!inner.empty()) inner += Sjis("・");
+    inner += ConfirmationNames(conditions.Confirmations) + Sjis("確認済み");
   }
   return Sjis("（但し、") + inner + Sjis("にて）");
 }
 
-std::string PrintGreetingText() { return Sjis("貴局は Zarnel"); }
-std::string PrintCountLineText(AwardKind kind, int32_t count) {
-  // A count of contacts stated as stations worked would be a wrong result
-  // on paper: the page says what the window says.
-  if (kind == AwardKind::kContact) {
-    return Sjis("ユーザーと") + PaddedCountText(count) + Sjis("回交信");
+std::string ConfirmationNames(uint16_t confirmations) {
+  const std::pair<uint16_t, const char*> names[] = {
+      {kCardConfirmation, "紙QSL"}, {kLotwConfirmation, "LoTW"}, {kEqslConfirmation, "eQSL"}};
+  std::string text;
+  for (const auto& [bit, name] : names) {
+    if ((confirmations & bit) == 0) continue;
+    if (!text.empty()) text += '/';
+    text += Sjis(name);
   }
-  return Sjis("ユーザー") + PaddedCountText(count) + Sjis("局と交信");
+  return text;
 }
+
+std::string NoticeText(int32_t count) {
+  return count < 100 ? Sjis("もっと頑張りましょう！") : std::string();
+}
+
+std::string PrintRemarkText(int32_t count) {
+  if (count < 100) return Sjis("ちょっと印刷できる数字じゃありませんな。(^_^;)");
+  if (count < 1000) return Sjis("1,000局以上は交信したいところですな。(^_^;)");
+  return std::string();
+}
+
+std::string PrintGreetingText() { return Sjis("貴局は Zarnel"); }
 std::string PrintDoneText() { return Sjis("しました。"); }
 std::string PrintCertifyText() { return Sjis("ここに証明いたします。"); }
 std::string PrintSignatureLine1Text() { return Sjis("Zarnel の作者"); }

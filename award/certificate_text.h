@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "award/award_count.h"
+#include "query/conditions.h"
+#include "query/questions.h"
 
 // The holder's name with the honorific: the name field (up to its first zero
 // byte, at most 13 bytes, cut before a character those 13 bytes would split)
@@ -32,7 +33,13 @@ std::string HolderLineWithName(std::string_view holder_line_start, std::string_v
 // one more below 100.
 std::string PaddedCountText(int32_t count);
 
-// The window's four-line sentence, its lines separated by a carriage return.
+// The line with the count, on the window and on the page: ユーザー, padded
+// count, 局と交信 (station award) or ユーザーと, padded count, 回交信
+// (contact award).
+std::string CountLineText(AwardKind kind, int32_t count);
+
+// The window's four-line sentence, its lines separated by a carriage return;
+// the second is CountLineText.
 std::string SentenceText(AwardKind kind, int32_t count);
 
 // The window's signature, two lines separated by a carriage return.
@@ -44,17 +51,27 @@ std::string DateText(int year, int month, int day);
 // The date line for today's local date.
 std::string TodayDateText();
 
-// The condition line for a filter mask: empty for 0; otherwise the frequency
-// box's text with "MHz" (band), the mode key (mode), or both, enclosed in
-// "（但し、" and "にて）".
-std::string ConditionText(int32_t filter_mask, std::string_view freq_text, const char* mode_key);
+// The condition line: empty when no condition is set (FilterMask 0);
+// otherwise the frequency text with "MHz" (band), the mode key (mode), or
+// both with a blank between, then the confirmations asked ("紙QSL", "LoTW",
+// "eQSL" in this order, joined by "/", with "確認済み"; after a band or mode
+// behind "・"), enclosed in "（但し、" and "にて）".
+std::string ConditionText(const Conditions& conditions, std::string_view freq_text);
+
+// The confirmations of a set as the windows name them ("紙QSL", "LoTW",
+// "eQSL" in this order, joined by "/"); empty for none.
+std::string ConfirmationNames(uint16_t confirmations);
+
+// The notice shown before the window with the count: "もっと頑張りましょう！"
+// below 100, empty from 100 on.
+std::string NoticeText(int32_t count);
+
+// The remark before the print question: one below 100, a milder one below
+// 1000, empty from 1000 on.
+std::string PrintRemarkText(int32_t count);
 
 // The lines of the printed page.
-std::string PrintGreetingText();  // 貴局は Zarnel
-// The line with the count, in the window's words for each award kind:
-// ユーザー, padded count, 局と交信 (station award) or ユーザーと, padded count,
-// 回交信 (contact award).
-std::string PrintCountLineText(AwardKind kind, int32_t count);
+std::string PrintGreetingText();        // 貴局は Zarnel
 std::string PrintDoneText();            // しました。
 std::string PrintCertifyText();         // ここに証明いたします。
 std::string PrintSignatureLine1Text();  // Zarnel の作者

@@ -81,9 +81,9 @@ int32_t TenthMmToDots(int32_t value, int32_t axis, const QPaintDevice* device) {
   return static_cast<int32_t>(dots);
 }
 
-bool PrintCertificate(const CertificatePage& page, QPrinter& printer) {
+bool PrintCertificate(const AwardCertificate& page, QPrinter& printer) {
   QPainter painter;
-  if (!port::BeginPrintJob(painter, printer, ToQString(PrintJobNameText(page.HolderLine)))) {
+  if (!port::BeginPrintJob(painter, printer, ToQString(page.JobName))) {
     return false;
   }
   PageCanvas canvas(&painter, &printer);
@@ -97,10 +97,10 @@ bool PrintCertificate(const CertificatePage& page, QPrinter& printer) {
 
   int32_t left = canvas.X(250);
   int32_t logo_top = canvas.Y(1800);
-  painter.drawImage(QRect(left, logo_top, canvas.X(1200), canvas.Y(700)), page.Logo);
+  painter.drawImage(QRect(left, logo_top, canvas.X(1200), canvas.Y(700)), LargeLogo());
 
   int32_t line = canvas.Y(350);
-  const QString greeting = ToQString(PrintGreetingText());
+  const QString greeting = ToQString(page.PageGreeting);
   const int32_t limit = canvas.TextWidth(greeting);
 
   const QString holder = ToQString(page.HolderLine);
@@ -119,19 +119,26 @@ bool PrintCertificate(const CertificatePage& page, QPrinter& printer) {
   canvas.TextOut(left, line, greeting);
 
   line += step;
-  canvas.TextOut(left, line, ToQString(PrintCountLineText(page.Kind, page.AwardCount)));
+  canvas.TextOut(left, line, ToQString(page.PageCountLine));
 
   line += step;
-  canvas.TextOut(left, line, ToQString(PrintDoneText()));
+  canvas.TextOut(left, line, ToQString(page.PageDone));
 
   if (page.FilterMask > 0) {
-    canvas.SetSize(18);
-    canvas.TextOut(canvas.X(1000), line + canvas.Y(50), ToQString(page.ConditionText));
+    // At 18 points unless that would pass 19.5 cm: a long condition (one
+    // that names confirmations) is set smaller to stay on the page.
+    const QString condition = ToQString(page.ConditionText);
+    int32_t points = 18;
+    canvas.SetSize(points);
+    while (points > 1 && canvas.TextWidth(condition) > canvas.X(1950) - canvas.X(1000)) {
+      canvas.SetSize(--points);
+    }
+    canvas.TextOut(canvas.X(1000), line + canvas.Y(50), condition);
     canvas.SetSize(42);
   }
 
   line += step;
-  canvas.TextOut(left, line, ToQString(PrintCertifyText()));
+  canvas.TextOut(left, line, ToQString(page.PageCertify));
 
   line += step;
   canvas.SetSize(24);
@@ -145,22 +152,22 @@ bool PrintCertificate(const CertificatePage& page, QPrinter& printer) {
   step = (2 * step) / 3;
   line += step;
   left = canvas.X(1050);
-  canvas.TextOut(left, line, ToQString(PrintSignatureLine1Text()));
+  canvas.TextOut(left, line, ToQString(page.PageSignatureLine1));
 
   step = (2 * step) / 3;
   line += step;
-  canvas.TextOut(left, line, ToQString(PrintSignatureLine2Text()));
+  canvas.TextOut(left, line, ToQString(page.PageSignatureLine2));
 
   canvas.SetStyle(/*bold=*/true, /*italic=*/true, /*underline=*/false);
   canvas.SetSize(15);
   canvas.SetColor(QColor(0, 128, 0));
-  canvas.TextOut(canvas.X(950), canvas.Y(2520), ToQString(ProductNameText()));
+  canvas.TextOut(canvas.X(950), canvas.Y(2520), ToQString(page.PageFooter));
 
   return painter.end();
 }
 
-bool PrintCertificate(const CertificatePage& page) {
-  return PrintCertificate(page, port::CurrentPrinter());
+bool PrintCertificate(const AwardCertificate& certificate) {
+  return PrintCertificate(certificate, port::CurrentPrinter());
 }
 
 QImage LargeLogo() { return LoadLogo(":/certificate/logos/logo_large.png"); }

@@ -22,6 +22,7 @@
 #include "app/program.h"
 #include "logaccess/zn_ops.h"
 #include "platform/testing/scripted_seam.h"
+#include "query/conditions.h"
 #include "windows/contact_list_window.h"
 #include "zarnel50_writer.h"
 
@@ -110,13 +111,13 @@ int main(int argc, char** argv) {
     ContactListWindow& list = *program.contact_list_window();
     const long anon_before = AnonKb();
     t = Clock::now();
-    list.BuildList();
+    list.BuildList(DeriveConditions("", ""));
     const double build_ms = Ms(t);
     if (!QTest::qWaitForWindowExposed(&list)) return 1;
     std::printf("BuildList (scan, %d rows, show): %.0f ms, own memory +%ld kB\n",
-                list.grid->RowCount() - 1, build_ms, AnonKb() - anon_before);
+                list.controls().grid->RowCount() - 1, build_ms, AnonKb() - anon_before);
 
-    vcl::DrawGrid& grid = *list.grid;
+    vcl::DrawGrid& grid = *list.controls().grid;
     QWidget* cells = grid.viewport();
     QScrollBar* bar = grid.verticalScrollBar();
     auto paint = [&] {
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
 
     // A build while showing (the list replaced in place).
     t = Clock::now();
-    list.BuildList();
+    list.BuildList(DeriveConditions("", ""));
     std::printf("second BuildList while showing: %.0f ms\n", Ms(t));
   }
   std::filesystem::remove_all(folder);

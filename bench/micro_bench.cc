@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "award/award_summary.h"
-#include "award/missing_users.h"
 #include "bench/dataset.h"
 #include "bench/sides.h"
 #include "import/import_service.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
+#include "query/questions.h"
 
 namespace {
 
@@ -150,7 +149,7 @@ BENCHMARK(BM_FreqPCheck);
 
 void BM_ContactPasses(benchmark::State& state) {
   Conditions c = DeriveConditions(bench::kBenchFreq, bench::kBenchMode);
-  for (auto _ : state) benchmark::DoNotOptimize(ContactPasses(c, "7.025", "CW"));
+  for (auto _ : state) benchmark::DoNotOptimize(ContactPasses(c, "7.025", "CW", 0));
 }
 BENCHMARK(BM_ContactPasses);
 
@@ -169,7 +168,7 @@ BENCHMARK(BM_ListScan)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 // Both award kinds on every band and in every mode (pemrick-cli summary).
 void BM_AwardSummary(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(SummarizeAwards(Files()->users(), Files()->log(), nullptr));
+    benchmark::DoNotOptimize(Files()->questions().SummarizeAwards(0, nullptr));
   }
 }
 BENCHMARK(BM_AwardSummary)->Unit(benchmark::kMillisecond);
@@ -180,7 +179,7 @@ void BM_MissingUsers(benchmark::State& state) {
   Conditions c = state.range(0) ? DeriveConditions(bench::kBenchFreq, bench::kBenchMode)
                                 : DeriveConditions("", "");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FindMissingUsers(Files()->users(), Files()->log(), c, nullptr));
+    benchmark::DoNotOptimize(Files()->questions().FindMissingUsers(c, nullptr));
   }
 }
 BENCHMARK(BM_MissingUsers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);

@@ -2,13 +2,12 @@
 // program's own routines.
 #include <cstring>
 
-#include "award/award_count.h"
 #include "bench/dataset.h"
 #include "bench/sides.h"
-#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
+#include "query/questions.h"
 
 namespace bench {
 
@@ -67,6 +66,7 @@ bool OurSide::Open(const std::string& users, const std::string& log, std::string
     return false;
   }
   open_ = true;
+  questions_ = ChooseQuestions(users_.get(), log_.get());
   return true;
 }
 
@@ -78,12 +78,12 @@ void OurSide::Close() {
 }
 
 int32_t OurSide::Award(bool contact, bool band_mode) {
-  return CountAward(users_.get(), log_.get(), contact ? AwardKind::kContact : AwardKind::kStation,
-                    BenchConditions(band_mode), nullptr);
+  return questions_->CountAward(contact ? AwardKind::kContact : AwardKind::kStation,
+                                BenchConditions(band_mode), nullptr);
 }
 
 int32_t OurSide::List(bool band_mode, std::vector<int32_t>* table) {
-  return ScanLog(log_.get(), users_.get(), BenchConditions(band_mode), nullptr, table);
+  return questions_->ScanLog(BenchConditions(band_mode), nullptr, table);
 }
 
 uint64_t OurSide::ReadPage(const int32_t* records, int count) {

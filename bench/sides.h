@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "query/questions.h"
 #include "zarnel50.h"
 
 namespace bench {
@@ -61,10 +62,12 @@ class OurSide {
   std::vector<LoadedUser> Users();
   LogBlock* log() { return log_.get(); }
   UserListBlock* users() { return users_.get(); }
+  LogQuestions& questions() { return *questions_; }
 
  private:
   std::unique_ptr<UserListBlock> users_;
   std::unique_ptr<LogBlock> log_;
+  std::unique_ptr<LogQuestions> questions_;  // chosen at Open
   bool open_ = false;
 };
 

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "award/award_summary.h"
 #include "bench/dataset.h"
 #include "platform/testing/scripted_seam.h"
+#include "query/questions.h"
 #include "windows/contact_list_window.h"
 #include "windows/main_window.h"
 #include "windows/summary_window.h"
@@ -84,20 +84,20 @@ int main(int argc, char** argv) {
 
   Session& session = program.session();
   const double count = Median(
-      runs, [] {},
-      [&] { SummarizeAwards(&session.UserListBlock, &session.LogBlock, session.Progress); });
+      runs, [] {}, [&] { session.Questions().SummarizeAwards(0, session.Progress); });
   const double bare = Median(
-      runs, [] {}, [&] { SummarizeAwards(&session.UserListBlock, &session.LogBlock, nullptr); });
+      runs, [] {}, [&] { session.Questions().SummarizeAwards(0, nullptr); });
   std::printf("SummarizeAwards alone: %.1f ms without progress, %.1f ms with the bar\n", bare,
               count);
 
   auto hide_summary = [&] { summary.hide(); };
   const double show = Median(runs, hide_summary, [&] {
     main.OnSummary();
-    summary.grid->grab();
+    summary.controls().grid->grab();
   });
   std::printf("Alt+S (count both awards, fit the grid, show, paint): %.1f ms (%d x %d cells)\n",
-              show, summary.grid->ColCount() - 1, summary.grid->RowCount() - 1);
+              show, summary.controls().grid->ColCount() - 1,
+              summary.controls().grid->RowCount() - 1);
 
   bool contact = false;
   const double kind = Median(
@@ -105,31 +105,31 @@ int main(int argc, char** argv) {
       [&] {
         contact = !contact;
         summary.SetKind(contact ? AwardKind::kContact : AwardKind::kStation);
-        summary.grid->grab();
+        summary.controls().grid->grab();
       });
   std::printf("award switch (paint): %.2f ms\n", kind);
 
   // 7 MHz CW, or the first cell when the log has no such row or column.
   int32_t col = 1, row = 1;
-  for (size_t m = 0; m < summary.Summary.Modes.size(); ++m) {
-    if (summary.Summary.Modes[m] == "CW") col = static_cast<int32_t>(m) + 1;
+  for (size_t m = 0; m < summary.Table().Modes.size(); ++m) {
+    if (summary.Table().Modes[m] == "CW") col = static_cast<int32_t>(m) + 1;
   }
-  for (size_t b = 0; b < summary.Summary.Bands.size(); ++b) {
-    if (summary.Summary.Bands[b].Name == "7 MHz") row = static_cast<int32_t>(b) + 1;
+  for (size_t b = 0; b < summary.Table().Bands.size(); ++b) {
+    if (summary.Table().Bands[b].Name == "7 MHz") row = static_cast<int32_t>(b) + 1;
   }
-  const int32_t cell = summary.Summary.At(row - 1, col - 1).Contact;
+  const int32_t cell = summary.Table().At(row - 1, col - 1).Contact;
   const double open = Median(
       runs, [&] { list.hide(); },
       [&] {
         summary.OpenCell(col, row);
-        list.grid->grab();
+        list.controls().grid->grab();
       });
   std::printf("a cell's list (%s %s, %d contacts: scan, show, paint): %.1f ms\n",
-              summary.Summary.Bands[row - 1].Name.c_str(), summary.Summary.Modes[col - 1].c_str(),
+              summary.Table().Bands[row - 1].Name.c_str(), summary.Table().Modes[col - 1].c_str(),
               cell, open);
-  if (list.RecordTable.size() != static_cast<size_t>(cell)) {
+  if (list.Records().size() != static_cast<size_t>(cell)) {
     std::fprintf(stderr, "summary_window_bench: the list has %zu rows, the cell %d\n",
-                 list.RecordTable.size(), cell);
+                 list.Records().size(), cell);
     return 1;
   }
 
@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
       runs, [&] { summary.OpenCell(col, row); },
       [&] {
         list.ToggleView();
-        list.missingGrid->grab();
+        list.controls().missingGrid->grab();
       });
   std::printf("M after a build (find %zu users not worked, show, paint): %.1f ms\n",
-              list.MissingUsers.size(), missing);
+              list.MissingUsers().size(), missing);
   return 0;
 }

@@ -1,14 +1,14 @@
 #include "fuzz/op_walk.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "award/award_count.h"
 #include "fuzz/support.h"
-#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
 #include "query/conditions.h"
+#include "query/questions.h"
 #include "zarnel50.h"
 
 namespace fuzz {
@@ -366,34 +366,32 @@ class Walk {
     for (size_t c = 0; c < pass.size(); ++c) pass[c] = (pattern >> (c % 8)) & 1;
     switch (script_.Byte() % 6) {
       case 0: {
-        int32_t band = 99;
+        int32_t band = 99, confirmations = 99;
         char mode[5] = {'x', 'x', 'x', 'x', 'x'};
-        int32_t r = ZNT_class(log, Number(classes), &band, mode);
-        if (r == 0) FUZZ_CHECK(band >= ZN_LOWEST_BAND && band <= ZN_NO_BAND && mode[4] == 0);
-        break;
-      }
-      case 1: {
-        std::string key = Key();
-        int32_t records = -1;
-        int32_t r =
-            ZNT_tally(log, key.c_str(), script_.Byte() & 1 ? pass.data() : nullptr, &records);
-        if (r == 0) FUZZ_CHECK(records >= 0 && records <= log->RecordCount);
-        break;
-      }
-      case 2: {
-        const int32_t count = script_.Byte() % 70;
-        std::string keys;
-        for (int32_t i = 0; i < count; ++i) {
-          std::string key = Key();
-          key.resize(7, '\0');
-          keys += key;
-        }
-        std::vector<int32_t> records(static_cast<size_t>(count) + 1, -1);
-        int32_t r = ZNT_tallyv(log, count, keys.data(), 7, pass.data(), records.data());
+        int32_t r = ZNT_class(log, Number(classes), &band, mode, &confirmations);
         if (r == 0) {
-          for (int32_t i = 0; i < count; ++i) {
-            FUZZ_CHECK(records[i] >= 0 && records[i] <= log->RecordCount);
+          FUZZ_CHECK(band >= ZN_LOWEST_BAND && band <= ZN_NO_BAND && mode[4] == 0);
+          FUZZ_CHECK(confirmations == -1 || (confirmations & ~ZN_CONFIRMATIONS) == 0);
+        }
+        break;
+      }
+      case 1:
+      case 2: {
+        // A key's pairs: classes ascending, each with records.
+        std::string key = Key();
+        std::vector<int32_t> classes_of(static_cast<size_t>(classes) + 1, -1);
+        std::vector<int32_t> records_of(static_cast<size_t>(classes) + 1, -1);
+        int32_t found =
+            ZNT_pairs(log, key.c_str(), classes_of.data(), records_of.data(), classes + 1);
+        if (found > 0) {
+          FUZZ_CHECK(found <= classes);
+          int64_t total = 0;
+          for (int32_t i = 0; i < found; ++i) {
+            FUZZ_CHECK(classes_of[i] >= 0 && classes_of[i] < classes && records_of[i] >= 1);
+            FUZZ_CHECK(i == 0 || classes_of[i] > classes_of[i - 1]);
+            total += records_of[i];
           }
+          FUZZ_CHECK(total <= log->RecordCount);
         }
         break;
       }
@@ -427,22 +425,30 @@ class Walk {
         break;
       }
       case 5: {
-        // Users' shares agree with their keys' (ZNU_keys, then ZNT_tallyv).
-        const int32_t first = Number(users->UserCount);
-        const int32_t count = script_.Byte() % 64;
+        // Users' shares agree with their keys' pairs (ZNU_keys, then
+        // ZNT_pairs under the same pass bytes).
+        const int32_t count = std::max(int32_t{users->UserCount}, 0);
         const unsigned char* p = script_.Byte() & 1 ? pass.data() : nullptr;
         std::vector<int32_t> records(static_cast<size_t>(count) + 1, -7);
-        if (ZNT_usertally(log, users, first, count, p, records.data()) != 0) break;
-        FUZZ_CHECK(log_open_ && users_open_ && first >= 1);
+        int32_t moves = 0;
+        auto moved = [](void* n, int32_t) { ++*static_cast<int32_t*>(n); };
+        if (ZNT_usertally(log, users, p, records.data(), 50, moved, &moves) != 0) break;
+        FUZZ_CHECK(log_open_ && users_open_ && moves == count / 50);
         std::string keys(static_cast<size_t>(count) * 7 + 1, 'x');
-        std::vector<int32_t> want(static_cast<size_t>(count) + 1, -7);
-        if (ZNU_keys(users, first, count, keys.data()) != 0 ||
-            ZNT_tallyv(log, count, keys.data(), 7, p, want.data()) != 0) {
-          break;  // a file cut short meanwhile
-        }
-        for (int32_t i = 0; i < count; ++i) {
+        if (count > 0 && ZNU_keys(users, 1, count, keys.data()) != 0) break;  // cut short meanwhile
+        std::vector<int32_t> classes_of(static_cast<size_t>(classes) + 1);
+        std::vector<int32_t> records_of(static_cast<size_t>(classes) + 1);
+        for (int32_t i = 0; i < count && i < 64; ++i) {
           FUZZ_CHECK(records[i] >= -1 && records[i] <= log->RecordCount);
-          if (records[i] >= 0) FUZZ_CHECK(records[i] == want[i]);
+          if (records[i] < 0) continue;
+          int32_t found = ZNT_pairs(log, &keys[static_cast<size_t>(i) * 7], classes_of.data(),
+                                    records_of.data(), classes + 1);
+          if (found < 0) break;  // cut short meanwhile
+          int64_t want = 0;
+          for (int32_t k = 0; k < found; ++k) {
+            if (p == nullptr || p[classes_of[k]]) want += records_of[k];
+          }
+          FUZZ_CHECK(records[i] == want);
         }
         break;
       }
@@ -455,14 +461,13 @@ class Walk {
     if (!users_open_ || !log_open_) return;
     std::string freq = script_.Text(8), mode = script_.Text(8);
     Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
-    int32_t station =
-        CountAward(users_.get(), log_.get(), AwardKind::kStation, conditions, nullptr);
-    int32_t contacts =
-        CountAward(users_.get(), log_.get(), AwardKind::kContact, conditions, nullptr);
+    std::unique_ptr<LogQuestions> questions = ChooseQuestions(users_.get(), log_.get());
+    int32_t station = questions->CountAward(AwardKind::kStation, conditions, nullptr);
+    int32_t contacts = questions->CountAward(AwardKind::kContact, conditions, nullptr);
     FUZZ_CHECK(station >= 0 && contacts >= 0);
     if (conditions.FilterMask == 0) FUZZ_CHECK(station <= users_->UserCount);
     RecordTable table;
-    int32_t listed = ScanLog(log_.get(), users_.get(), conditions, nullptr, &table);
+    int32_t listed = questions->ScanLog(conditions, nullptr, &table);
     FUZZ_CHECK(listed >= 0 && listed <= log_->RecordCount);
     FUZZ_CHECK(listed == 0 || table.size() == static_cast<size_t>(listed));
     int32_t last = 0;

@@ -15,7 +15,7 @@ add_library(pemrick_fuzz_support STATIC
   ${PEMRICK_FUZZ_DIR}/support.cc
 )
 target_link_libraries(pemrick_fuzz_support PUBLIC
-  pemrick_import pemrick_award pemrick_listing pemrick_list_geometry pemrick_logaccess
+  pemrick_import pemrick_award pemrick_query pemrick_list_geometry pemrick_logaccess
   pemrick_port pemrick_test_support zarnel50 zarnel50_parts)
 
 foreach(name ${PEMRICK_FUZZ_TARGETS})

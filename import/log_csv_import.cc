@@ -6,6 +6,7 @@
 
 #include "import/csv_reader.h"
 #include "import/input_file.h"
+#include "logaccess/qso_field_text.h"
 #include "port/cp932.h"
 #include "zarnel50.h"
 
@@ -79,10 +80,9 @@ int HeaderCallColumn(const std::vector<CsvField>& row, Encoding encoding) {
 uint16_t FlagsOf(std::string_view cell) {
   uint16_t flags = 0;
   for (char c : cell) {
-    if (c == 'D') flags |= 1 << 3;
-    if (c == 'C') flags |= 1 << 4;
-    if (c == '1') flags |= 1 << 5;
-    if (c == '2') flags |= 1 << 6;
+    for (const QsoFlagLetter& f : kQsoFlagLetters) {
+      if (c == f.letter) flags |= f.bit;
+    }
   }
   return flags;
 }

@@ -21,16 +21,17 @@
 
 #include "import/adif_record.h"
 #include "import/text_encoding.h"
+#include "zarnel50.h"
 #include "zarnel50_writer.h"
 
 namespace importer {
 
-// Flag bits of a log record, as the contact list shows them.
+// Flag bits of a log record (zarnel50.h), as the mapper sets them.
 enum QsoFlag : uint16_t {
-  kFlagDirect = 1 << 3,  // "D"
-  kFlagCard = 1 << 4,    // "C"
-  kFlagLotw = 1 << 5,    // "1"
-  kFlagEqsl = 1 << 6,    // "2"
+  kFlagDirect = ZN_FLAG_DIRECT,
+  kFlagCard = ZN_FLAG_CARD,
+  kFlagLotw = ZN_FLAG_LOTW,
+  kFlagEqsl = ZN_FLAG_EQSL,
 };
 
 // What a record needed beyond the plain mapping (bits of MapIssues).

@@ -1,6 +1,7 @@
 #include "logaccess/qso_field_text.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -11,10 +12,9 @@ std::string FixedField(const char* field, size_t width) {
 std::string PointedText(const char* text) { return text ? std::string(text) : std::string(); }
 
 std::string FlagText(uint16_t flags) {
-  static constexpr char kLetters[4] = {'D', 'C', '1', '2'};
   std::string text(4, ' ');
-  for (int i = 0; i < 4; ++i) {
-    if (flags & (1u << (3 + i))) text[i] = kLetters[i];
+  for (size_t i = 0; i < std::size(kQsoFlagLetters); ++i) {
+    if (flags & kQsoFlagLetters[i].bit) text[i] = kQsoFlagLetters[i].letter;
   }
   return text;
 }

@@ -14,4 +14,13 @@
 // blank for each clear bit.  Any other field number gives an empty text.
 std::string QsoFieldText(const QsoView& view, int32_t field);
 
+// The flag bits of a contact, each with the letter the contact list and
+// the log's CSV show for it, in the order they are shown.
+struct QsoFlagLetter {
+  uint16_t bit;
+  char letter;
+};
+inline constexpr QsoFlagLetter kQsoFlagLetters[4] = {
+    {ZN_FLAG_DIRECT, 'D'}, {ZN_FLAG_CARD, 'C'}, {ZN_FLAG_LOTW, '1'}, {ZN_FLAG_EQSL, '2'}};
+
 #endif  // PEMRICK_LOGACCESS_QSO_FIELD_TEXT_H_

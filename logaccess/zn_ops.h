@@ -28,14 +28,12 @@ struct ZnOps {
   // The library's own operations beyond the sixteen (zarnel50.h).
   int32_t (*ZNU_keys)(UserListBlock*, int32_t, int32_t, char*);
   int32_t (*ZNT_classes)(LogBlock*);
-  int32_t (*ZNT_class)(LogBlock*, int32_t, int32_t*, char*);
-  int32_t (*ZNT_tally)(LogBlock*, const char*, const unsigned char*, int32_t*);
-  int32_t (*ZNT_tallyv)(LogBlock*, int32_t, const char*, int32_t, const unsigned char*, int32_t*);
+  int32_t (*ZNT_class)(LogBlock*, int32_t, int32_t*, char*, int32_t*);
   int32_t (*ZNT_pairs)(LogBlock*, const char*, int32_t*, int32_t*, int32_t);
   int32_t (*ZNT_scan)(LogBlock*, UserListBlock*, const unsigned char*, int32_t, int32_t, int32_t*,
                       int32_t*);
-  int32_t (*ZNT_usertally)(LogBlock*, UserListBlock*, int32_t, int32_t, const unsigned char*,
-                           int32_t*);
+  int32_t (*ZNT_usertally)(LogBlock*, UserListBlock*, const unsigned char*, int32_t*, int32_t,
+                           void (*)(void*, int32_t), void*);
 };
 
 // The library's own operations.

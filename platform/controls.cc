@@ -71,6 +71,23 @@ class UpperCaseValidator : public QValidator {
 
 }  // namespace
 
+ComboBox::ComboBox(QWidget* parent, std::string name)
+    : QComboBox(parent), Control(this, std::move(name)) {
+  setEditable(false);
+  QObject::connect(this, &QComboBox::activated, [this](int) {
+    if (OnChange) OnChange();
+  });
+}
+
+void ComboBox::AddItem(std::string_view cp932, std::string_view hint_cp932) {
+  addItem(ToQt(cp932));
+  if (!hint_cp932.empty()) setItemData(count() - 1, ToQt(hint_cp932), Qt::ToolTipRole);
+}
+
+void ComboBox::SetIndex(int index) { setCurrentIndex(index); }
+
+std::string ComboBox::ItemText(int index) const { return FromQt(itemText(index)); }
+
 Edit::Edit(QWidget* parent, std::string name) : QLineEdit(parent), Control(this, std::move(name)) {}
 
 void Edit::SetText(std::string_view cp932) { setText(ToQt(cp932)); }

@@ -6,6 +6,7 @@
 #ifndef PEMRICK_PLATFORM_CONTROLS_H_
 #define PEMRICK_PLATFORM_CONTROLS_H_
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,20 @@ class CloseBitBtn : public QPushButton, public Control {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A drop-down list to choose one of its items from; the operator cannot
+// type into it.  OnChange runs when the operator (not SetIndex) chooses
+// another item.
+class ComboBox : public QComboBox, public Control {
+ public:
+  ComboBox(QWidget* parent, std::string name);
+  // An item, and the hint its line shows as a tool tip (none when empty).
+  void AddItem(std::string_view cp932, std::string_view hint_cp932 = {});
+  void SetIndex(int index);
+  int Index() const { return currentIndex(); }
+  std::string ItemText(int index) const;
+  std::function<void()> OnChange;
 };
 
 class ProgressBar : public QProgressBar, public Control {

@@ -4,13 +4,7 @@
 
 #include "logaccess/zn_ops.h"
 
-namespace {
-
-const char* OrEmpty(const char* text) { return text ? text : ""; }
-
-}  // namespace
-
-Conditions DeriveConditions(const char* freq_text, const char* mode_text) {
+Conditions DeriveConditions(const char* freq_text, const char* mode_text, uint16_t confirmations) {
   Conditions c;
   c.BandCode = Zn().FreqPCheck(OrEmpty(freq_text));
   // The key holds the first four bytes as they stand; the rest of the buffer
@@ -19,6 +13,8 @@ Conditions DeriveConditions(const char* freq_text, const char* mode_text) {
   c.FilterMask = 0;
   if (c.BandCode < kNoBand) c.FilterMask |= kBandCondition;
   if (SetsModeCondition(c.ModeKey)) c.FilterMask |= kModeCondition;
+  c.Confirmations = confirmations & kAnyConfirmation;
+  if (c.Confirmations != 0) c.FilterMask |= kConfirmationCondition;
   return c;
 }
 
@@ -28,7 +24,8 @@ bool AgreeOver(const char* a, const char* b, size_t n) {
   return strncmp(OrEmpty(a), OrEmpty(b), n) == 0;
 }
 
-bool ContactPasses(const Conditions& conditions, const char* freq, const char* mode) {
+bool ContactPasses(const Conditions& conditions, const char* freq, const char* mode,
+                   uint16_t flags) {
   if ((conditions.FilterMask & kBandCondition) &&
       Zn().FreqPCheck(OrEmpty(freq)) != conditions.BandCode) {
     return false;
@@ -37,40 +34,75 @@ bool ContactPasses(const Conditions& conditions, const char* freq, const char* m
       !AgreeOver(mode, conditions.ModeKey, kModeKeyLength)) {
     return false;
   }
-  return true;
-}
-
-bool ClassPasses(const Conditions& conditions, int32_t band_code, const char* mode_key) {
-  if ((conditions.FilterMask & kBandCondition) && band_code != conditions.BandCode) return false;
-  if ((conditions.FilterMask & kModeCondition) &&
-      !AgreeOver(mode_key, conditions.ModeKey, kModeKeyLength)) {
+  if ((conditions.FilterMask & kConfirmationCondition) && (flags & conditions.Confirmations) == 0) {
     return false;
   }
   return true;
 }
 
-std::vector<unsigned char> ClassPassTable(LogBlock* log, const Conditions& conditions) {
-  const ZnOps& zn = Zn();
-  const ZnOps& real = RealZnOps();
-  if (zn.ZNW_read != real.ZNW_read || zn.ZNW_seek != real.ZNW_seek ||
-      zn.ZNW_skip != real.ZNW_skip || zn.idx_search != real.idx_search ||
-      zn.idx_next != real.idx_next || zn.Idx_KeyRead != real.Idx_KeyRead ||
-      zn.User_Seek != real.User_Seek || zn.FreqPCheck != real.FreqPCheck ||
-      zn.ZNT_classes != real.ZNT_classes || zn.ZNT_class != real.ZNT_class ||
-      zn.ZNT_tally != real.ZNT_tally || zn.ZNT_tallyv != real.ZNT_tallyv ||
-      zn.ZNT_pairs != real.ZNT_pairs || zn.ZNT_scan != real.ZNT_scan ||
-      zn.ZNT_usertally != real.ZNT_usertally) {
-    return {};
+bool ClassPasses(const Conditions& conditions, int32_t band_code, const char* mode_key,
+                 uint16_t confirmations) {
+  if ((conditions.FilterMask & kBandCondition) && band_code != conditions.BandCode) return false;
+  if ((conditions.FilterMask & kModeCondition) &&
+      !AgreeOver(mode_key, conditions.ModeKey, kModeKeyLength)) {
+    return false;
   }
-  int32_t classes = zn.ZNT_classes(log);
-  std::vector<unsigned char> pass;
-  if (classes <= 0) return pass;
-  pass.resize(static_cast<size_t>(classes));
-  for (int32_t c = 0; c < classes; ++c) {
-    int32_t band = 0;
-    char mode[5] = {};
-    if (zn.ZNT_class(log, c, &band, mode) != 0) return {};
-    pass[static_cast<size_t>(c)] = ClassPasses(conditions, band, mode) ? 1 : 0;
+  if ((conditions.FilterMask & kConfirmationCondition) &&
+      (confirmations & conditions.Confirmations) == 0) {
+    return false;
   }
-  return pass;
+  return true;
+}
+
+namespace {
+
+struct ConfirmationName {
+  const char* name;
+  uint16_t bit;
+};
+constexpr ConfirmationName kConfirmationNames[] = {
+    {"card", kCardConfirmation},
+    {"lotw", kLotwConfirmation},
+    {"eqsl", kEqslConfirmation},
+};
+
+}  // namespace
+
+std::string ConfirmationsText(uint16_t confirmations) {
+  std::string text;
+  for (const ConfirmationName& n : kConfirmationNames) {
+    if ((confirmations & n.bit) == 0) continue;
+    if (!text.empty()) text += ',';
+    text += n.name;
+  }
+  return text;
+}
+
+bool ParseConfirmations(std::string_view text, uint16_t* confirmations, std::string* unknown) {
+  uint16_t set = 0;
+  while (!text.empty()) {
+    size_t comma = text.find(',');
+    std::string_view name = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    if (name.empty()) continue;
+    std::string lower(name);
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    bool known = false;
+    for (const ConfirmationName& n : kConfirmationNames) {
+      if (lower == n.name) {
+        set |= n.bit;
+        known = true;
+      }
+    }
+    if (!known) {
+      if (unknown) *unknown = std::string(name);
+      return false;
+    }
+  }
+  *confirmations = set;
+  return true;
 }

@@ -14,12 +14,12 @@ declare -A RANK=(
   [logaccess]=2
   [platform]=3
   [query]=4
-  [award]=5 [listing]=5 [import]=5
+  [award]=5 [import]=5
   [windows]=6
   [app]=7 [tools]=7 [packaging]=7
   [tests]=8 [fuzz]=8 [bench]=8
 )
-QT_FREE=(port zarnel50 logaccess query listing)
+QT_FREE=(port zarnel50 logaccess query)
 
 status=0
 while IFS= read -r file; do

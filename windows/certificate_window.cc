@@ -5,14 +5,13 @@
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
-#include <cstring>
 
 #include "award/certificate_text.h"
+#include "award/print_certificate.h"
 #include "platform/dialog_seam.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "port/fonts.h"
-#include "query/conditions.h"
 
 namespace {
 
@@ -22,9 +21,6 @@ struct WindowTexts {
   std::string print = vcl::Sjis("印刷");
   std::string close = vcl::Sjis("閉じる");
   std::string product = vcl::Sjis("Zarnel ペムリック");  // caption of the notices
-  std::string do_better = vcl::Sjis("もっと頑張りましょう！");
-  std::string too_few_to_print = vcl::Sjis("ちょっと印刷できる数字じゃありませんな。(^_^;)");
-  std::string want_a_thousand = vcl::Sjis("1,000局以上は交信したいところですな。(^_^;)");
   std::string print_on_a4 = vcl::Sjis("Ａ４用紙(縦)に印刷します。よろしいですか？");
   std::string print_failed = vcl::Sjis("印刷できませんでした。");
 };
@@ -34,13 +30,12 @@ const WindowTexts& Texts() {
   return texts;
 }
 
-// Below this count the window encourages, and printing brings a remark.
-constexpr int32_t kEncourageBelow = 100;
-// Below this count printing brings the milder remark.
-constexpr int32_t kRemarkBelow = 1000;
-
 // The holder line must measure narrower than the client width less this.
 constexpr int kHolderMargin = 80;
+// The condition line's character height, and the room it keeps from the
+// window's right edge.
+constexpr int kConditionHeight = 27;
+constexpr int kConditionMargin = 8;
 
 // A label of several lines that stand one character height apart.  The
 // window was laid out for faces whose line is exactly their character
@@ -86,15 +81,10 @@ vcl::Font FontOf(std::string_view face, int height, bool bold = false, bool unde
   return f;
 }
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 }  // namespace
 
-CertificateWindow::CertificateWindow(Session& session)
-    : vcl::Form("certificateWindow"), session_(session) {
+CertificateWindow::CertificateWindow() : vcl::Form("certificateWindow") {
+  Controls& c = controls_;
   const WindowTexts& t = Texts();
   SetCaption(t.caption);
   SetBorderStyle(vcl::BorderStyle::kDialog);
@@ -108,62 +98,67 @@ CertificateWindow::CertificateWindow(Session& session)
   font.color = Qt::black;
   SetFormFont(font);
 
-  holderLine = new vcl::Label(this, "holderLine");
-  holderLine->SetPosition(27, 27);
-  holderLine->SetFont(FontOf(port::kFacePMincho, 63));
+  c.holderLine = new vcl::Label(this, "holderLine");
+  c.holderLine->SetPosition(27, 27);
+  c.holderLine->SetFont(FontOf(port::kFacePMincho, 63));
 
-  smallLogo = new vcl::Image(this, "smallLogo");
-  smallLogo->SetBounds(0, 377, 325, 118);
-  smallLogo->SetStretch(true);
-  smallLogo->SetPicture(SmallLogo());
+  c.smallLogo = new vcl::Image(this, "smallLogo");
+  c.smallLogo->SetBounds(0, 377, 325, 118);
+  c.smallLogo->SetStretch(true);
+  c.smallLogo->SetPicture(SmallLogo());
 
-  signatureLine = new PitchedLabel(this, "signatureLine");
-  signatureLine->SetPosition(387, 423);
-  signatureLine->SetFont(
+  c.signatureLine = new PitchedLabel(this, "signatureLine");
+  c.signatureLine->SetPosition(387, 423);
+  c.signatureLine->SetFont(
       FontOf(port::kFacePGothic, 31, /*bold=*/true, /*underline=*/true, Qt::red));
 
-  dateLine = new vcl::Label(this, "dateLine");
-  dateLine->SetPosition(333, 360);
-  dateLine->SetFont(FontOf(port::kFacePMincho, 27, /*bold=*/true));
+  c.dateLine = new vcl::Label(this, "dateLine");
+  c.dateLine->SetPosition(333, 360);
+  c.dateLine->SetFont(FontOf(port::kFacePMincho, 27, /*bold=*/true));
 
-  sentence = new PitchedLabel(this, "sentence");
-  sentence->SetPosition(27, 99);
-  sentence->SetFont(FontOf(port::kFacePMincho, 63));
+  c.sentence = new PitchedLabel(this, "sentence");
+  c.sentence->SetPosition(27, 99);
+  c.sentence->SetFont(FontOf(port::kFacePMincho, 63));
 
-  largeLogo = new vcl::Image(this, "largeLogo");
-  largeLogo->SetBounds(549, 441, 118, 46);
-  largeLogo->SetPicture(LargeLogo());
-  largeLogo->SetVisible(false);
+  c.largeLogo = new vcl::Image(this, "largeLogo");
+  c.largeLogo->SetBounds(549, 441, 118, 46);
+  c.largeLogo->SetPicture(LargeLogo());
+  c.largeLogo->SetVisible(false);
 
-  conditionLine = new vcl::Label(this, "conditionLine");
-  conditionLine->SetPosition(351, 252);
-  conditionLine->SetFont(FontOf(port::kFacePMincho, 27));
+  c.conditionLine = new vcl::Label(this, "conditionLine");
+  c.conditionLine->SetPosition(351, 252);
+  c.conditionLine->SetFont(FontOf(port::kFacePMincho, 27));
 
-  printButton = new vcl::SpeedButton(this, "printButton");
-  printButton->SetBounds(540, 385, 73, 28);
-  printButton->SetFont(vcl::Font{});
-  printButton->SetCaption(t.print);
-  printButton->OnClick = [this](vcl::Control&) { OnPrint(); };
+  c.printButton = new vcl::SpeedButton(this, "printButton");
+  c.printButton->SetBounds(540, 385, 73, 28);
+  c.printButton->SetFont(vcl::Font{});
+  c.printButton->SetCaption(t.print);
+  c.printButton->OnClick = [this](vcl::Control&) { OnPrint(); };
 
-  closeButton = new vcl::Button(this, "closeButton");
-  closeButton->SetBounds(621, 385, 73, 28);
-  closeButton->SetFont(vcl::Font{});
-  closeButton->SetCaption(t.close);
-  closeButton->OnClick = [this](vcl::Control&) { OnClose(); };
-  SetActiveControl(closeButton);
+  c.closeButton = new vcl::Button(this, "closeButton");
+  c.closeButton->SetBounds(621, 385, 73, 28);
+  c.closeButton->SetFont(vcl::Font{});
+  c.closeButton->SetCaption(t.close);
+  c.closeButton->OnClick = [this](vcl::Control&) { Close(); };
+  SetActiveControl(c.closeButton);
 
-  OnShow = [this] {
-    CenterOnScreen();
-    OnShown();
-  };
+  OnShow = [this] { CenterOnScreen(); };
 }
 
 CertificateWindow::~CertificateWindow() = default;
 
-void CertificateWindow::ShowAward(AwardKind kind) {
-  Kind = kind;
-  HolderLine = session_.Request.CallSign;
-  HolderListed = session_.Request.CallSignListed;
+void CertificateWindow::ShowCertificate(const AwardCertificate& certificate) {
+  const WindowTexts& t = Texts();
+  certificate_ = certificate;
+  const Controls& c = controls_;
+  SetHolderLine(certificate_.HolderLine);
+  c.sentence->SetCaption(certificate_.Sentence);
+  c.signatureLine->SetCaption(certificate_.Signature);
+  c.dateLine->SetCaption(certificate_.DateText);
+  SetConditionLine(certificate_.ConditionText);
+  if (!certificate_.Notice.empty()) {
+    vcl::MessageBox(certificate_.Notice, t.product, vcl::MsgIcon::kExclamation);
+  }
   ShowModal();
 }
 
@@ -176,28 +171,23 @@ void CertificateWindow::CenterOnScreen() {
        area.y() + (area.height() - outer.height()) / 2);
 }
 
-void CertificateWindow::OnShown() {
-  const WindowTexts& t = Texts();
-  vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+void CertificateWindow::SetConditionLine(const std::string& condition) {
+  // At its height unless that would pass the window's right edge: a long
+  // condition (one that names confirmations) is set smaller to stay whole.
+  const QString line = vcl::ToQt(condition);
+  const int room = ClientWidth() - controls_.conditionLine->Left() - kConditionMargin;
+  vcl::Font font = FontOf(port::kFacePMincho, kConditionHeight);
+  while (font.height > 1 && QFontMetrics(vcl::ToQFont(font), this).horizontalAdvance(line) > room) {
+    --font.height;
+  }
+  controls_.conditionLine->SetFont(font);
+  controls_.conditionLine->SetCaption(condition);
+}
 
-  // The holder's texts, from the record the main window made current,
-  // before the walk below replaces it.
-  NameText = ::NameText(HolderListed ? FieldText(session_.UserListBlock.UserName) : std::string());
-  HolderLine = HolderLineStart(HolderLine);
-
-  const std::string& freq_text = session_.Request.FrequencyText;
-  Conditions conditions = session_.Request.Derived();
-  FilterMask = conditions.FilterMask;
-
-  int32_t count =
-      CountAward(&session_.UserListBlock, &session_.LogBlock, Kind, conditions, session_.Progress);
-  vcl::SetScreenCursor(vcl::Cursor::kDefault);
-
-  HolderLine = HolderLineWithName(HolderLine, NameText);
-
+void CertificateWindow::SetHolderLine(const std::string& holder_line) {
   // The largest size up to 41 points at which the line, measured one point
   // larger in the window font, stays clear of the right edge.
-  const QString holder = vcl::ToQt(HolderLine);
+  const QString holder = vcl::ToQt(holder_line);
   vcl::Font measure = FormFont();
   measure.height = 0;
   int32_t points = FitHolderPoints(
@@ -208,49 +198,22 @@ void CertificateWindow::OnShown() {
       ClientWidth() - kHolderMargin);
   vcl::Font holder_font = FontOf(port::kFacePMincho, 0);
   holder_font.size = points;
-  holderLine->SetFont(holder_font);
-  holderLine->SetCaption(HolderLine);
-
-  sentence->SetCaption(SentenceText(Kind, count));
-  signatureLine->SetCaption(WindowSignatureText());
-  AwardCount = count;
-  DateText = TodayDateText();
-  dateLine->SetCaption(DateText);
-  conditionLine->SetCaption(ConditionText(FilterMask, freq_text, conditions.ModeKey));
-
-  if (count < kEncourageBelow) {
-    vcl::MessageBox(t.do_better, t.product, vcl::MsgIcon::kExclamation);
-  }
-}
-
-CertificatePage CertificateWindow::Page() const {
-  CertificatePage page;
-  page.HolderLine = HolderLine;
-  page.Kind = Kind;
-  page.AwardCount = AwardCount;
-  page.FilterMask = FilterMask;
-  page.DateText = DateText;
-  page.ConditionText = conditionLine->Caption();
-  page.Logo = largeLogo->Picture();
-  return page;
+  controls_.holderLine->SetFont(holder_font);
+  controls_.holderLine->SetCaption(holder_line);
 }
 
 void CertificateWindow::OnPrint() {
   const WindowTexts& t = Texts();
-  if (AwardCount < kEncourageBelow) {
-    vcl::MessageBox(t.too_few_to_print, t.product, vcl::MsgIcon::kExclamation);
-  } else if (AwardCount < kRemarkBelow) {
-    vcl::MessageBox(t.want_a_thousand, t.product, vcl::MsgIcon::kExclamation);
+  if (!certificate_.PrintRemark.empty()) {
+    vcl::MessageBox(certificate_.PrintRemark, t.product, vcl::MsgIcon::kExclamation);
   }
   if (vcl::MessageBox(t.print_on_a4, t.caption, vcl::MsgIcon::kQuestion, vcl::MsgButtons::kYesNo) !=
       vcl::MsgResult::kYes) {
     return;
   }
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
-  bool printed = PrintCertificate(Page());
+  bool printed = PrintCertificate(certificate_);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
   // A job that cannot start (no printer, an unwritable file) is said so.
   if (!printed) vcl::MessageBox(t.print_failed, t.product, vcl::MsgIcon::kExclamation);
 }
-
-void CertificateWindow::OnClose() { Close(); }

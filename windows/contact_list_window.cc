@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "award/certificate_text.h"
 #include "logaccess/count_text.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
@@ -43,26 +44,31 @@ constexpr int32_t kMissingNameWidth = 120;
 // The window's fixed texts, written here in UTF-8 and held as CP932 (the
 // forms' texts are CP932), converted once at first use.
 struct ListTexts {
-  std::string titles[ContactListWindow::kColumns];
   std::string nothing_found;
   std::string message_caption;
   std::string caption_before, caption_after;
   std::string missing_titles[kMissingColumns];
   std::string missing_before, missing_after;
+  // After the count when the list asked for confirmations: the names, then
+  // these.
+  std::string between, confirmed, unconfirmed;
+  std::string closing;  // behind all of it
 };
 
 const ListTexts& Texts() {
   using vcl::Sjis;
   static const ListTexts texts = {
-      .titles = {"No", "Call", "Date", "Time", "His", "My", "Freq", "Mode", "Code", Sjis("G･L"),
-                 "QSL", "Name", Sjis("ＱＴＨ"), Sjis("Remarks１"), Sjis("Remarks２"), "DC12"},
       .nothing_found = Sjis("該当データは見つかりません！"),
       .message_caption = Sjis("Zarnel ペムリック"),
       .caption_before = Sjis(" ザーネルユーザーとの交信一覧（計"),
-      .caption_after = Sjis("件）"),
+      .caption_after = Sjis("件"),
       .missing_titles = {"No", "Call", "Name"},
       .missing_before = Sjis(" 未交信のザーネルユーザー一覧（計"),
-      .missing_after = Sjis("局）"),
+      .missing_after = Sjis("局"),
+      .between = Sjis("・"),
+      .confirmed = Sjis("確認済み"),
+      .unconfirmed = Sjis("未確認"),
+      .closing = Sjis("）"),
   };
   return texts;
 }
@@ -80,30 +86,33 @@ ContactListWindow::ContactListWindow(Session& session)
   SetBorderStyle(vcl::BorderStyle::kSizeable);
   SetFormFont(vcl::Font{});  // FixedSys, 12 pixels, window-text colour
 
-  grid = new vcl::DrawGrid(this, "grid", kColumns);
-  grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect) {
-    OnDrawCell(sender, col, row, rect);
-  };
-  grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
-  grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { OnWheel(wparam); };
-  grid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
-  grid->installEventFilter(this);
+  controls_.grid = new vcl::DrawGrid(this, "grid", kColumns);
+  controls_.grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row,
+                                      const QRect& rect) { OnDrawCell(sender, col, row, rect); };
+  controls_.grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
+  controls_.grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { OnWheel(wparam); };
+  controls_.grid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
+  controls_.grid->installEventFilter(this);
 
-  missingGrid = new vcl::DrawGrid(this, "missingGrid", kMissingColumns);
-  missingGrid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row,
-                                   const QRect& rect) {
+  controls_.missingGrid = new vcl::DrawGrid(this, "missingGrid", kMissingColumns);
+  controls_.missingGrid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row,
+                                             const QRect& rect) {
     OnDrawMissingCell(sender, col, row, rect);
   };
-  missingGrid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
-  missingGrid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { OnWheel(wparam); };
-  missingGrid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
-  missingGrid->installEventFilter(this);
-  missingGrid->SetColWidth(1, kMissingCallWidth);
-  missingGrid->SetColWidth(2, kMissingNameWidth);
-  missingGrid->SetVisible(false);
+  controls_.missingGrid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) {
+    OnGridKey(sender, key);
+  };
+  controls_.missingGrid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) {
+    OnWheel(wparam);
+  };
+  controls_.missingGrid->OnCopy = [this](vcl::DrawGrid&) { CopySelection(); };
+  controls_.missingGrid->installEventFilter(this);
+  controls_.missingGrid->SetColWidth(1, kMissingCallWidth);
+  controls_.missingGrid->SetColWidth(2, kMissingNameWidth);
+  controls_.missingGrid->SetVisible(false);
 
   SetOuterBounds(325, 547, 435, 163);
-  SetActiveControl(grid);
+  SetActiveControl(controls_.grid);
   LoadGeometry();
 }
 
@@ -117,7 +126,8 @@ void ContactListWindow::LoadGeometry() {
   StoredGeometry stored(value);
   if (stored.Usable()) {
     SetOuterBounds(stored.left, stored.top, stored.width, stored.height);
-    for (int32_t col = 1; col < kColumns; ++col) grid->SetColWidth(col, stored.NextWidth());
+    for (int32_t col = 1; col < kColumns; ++col)
+      controls_.grid->SetColWidth(col, stored.NextWidth());
   }
 
   const int32_t records = session_.LogBlock.RecordCount;
@@ -125,7 +135,7 @@ void ContactListWindow::LoadGeometry() {
     // Room for every record; should that much memory not be there, the
     // table grows as a build needs.
     try {
-      RecordTable.reserve(static_cast<size_t>(records));
+      record_table_.reserve(static_cast<size_t>(records));
     } catch (const std::bad_alloc&) {
     }
   }
@@ -133,14 +143,15 @@ void ContactListWindow::LoadGeometry() {
 
 void ContactListWindow::SaveGeometry() {
   std::string value = StoredGeometry::BoundsText(Left(), Top(), OuterWidth(), OuterHeight());
-  for (int32_t col = 1; col < kColumns; ++col) value += std::to_string(grid->ColWidth(col)) + ',';
+  for (int32_t col = 1; col < kColumns; ++col)
+    value += std::to_string(controls_.grid->ColWidth(col)) + ',';
   session_.WriteSetting(kConfig, kIchiran, value);
-  ::RecordTable().swap(RecordTable);
+  ::RecordTable().swap(record_table_);
 }
 
 int32_t ContactListWindow::RecordAt(int32_t row) const {
-  if (row < 1 || static_cast<size_t>(row) > RecordTable.size()) return 0;
-  return RecordTable[static_cast<size_t>(row) - 1];
+  if (row < 1 || static_cast<size_t>(row) > record_table_.size()) return 0;
+  return record_table_[static_cast<size_t>(row) - 1];
 }
 
 void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row,
@@ -149,7 +160,7 @@ void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t R
   std::string text;
   uint32_t format = kCentred;
   if (Row == 0) {
-    if (Col >= 0 && Col < kColumns) text = ColumnTitles[Col];
+    if (Col >= 0 && Col < kColumns) text = column_titles_[Col];
     if (Col == kFlagColumn) {
       rect.setLeft(rect.left() + kTextIndent);
       format = kLeftAligned;
@@ -157,15 +168,15 @@ void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t R
   } else if (Col == 0) {
     text = std::to_string(RecordAt(Row));
   } else {
-    if (Row != CachedRow) {
+    if (Row != cached_row_) {
       // A record that cannot be read shows empty fields rather than those
       // of the row read before it.
-      if (Zn().ZNW_readv(&session_.LogBlock, RecordAt(Row), &QsoView) != 0) {
-        QsoView = ::QsoView{};
+      if (Zn().ZNW_readv(&session_.LogBlock, RecordAt(Row), &qso_view_) != 0) {
+        qso_view_ = ::QsoView{};
       }
-      CachedRow = Row;
+      cached_row_ = Row;
     }
-    text = QsoFieldText(QsoView, Col);
+    text = QsoFieldText(qso_view_, Col);
     rect.setLeft(rect.left() + kTextIndent);
     format = kLeftAligned;
   }
@@ -177,8 +188,8 @@ void ContactListWindow::OnDrawMissingCell(vcl::DrawGrid& sender, int32_t col, in
   QRect rect = cell;
   std::string text;
   uint32_t format = kCentred;
-  const MissingUser* user = row >= 1 && static_cast<size_t>(row) <= MissingUsers.size()
-                                ? &MissingUsers[static_cast<size_t>(row) - 1]
+  const MissingUser* user = row >= 1 && static_cast<size_t>(row) <= missing_users_.size()
+                                ? &missing_users_[static_cast<size_t>(row) - 1]
                                 : nullptr;
   if (row == 0) {
     if (col >= 0 && col < kMissingColumns) text = Texts().missing_titles[col];
@@ -209,34 +220,40 @@ void ContactListWindow::ShowView(bool missing) {
   if (missing && !missing_found_) {
     vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
     ProgressSink* progress = session_.Progress;
-    MissingUsers =
-        FindMissingUsers(&session_.UserListBlock, &session_.LogBlock, conditions_, progress);
+    missing_users_ = session_.Questions().FindMissingUsers(conditions_, progress);
     vcl::SetScreenCursor(vcl::Cursor::kDefault);
     if (progress != nullptr) progress->Hide();
     missing_found_ = true;
-    const auto rows = static_cast<int32_t>(std::min<size_t>(MissingUsers.size(), INT32_MAX - 1));
-    missingGrid->SetRowCount(rows + 1);
+    const auto rows = static_cast<int32_t>(std::min<size_t>(missing_users_.size(), INT32_MAX - 1));
+    controls_.missingGrid->SetRowCount(rows + 1);
     const QString widest = QString::number(session_.UserListBlock.UserCount);
-    missingGrid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
-    missingGrid->SetRow(1);
-    missingGrid->Invalidate();
+    controls_.missingGrid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
+    controls_.missingGrid->SetRow(1);
+    controls_.missingGrid->Invalidate();
   }
   showing_missing_ = missing;
-  missingGrid->SetVisible(missing);
-  grid->SetVisible(!missing);
+  controls_.missingGrid->SetVisible(missing);
+  controls_.grid->SetVisible(!missing);
   ShownGrid()->setFocus();
   SetViewCaption();
 }
 
 void ContactListWindow::SetViewCaption() {
   const ListTexts& t = Texts();
+  // "・LoTW確認済み" behind the count of a list that asked for confirmations,
+  // "・LoTW未確認" behind that of its users without such a contact.
+  std::string asked;
+  if (conditions_.Confirmations != 0) {
+    asked = t.between + ConfirmationNames(conditions_.Confirmations) +
+            (showing_missing_ ? t.unconfirmed : t.confirmed);
+  }
   if (showing_missing_) {
     SetCaption(t.missing_before +
-               CountText(static_cast<int32_t>(std::min<size_t>(MissingUsers.size(), INT32_MAX))) +
-               t.missing_after);
+               CountText(static_cast<int32_t>(std::min<size_t>(missing_users_.size(), INT32_MAX))) +
+               t.missing_after + asked + t.closing);
   } else {
-    SetCaption(t.caption_before + CountText(static_cast<int32_t>(RecordTable.size())) +
-               t.caption_after);
+    SetCaption(t.caption_before + CountText(static_cast<int32_t>(record_table_.size())) +
+               t.caption_after + asked + t.closing);
   }
 }
 
@@ -261,7 +278,7 @@ void ContactListWindow::wheelEvent(QWheelEvent* event) {
 }
 
 bool ContactListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid || watched == missingGrid) {
+  if (watched == controls_.grid || watched == controls_.missingGrid) {
     if (event->type() == QEvent::Enter) pointer_over_grid_ = true;
     if (event->type() == QEvent::Leave) pointer_over_grid_ = false;
   }
@@ -274,25 +291,23 @@ void ContactListWindow::ForgetMissingUsers() {
 }
 
 void ContactListWindow::LogChanged() {
-  CachedRow = -1;
+  cached_row_ = -1;
   ForgetMissingUsers();
-  if (Visible()) grid->Invalidate();
+  if (Visible()) controls_.grid->Invalidate();
 }
 
 void ContactListWindow::UserListChanged() { ForgetMissingUsers(); }
 
-void ContactListWindow::BuildList() { BuildList(session_.Request.Derived()); }
-
 void ContactListWindow::BuildList(const Conditions& conditions) {
   conditions_ = conditions;
   missing_found_ = false;
-  MissingUsers.clear();
+  missing_users_.clear();
   if (showing_missing_) ShowView(false);
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
-  for (int32_t col = 0; col < kColumns; ++col) ColumnTitles[col] = Texts().titles[col];
+  for (int32_t col = 0; col < kColumns; ++col)
+    column_titles_[col] = vcl::Sjis(kQsoColumnTitles[col]);
   ProgressSink* progress = session_.Progress;
-  const int32_t matches =
-      ScanLog(&session_.LogBlock, &session_.UserListBlock, conditions, progress, &RecordTable);
+  const int32_t matches = session_.Questions().ScanLog(conditions, progress, &record_table_);
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
   if (progress != nullptr) progress->Hide();
 
@@ -303,32 +318,32 @@ void ContactListWindow::BuildList(const Conditions& conditions) {
     return;
   }
 
-  grid->SetRowCount(matches + 1);
+  controls_.grid->SetRowCount(matches + 1);
   const QString widest = QString::number(session_.LogBlock.RecordCount);
-  grid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
+  controls_.grid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
   SetViewCaption();
-  CachedRow = -1;
-  if (Visible()) grid->Invalidate();
+  cached_row_ = -1;
+  if (Visible()) controls_.grid->Invalidate();
   Show();
-  grid->SetRow(matches);
+  controls_.grid->SetRow(matches);
 }
 
 void ContactListWindow::Rebuild() {
   if (!Visible()) return;
+  vcl::DrawGrid* grid = controls_.grid;
   // The operator's place: the row chosen, or the end when it was there (a
   // running log's newest contact stays in view).
   const int32_t row = grid->Row();
   const bool at_end = row >= grid->RowCount() - 1;
   ProgressSink* progress = session_.Progress;
-  const int32_t matches =
-      ScanLog(&session_.LogBlock, &session_.UserListBlock, conditions_, progress, &RecordTable);
+  const int32_t matches = session_.Questions().ScanLog(conditions_, progress, &record_table_);
   if (progress != nullptr) progress->Hide();
   // No match left shows the title row alone: the window stays where the
   // operator put it, without a message.
   grid->SetRowCount(matches + 1);
   const QString widest = QString::number(session_.LogBlock.RecordCount);
   grid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
-  CachedRow = -1;
+  cached_row_ = -1;
   if (matches > 0) grid->SetRow(at_end ? matches : std::clamp(row, 1, matches));
   SetViewCaption();
   grid->Invalidate();
@@ -339,15 +354,15 @@ void ContactListWindow::CopySelection() {
     CopyMissingSelection();
     return;
   }
-  vcl::GridRect r = grid->Selection();
+  vcl::GridRect r = controls_.grid->Selection();
   r.Top = std::max(r.Top, 1);
-  r.Bottom = std::min(r.Bottom, grid->RowCount() - 1);
+  r.Bottom = std::min(r.Bottom, controls_.grid->RowCount() - 1);
   r.Left = std::max(r.Left, 1);
   r.Right = std::min(r.Right, kColumns - 1);
   if (r.Top > r.Bottom) return;
 
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
-  // A view of its own, so the grid's one-row cache stays as it is.
+  // A view of its own, so the controls_.grid's one-row cache stays as it is.
   auto view = std::make_unique<::QsoView>();
   std::string lines;  // CP932
   for (int32_t row = r.Top; row <= r.Bottom; ++row) {
@@ -365,15 +380,15 @@ void ContactListWindow::CopySelection() {
 }
 
 void ContactListWindow::CopyMissingSelection() {
-  vcl::GridRect r = missingGrid->Selection();
+  vcl::GridRect r = controls_.missingGrid->Selection();
   r.Top = std::max(r.Top, 1);
-  r.Bottom = std::min(r.Bottom, missingGrid->RowCount() - 1);
+  r.Bottom = std::min(r.Bottom, controls_.missingGrid->RowCount() - 1);
   r.Left = std::max(r.Left, 1);
   r.Right = std::min(r.Right, kMissingColumns - 1);
-  if (r.Top > r.Bottom || static_cast<size_t>(r.Bottom) > MissingUsers.size()) return;
+  if (r.Top > r.Bottom || static_cast<size_t>(r.Bottom) > missing_users_.size()) return;
   std::string lines;  // CP932
   for (int32_t row = r.Top; row <= r.Bottom; ++row) {
-    const MissingUser& user = MissingUsers[static_cast<size_t>(row) - 1];
+    const MissingUser& user = missing_users_[static_cast<size_t>(row) - 1];
     if (row > r.Top) lines += '\n';
     lines += std::to_string(user.Number);
     for (int32_t col = r.Left; col <= r.Right; ++col) {
@@ -386,8 +401,8 @@ void ContactListWindow::CopyMissingSelection() {
 
 void ContactListWindow::resizeEvent(QResizeEvent* event) {
   vcl::Form::resizeEvent(event);
-  // Either grid fills the client area.
-  for (vcl::DrawGrid* g : {grid, missingGrid}) {
+  // Either controls_.grid fills the client area.
+  for (vcl::DrawGrid* g : {controls_.grid, controls_.missingGrid}) {
     if (g != nullptr) g->setGeometry(rect());
   }
 }

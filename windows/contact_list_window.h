@@ -15,49 +15,48 @@
 #include <string>
 #include <vector>
 
-#include "award/missing_users.h"
-#include "listing/list_scan.h"
+#include "logaccess/qso_columns.h"
 #include "platform/form.h"
+#include "query/questions.h"
 #include "windows/draw_grid.h"
 #include "windows/session.h"
 #include "zarnel50.h"
 
 class ContactListWindow : public vcl::Form {
  public:
-  static constexpr int32_t kColumns = 16;
+  static constexpr int32_t kColumns = kQsoColumns;
 
   // Runs LoadGeometry; `session` outlives the window.
   explicit ContactListWindow(Session& session);
   ~ContactListWindow() override;  // runs SaveGeometry
 
-  vcl::DrawGrid* grid = nullptr;
-  // The second view's grid: "No", "Call", "Name"; hidden while the contacts
-  // show.
-  vcl::DrawGrid* missingGrid = nullptr;
+  // The controls.
+  struct Controls {
+    vcl::DrawGrid* grid;  // the contacts: the title row, then one row a record
+    // The second view's grid: "No", "Call", "Name"; hidden while the
+    // contacts show.
+    vcl::DrawGrid* missingGrid;
+  };
+  const Controls& controls() const { return controls_; }
 
   // Entry n of the list (counted from 1, element n - 1) is the log record
   // number shown in grid row n.
-  ::RecordTable RecordTable;
-  // The grid row whose record QsoView holds; -1 for none.
-  int32_t CachedRow = -1;
-  // The texts of the title row (CP932).
-  std::string ColumnTitles[kColumns];
-  // The one contact read for drawing.
-  ::QsoView QsoView{};
+  const ::RecordTable& Records() const { return record_table_; }
+  // The grid row whose record the drawing's one cached contact holds; -1
+  // for none.
+  int32_t CachedRow() const { return cached_row_; }
   // Row n of missingGrid shows entry n - 1; found at the first switch to
   // that view after a build (or a change of log).
-  std::vector<MissingUser> MissingUsers;
+  const std::vector<MissingUser>& MissingUsers() const { return missing_users_; }
 
   void LoadGeometry();
   void SaveGeometry();
   void OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t Row, const QRect& Rect);
   void OnGridKey(vcl::DrawGrid& sender, char& Key);
 
-  // Builds the list of the contacts with listed users under the session's
-  // request and shows the window.
-  void BuildList();
-  // The same under the given conditions (the summary window's cells).  The
-  // window shows the contacts, whichever view it showed before.
+  // Builds the list of the contacts with listed users under `conditions`
+  // (the main window's boxes, or a summary cell's) and shows the window.
+  // The window shows the contacts, whichever view it showed before.
   void BuildList(const Conditions& conditions);
   // The conditions of the last build.
   const Conditions& ListConditions() const { return conditions_; }
@@ -108,12 +107,20 @@ class ContactListWindow : public vcl::Form {
   void ShowView(bool missing);
   void SetViewCaption();
   // The grid showing.
-  vcl::DrawGrid* ShownGrid() const { return showing_missing_ ? missingGrid : grid; }
+  vcl::DrawGrid* ShownGrid() const {
+    return showing_missing_ ? controls_.missingGrid : controls_.grid;
+  }
 
+  Controls controls_{};
   Session& session_;
+  ::RecordTable record_table_;
+  int32_t cached_row_ = -1;
+  std::string column_titles_[kColumns];  // the title row (CP932)
+  ::QsoView qso_view_{};                 // the one contact read for drawing
+  std::vector<MissingUser> missing_users_;
   Conditions conditions_;
   bool showing_missing_ = false;
-  bool missing_found_ = false;  // MissingUsers belongs to the last build
+  bool missing_found_ = false;  // missing_users_ belongs to the last build
   bool pointer_over_grid_ = false;
 };
 

@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
-#include <cstring>
+#include <iterator>
 #include <optional>
 
+#include "award/certificate.h"
+#include "award/certificate_text.h"
 #include "logaccess/count_text.h"
+#include "logaccess/field_text.h"
 #include "logaccess/zn_ops.h"
 #include "platform/application.h"
 #include "platform/dialog_seam.h"
 #include "platform/document.h"
+#include "platform/screen.h"
 #include "platform/text.h"
 #include "port/cp932.h"
 #include "port/files.h"
@@ -29,13 +33,21 @@ namespace {
 constexpr int32_t kLeastLibraryVersion = 0x52402;
 
 const char kConfig[] = "Config";
+// The confirmation choice, as ConfirmationsText writes it ("card,lotw").
+const char kConfirmationsKey[] = "Kakunin";
 
-// A zero-terminated text field of a library record, read up to its first
-// zero byte and at most its width.
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+// The confirmation choice's items, in order: what each asks for (their
+// texts: MainTexts::confirmation_items).
+constexpr uint16_t kConfirmationChoices[] = {
+    0,
+    kCardConfirmation,
+    kLotwConfirmation,
+    kEqslConfirmation,
+    kCardConfirmation | kLotwConfirmation,
+    kCardConfirmation | kEqslConfirmation,
+    kLotwConfirmation | kEqslConfirmation,
+    kAnyConfirmation,
+};
 
 vcl::Application& App() { return *vcl::Application::Current(); }
 
@@ -48,19 +60,19 @@ MainWindow::MainWindow(Session& session) : vcl::Form("mainWindow"), session_(ses
   SetClientSize(504, 233);
   SetFormFont(vcl::Font{});  // FixedSys, 12 pixels, window-text colour
 
-  userListStatusLine = new vcl::Label(this, "userListStatusLine");
-  userListStatusLine->SetPosition(8, 16);
-  logStatusLine = new vcl::Label(this, "logStatusLine");
-  logStatusLine->SetPosition(8, 40);
-  frequencyLabel = new vcl::Label(this, "frequencyLabel");
-  frequencyLabel->SetPosition(8, 116);
-  frequencyLabel->SetCaption(t.frequency);
-  modeLabel = new vcl::Label(this, "modeLabel");
-  modeLabel->SetPosition(216, 116);
-  modeLabel->SetCaption(t.mode);
-  callSignLabel = new vcl::Label(this, "callSignLabel");
-  callSignLabel->SetPosition(8, 80);
-  callSignLabel->SetCaption(t.call_sign);
+  controls_.userListStatusLine = new vcl::Label(this, "userListStatusLine");
+  controls_.userListStatusLine->SetPosition(8, 16);
+  controls_.logStatusLine = new vcl::Label(this, "logStatusLine");
+  controls_.logStatusLine->SetPosition(8, 40);
+  controls_.frequencyLabel = new vcl::Label(this, "frequencyLabel");
+  controls_.frequencyLabel->SetPosition(8, 116);
+  controls_.frequencyLabel->SetCaption(t.frequency);
+  controls_.modeLabel = new vcl::Label(this, "modeLabel");
+  controls_.modeLabel->SetPosition(216, 116);
+  controls_.modeLabel->SetCaption(t.mode);
+  controls_.callSignLabel = new vcl::Label(this, "callSignLabel");
+  controls_.callSignLabel->SetPosition(8, 80);
+  controls_.callSignLabel->SetCaption(t.call_sign);
 
   auto speed = [this](const char* name, int l, int top, int w, int h, const std::string& caption) {
     auto* b = new vcl::SpeedButton(this, name);
@@ -68,70 +80,89 @@ MainWindow::MainWindow(Session& session) : vcl::Form("mainWindow"), session_(ses
     b->SetCaption(caption);
     return b;
   };
-  openLogButton = speed("openLogButton", 8, 152, 137, 29, t.open_log);
-  openUserListButton = speed("openUserListButton", 8, 192, 137, 29, t.user_list);
-  printerSetupButton = speed("printerSetupButton", 164, 152, 81, 29, t.printer_setup);
-  contactListButton = speed("contactListButton", 368, 182, 121, 41, t.list_view);
-  helpButton = speed("helpButton", 260, 152, 81, 29, t.help);
-  contactAwardButton = speed("contactAwardButton", 368, 128, 121, 41, t.award2);
-  stationAwardButton = new vcl::Button(this, "stationAwardButton");
-  stationAwardButton->SetBounds(368, 72, 121, 41);
-  stationAwardButton->SetCaption(t.award1);
+  controls_.openLogButton = speed("openLogButton", 8, 152, 137, 29, t.open_log);
+  controls_.openUserListButton = speed("openUserListButton", 8, 192, 137, 29, t.user_list);
+  controls_.printerSetupButton = speed("printerSetupButton", 164, 152, 81, 29, t.printer_setup);
+  controls_.contactListButton = speed("contactListButton", 368, 182, 121, 41, t.list_view);
+  controls_.helpButton = speed("helpButton", 260, 152, 81, 29, t.help);
+  controls_.contactAwardButton = speed("contactAwardButton", 368, 128, 121, 41, t.award2);
+  controls_.stationAwardButton = new vcl::Button(this, "stationAwardButton");
+  controls_.stationAwardButton->SetBounds(368, 72, 121, 41);
+  controls_.stationAwardButton->SetCaption(t.award1);
 
-  progressBar = new vcl::ProgressBar(this, "progressBar");
-  progressBar->SetBounds(8, 8, 489, 24);
-  progressBar->SetMin(0);
-  progressBar->SetMax(100);
-  progressBar->SetVisible(false);
-  progress_ = std::make_unique<ProgressBarSink>(progressBar);
+  controls_.progressBar = new vcl::ProgressBar(this, "progressBar");
+  controls_.progressBar->SetBounds(8, 8, 489, 24);
+  controls_.progressBar->SetMin(0);
+  controls_.progressBar->SetMax(100);
+  controls_.progressBar->SetVisible(false);
+  progress_ = std::make_unique<ProgressBarSink>(controls_.progressBar);
   session_.Progress = progress_.get();
 
-  frequencyBox = new vcl::Edit(this, "frequencyBox");
-  frequencyBox->SetBounds(88, 112, 73, 26);
-  frequencyBox->SetInputMethodOff(true);
-  modeBox = new vcl::Edit(this, "modeBox");
-  modeBox->SetBounds(296, 112, 49, 26);
-  modeBox->SetUpperCase(true);
-  modeBox->SetInputMethodOff(true);
-  callSignBox = new vcl::Edit(this, "callSignBox");
-  callSignBox->SetBounds(144, 76, 81, 26);
-  callSignBox->SetUpperCase(true);
-  callSignBox->SetInputMethodOff(true);
-  frequencyLabel->SetFocusControl(frequencyBox);
-  modeLabel->SetFocusControl(modeBox);
-  callSignLabel->SetFocusControl(callSignBox);
+  controls_.frequencyBox = new vcl::Edit(this, "frequencyBox");
+  controls_.frequencyBox->SetBounds(88, 112, 73, 26);
+  controls_.frequencyBox->SetInputMethodOff(true);
+  controls_.modeBox = new vcl::Edit(this, "modeBox");
+  controls_.modeBox->SetBounds(296, 112, 49, 26);
+  controls_.modeBox->SetUpperCase(true);
+  controls_.modeBox->SetInputMethodOff(true);
+  controls_.callSignBox = new vcl::Edit(this, "callSignBox");
+  controls_.callSignBox->SetBounds(144, 76, 81, 26);
+  controls_.callSignBox->SetUpperCase(true);
+  controls_.callSignBox->SetInputMethodOff(true);
+  controls_.frequencyLabel->SetFocusControl(controls_.frequencyBox);
+  controls_.modeLabel->SetFocusControl(controls_.modeBox);
+  controls_.callSignLabel->SetFocusControl(controls_.callSignBox);
 
-  closeButton = new vcl::CloseBitBtn(this, "closeButton");
-  closeButton->SetBounds(228, 192, 113, 29);
-  closeButton->SetCaption(t.quit);
+  controls_.closeButton = new vcl::CloseBitBtn(this, "closeButton");
+  controls_.closeButton->SetBounds(228, 192, 113, 29);
+  controls_.closeButton->SetCaption(t.quit);
 
-  setTabOrder(stationAwardButton, callSignBox);
-  setTabOrder(callSignBox, frequencyBox);
-  setTabOrder(frequencyBox, modeBox);
-  setTabOrder(modeBox, closeButton);
-  SetActiveControl(stationAwardButton);
+  setTabOrder(controls_.stationAwardButton, controls_.callSignBox);
+  setTabOrder(controls_.callSignBox, controls_.frequencyBox);
+  setTabOrder(controls_.frequencyBox, controls_.modeBox);
+  // The confirmation choice stands in the free place right of the
+  // call-sign box, clear of every other control; its access key Q (QSL)
+  // is none of theirs.
+  controls_.confirmationChoice = new vcl::ComboBox(this, "confirmationChoice");
+  controls_.confirmationChoice->SetBounds(276, 76, 88, 26);
+  for (size_t i = 0; i < std::size(kConfirmationChoices); ++i) {
+    const uint16_t set = kConfirmationChoices[i];
+    controls_.confirmationChoice->AddItem(t.confirmation_items[i],
+                                          set == 0 ? "" : ConfirmationNames(set) + t.confirmed);
+  }
+  controls_.confirmationLabel = new vcl::Label(this, "confirmationLabel");
+  controls_.confirmationLabel->SetPosition(232, 80);
+  controls_.confirmationLabel->SetCaption(t.confirmation);
+  controls_.confirmationLabel->SetFocusControl(controls_.confirmationChoice);
+  controls_.confirmationChoice->OnChange = [this] {
+    session_.Confirmations = ChosenConfirmations();
+  };
 
-  userListDialog.Title = t.user_list_title;
-  userListDialog.Filter = t.user_list_filter;
-  userListDialog.DefaultExt = "USR";
-  userListDialog.FileName = "UserList.usr";
-  logDialog.Title = t.log_title;
-  logDialog.Filter = t.log_filter;
-  logDialog.DefaultExt = "MST";
-  logDialog.FileName = "*.MST";
-  for (vcl::OpenDialog* d : {&userListDialog, &logDialog}) {
+  setTabOrder(controls_.modeBox, controls_.closeButton);
+  setTabOrder(controls_.closeButton, controls_.confirmationChoice);
+  SetActiveControl(controls_.stationAwardButton);
+
+  user_list_dialog_.Title = t.user_list_title;
+  user_list_dialog_.Filter = t.user_list_filter;
+  user_list_dialog_.DefaultExt = "USR";
+  user_list_dialog_.FileName = "UserList.usr";
+  log_dialog_.Title = t.log_title;
+  log_dialog_.Filter = t.log_filter;
+  log_dialog_.DefaultExt = "MST";
+  log_dialog_.FileName = "*.MST";
+  for (vcl::OpenDialog* d : {&user_list_dialog_, &log_dialog_}) {
     d->ShowHelp = true;
     d->FileMustExist = true;
     d->ShareAware = true;
   }
 
-  openLogButton->OnClick = [this](vcl::Control&) { OnOpenLog(); };
-  openUserListButton->OnClick = [this](vcl::Control&) { OnOpenUserList(); };
-  printerSetupButton->OnClick = [this](vcl::Control&) { OnPrinterSetup(); };
-  stationAwardButton->OnClick = [this](vcl::Control&) { OnStationAward(); };
-  contactAwardButton->OnClick = [this](vcl::Control&) { OnContactAward(); };
-  contactListButton->OnClick = [this](vcl::Control&) { OnContactList(); };
-  helpButton->OnClick = [this](vcl::Control&) { OnHelp(); };
+  controls_.openLogButton->OnClick = [this](vcl::Control&) { OnOpenLog(); };
+  controls_.openUserListButton->OnClick = [this](vcl::Control&) { OnOpenUserList(); };
+  controls_.printerSetupButton->OnClick = [this](vcl::Control&) { OnPrinterSetup(); };
+  controls_.stationAwardButton->OnClick = [this](vcl::Control&) { OnStationAward(); };
+  controls_.contactAwardButton->OnClick = [this](vcl::Control&) { OnContactAward(); };
+  controls_.contactListButton->OnClick = [this](vcl::Control&) { OnContactList(); };
+  controls_.helpButton->OnClick = [this](vcl::Control&) { OnHelp(); };
   // A key of its own, clashing with none of the captions' access keys.
   auto* summary_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
   QObject::connect(summary_key, &QShortcut::activated, this, [this] { OnSummary(); });
@@ -183,12 +214,12 @@ void MainWindow::StartUp() {
       opened = file->path;
       break;
     }
-    userListDialog.InitialDir = port::DirectoryPart(path);
-    if (!userListDialog.Execute()) {
+    user_list_dialog_.InitialDir = port::DirectoryPart(path);
+    if (!user_list_dialog_.Execute()) {
       App().Terminate();
       return;
     }
-    path = userListDialog.FileName;
+    path = user_list_dialog_.FileName;
   }
   // 5. A list whose index may not be used: its index file goes, and the
   // operator is asked to open the list in the log program first.
@@ -211,16 +242,17 @@ void MainWindow::StartUp() {
       if (file && Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) {
         if (chosen && file->from_export) session_.WriteSetting(kConfig, "DataPath", path);
         log_source_ = file->from_export ? path : "";
+        session_.ChooseQuestions();
         WatchExports();
         return;
       }
     }
-    if (!logDialog.Execute()) {
+    if (!log_dialog_.Execute()) {
       Zn().User_close(&session_.UserListBlock);
       App().Terminate();
       return;
     }
-    path = logDialog.FileName;
+    path = log_dialog_.FileName;
   }
 }
 
@@ -235,33 +267,39 @@ std::string MainWindow::LogShown() const {
 
 void MainWindow::ShowUserListStatus() {
   const MainTexts& t = Texts();
-  userListStatusLine->SetCaption(UserListShown() + t.dots +
-                                 CountText(session_.UserListBlock.UserCount) + t.stations);
+  controls_.userListStatusLine->SetCaption(
+      UserListShown() + t.dots + CountText(session_.UserListBlock.UserCount) + t.stations);
 }
 
 void MainWindow::OnShown() {
-  callSignBox->SetText(session_.ReadSetting(kConfig, "Call", ""));
-  modeBox->SetText(session_.ReadSetting(kConfig, "Mode", ""));
-  frequencyBox->SetText(session_.ReadSetting(kConfig, "Freq", ""));
+  controls_.callSignBox->SetText(session_.ReadSetting(kConfig, "Call", ""));
+  controls_.modeBox->SetText(session_.ReadSetting(kConfig, "Mode", ""));
+  controls_.frequencyBox->SetText(session_.ReadSetting(kConfig, "Freq", ""));
+  // A value that names no confirmation set (edited by hand) asks for none.
+  uint16_t confirmations = 0;
+  if (!ParseConfirmations(session_.ReadSetting(kConfig, kConfirmationsKey, ""), &confirmations)) {
+    confirmations = 0;
+  }
+  ChooseConfirmations(confirmations);
   ShowUserListStatus();
   ShowLogStatus();
-  openUserListButton->SetHint(port::DirectoryPart(UserListShown()));
+  controls_.openUserListButton->SetHint(port::DirectoryPart(UserListShown()));
 }
 
 void MainWindow::ShowLogStatus() {
   const MainTexts& t = Texts();
   std::string display = LogShown();
-  logStatusLine->SetCaption(display + t.dots + CountText(session_.LogBlock.RecordCount) +
-                            t.stations);
-  openLogButton->SetHint(port::DirectoryPart(display));
+  controls_.logStatusLine->SetCaption(display + t.dots + CountText(session_.LogBlock.RecordCount) +
+                                      t.stations);
+  controls_.openLogButton->SetHint(port::DirectoryPart(display));
 }
 
 void MainWindow::OnOpenLog() {
   std::string reopen = log_source_.empty() ? FieldText(session_.LogBlock.ReopenPath) : log_source_;
-  logDialog.InitialDir = port::DirectoryPart(reopen);
-  logDialog.FileName = reopen;
-  if (logDialog.Execute()) {
-    std::string path = logDialog.FileName;
+  log_dialog_.InitialDir = port::DirectoryPart(reopen);
+  log_dialog_.FileName = reopen;
+  if (log_dialog_.Execute()) {
+    std::string path = log_dialog_.FileName;
     // An export is imported before the open log is closed: a cancelled or
     // failed import leaves that log open.
     if (std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kLog)) {
@@ -271,6 +309,7 @@ void MainWindow::OnOpenLog() {
         session_.WriteSetting(kConfig, "DataPath", path);
         if (file->from_export) log_source_ = path;
       }
+      session_.ChooseQuestions();
       // A list showing keeps its record numbers; its rows are read from the
       // log now open, the cached one too.
       if (contact_list_ != nullptr) contact_list_->LogChanged();
@@ -284,10 +323,10 @@ void MainWindow::OnOpenUserList() {
   std::string former = UserListShown();
   std::string former_file = FieldText(session_.UserListBlock.UserListPath);
   std::string former_source = user_list_source_;
-  userListDialog.InitialDir = port::DirectoryPart(former);
-  userListDialog.FileName = former;
-  if (!userListDialog.Execute()) return;
-  std::string path = userListDialog.FileName;
+  user_list_dialog_.InitialDir = port::DirectoryPart(former);
+  user_list_dialog_.FileName = former;
+  if (!user_list_dialog_.Execute()) return;
+  std::string path = user_list_dialog_.FileName;
   // Imported before the open list is closed, as a log is.
   std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kUserList);
   if (!file) return;
@@ -307,7 +346,8 @@ void MainWindow::OnOpenUserList() {
     session_.WriteSetting(kConfig, "LogUser_U", path);
     user_list_source_ = source;
   }
-  openUserListButton->SetHint(port::DirectoryPart(path));
+  session_.ChooseQuestions();
+  controls_.openUserListButton->SetHint(port::DirectoryPart(path));
   WatchExports();
   // A list showing keeps its rows; its users not yet worked are those of
   // the list now open.
@@ -344,11 +384,13 @@ bool MainWindow::OnExportImported(const ExportWatcher::Imported& imported) {
   if (log) {
     Zn().ZarnelClose(&session_.LogBlock, 0);
     Zn().ZarnelOpen(0, &session_.LogBlock, copy.c_str(), 0);
+    session_.ChooseQuestions();
     if (contact_list_ != nullptr) contact_list_->LogChanged();
   } else {
     Zn().User_close(&session_.UserListBlock);
     session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
     Zn().User_open(0, 0, &session_.UserListBlock, copy.c_str());
+    session_.ChooseQuestions();
     if (contact_list_ != nullptr) contact_list_->UserListChanged();
   }
   ShowUserListStatus();
@@ -361,41 +403,64 @@ bool MainWindow::OnExportImported(const ExportWatcher::Imported& imported) {
   return true;
 }
 
-void MainWindow::OnPrinterSetup() { printerSetupDialog.Execute(); }
+void MainWindow::ChooseConfirmations(uint16_t confirmations) {
+  int index = 0;
+  for (size_t i = 0; i < std::size(kConfirmationChoices); ++i) {
+    if (kConfirmationChoices[i] == confirmations) index = static_cast<int>(i);
+  }
+  controls_.confirmationChoice->SetIndex(index);
+  session_.Confirmations = ChosenConfirmations();
+}
 
-bool MainWindow::TakeRequest() {
-  Request& request = session_.Request;
-  request.CallSign = callSignBox->Text();
-  request.CallSignListed = false;
-  request.FrequencyText = frequencyBox->Text();
-  request.ModeText = modeBox->Text();
-  if (request.CallSign.empty()) return false;
+uint16_t MainWindow::ChosenConfirmations() const {
+  const int index = controls_.confirmationChoice->Index();
+  return index >= 0 && static_cast<size_t>(index) < std::size(kConfirmationChoices)
+             ? kConfirmationChoices[index]
+             : 0;
+}
+
+void MainWindow::OnPrinterSetup() { printer_setup_dialog_.Execute(); }
+
+bool MainWindow::TakeCallSign(std::string* call_sign) const {
+  *call_sign = controls_.callSignBox->Text();
   // Single-byte a to z only: the second byte of a double-byte character
   // may lie in that range too, and changing it would make another character.
-  port::UpperCaseAscii(&request.CallSign);
-  // The certificate names the holder only when the call sign is listed.
-  request.CallSignListed = Zn().User_Seek(&session_.UserListBlock, request.CallSign.c_str()) > 0;
-  return true;
+  port::UpperCaseAscii(call_sign);
+  return !call_sign->empty();
 }
 
-void MainWindow::OnStationAward() {
-  if (TakeRequest() && certificate_ != nullptr) certificate_->ShowAward(AwardKind::kStation);
-  progressBar->SetVisible(false);
+void MainWindow::ShowAward(AwardKind kind) {
+  std::string call_sign;
+  if (TakeCallSign(&call_sign) && certificate_ != nullptr) {
+    const CertificateRequest request = MakeCertificateRequest(
+        &session_.UserListBlock, kind, std::move(call_sign), controls_.frequencyBox->Text(),
+        controls_.modeBox->Text(), ChosenConfirmations());
+    vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
+    const AwardCertificate certificate =
+        CountCertificate(session_.Questions(), request, progress_.get());
+    vcl::SetScreenCursor(vcl::Cursor::kDefault);
+    certificate_->ShowCertificate(certificate);
+  }
+  controls_.progressBar->SetVisible(false);
 }
 
-void MainWindow::OnContactAward() {
-  if (TakeRequest() && certificate_ != nullptr) certificate_->ShowAward(AwardKind::kContact);
-  progressBar->SetVisible(false);
-}
+void MainWindow::OnStationAward() { ShowAward(AwardKind::kStation); }
+
+void MainWindow::OnContactAward() { ShowAward(AwardKind::kContact); }
 
 void MainWindow::OnContactList() {
-  if (TakeRequest() && contact_list_ != nullptr) contact_list_->BuildList();
-  progressBar->SetVisible(false);
+  std::string call_sign;
+  if (TakeCallSign(&call_sign) && contact_list_ != nullptr) {
+    contact_list_->BuildList(DeriveConditions(controls_.frequencyBox->Text().c_str(),
+                                              controls_.modeBox->Text().c_str(),
+                                              ChosenConfirmations()));
+  }
+  controls_.progressBar->SetVisible(false);
 }
 
 void MainWindow::OnSummary() {
   if (summary_ != nullptr) summary_->ShowSummary();
-  progressBar->SetVisible(false);
+  controls_.progressBar->SetVisible(false);
 }
 
 void MainWindow::OnHelp() { OpenDocument(HelpPageName(App().ExeName())); }
@@ -406,11 +471,17 @@ void MainWindow::OnClosing(bool& can_close) {
     return;
   }
   can_close = true;
-  session_.WriteSetting(kConfig, "Call", callSignBox->Text());
-  session_.WriteSetting(kConfig, "Mode", modeBox->Text());
-  session_.WriteSetting(kConfig, "Freq", frequencyBox->Text());
+  session_.WriteSetting(kConfig, "Call", controls_.callSignBox->Text());
+  session_.WriteSetting(kConfig, "Mode", controls_.modeBox->Text());
+  session_.WriteSetting(kConfig, "Freq", controls_.frequencyBox->Text());
   session_.WriteSetting(kConfig, "Left", std::to_string(Left()));
   session_.WriteSetting(kConfig, "Top", std::to_string(Top()));
+  // After the others, and only once a set was ever chosen: without one the
+  // settings file stays as it always was.
+  const std::string chosen = ConfirmationsText(ChosenConfirmations());
+  if (!chosen.empty() || session_.ReadSetting(kConfig, kConfirmationsKey, "?") != "?") {
+    session_.WriteSetting(kConfig, kConfirmationsKey, chosen);
+  }
   watcher_->Stop();  // no copy is opened once the files are closed
   Zn().ZarnelClose(&session_.LogBlock, 0);
   Zn().User_close(&session_.UserListBlock);

@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "query/questions.h"
 #include "windows/export_watcher.h"
 #include "windows/session.h"
 
@@ -32,27 +33,31 @@ class MainWindow : public vcl::Form {
   // The window Alt+S shows (no control of this window's layout asks for it).
   void AttachSummary(SummaryWindow* summary) { summary_ = summary; }
 
-  // Controls, in the layout's creation order.
-  vcl::Label* userListStatusLine;  // status line of the user list
-  vcl::Label* logStatusLine;       // status line of the log
-  vcl::Label* frequencyLabel;
-  vcl::Label* modeLabel;
-  vcl::Label* callSignLabel;
-  vcl::SpeedButton* openLogButton;       // open another log
-  vcl::SpeedButton* openUserListButton;  // open another user list
-  vcl::SpeedButton* printerSetupButton;  // printer set-up
-  vcl::SpeedButton* contactListButton;   // the contact list
-  vcl::SpeedButton* helpButton;          // help
-  vcl::SpeedButton* contactAwardButton;  // the contact award
-  vcl::Button* stationAwardButton;       // the station award
-  vcl::ProgressBar* progressBar;
-  vcl::Edit* frequencyBox;  // frequency in MHz
-  vcl::Edit* modeBox;       // mode
-  vcl::Edit* callSignBox;   // call sign of the certificate's holder
-  vcl::CloseBitBtn* closeButton;
-  vcl::OpenDialog userListDialog{"userListDialog"};  // the user list
-  vcl::OpenDialog logDialog{"logDialog"};            // the log
-  vcl::PrinterSetupDialog printerSetupDialog{"printerSetupDialog"};
+  // The controls, in the layout's creation order.
+  struct Controls {
+    vcl::Label* userListStatusLine;  // status line of the user list
+    vcl::Label* logStatusLine;       // status line of the log
+    vcl::Label* frequencyLabel;
+    vcl::Label* modeLabel;
+    vcl::Label* callSignLabel;
+    vcl::SpeedButton* openLogButton;       // open another log
+    vcl::SpeedButton* openUserListButton;  // open another user list
+    vcl::SpeedButton* printerSetupButton;  // printer set-up
+    vcl::SpeedButton* contactListButton;   // the contact list
+    vcl::SpeedButton* helpButton;          // help
+    vcl::SpeedButton* contactAwardButton;  // the contact award
+    vcl::Button* stationAwardButton;       // the station award
+    vcl::ProgressBar* progressBar;
+    vcl::Edit* frequencyBox;  // frequency in MHz
+    vcl::Edit* modeBox;       // mode
+    vcl::Edit* callSignBox;   // call sign of the certificate's holder
+    vcl::CloseBitBtn* closeButton;
+    // Which confirmations a contact must carry to count; beside the
+    // call-sign box, after the others in the tab order.
+    vcl::Label* confirmationLabel;
+    vcl::ComboBox* confirmationChoice;
+  };
+  const Controls& controls() const { return controls_; }
 
   // The start-up, run by the constructor; on a refusal or a cancelled
   // question it asks the application to terminate.
@@ -90,14 +95,25 @@ class MainWindow : public vcl::Form {
   // status lines, the summary and a contact list showing made afresh (a
   // certificate showing keeps its count).  False while a dialog is open.
   bool OnExportImported(const ExportWatcher::Imported& imported);
-  // Puts what the boxes hold into the session's request and looks the call
-  // sign up (its user record becomes current).  False for an empty call-sign
-  // box, which asks for nothing.
-  bool TakeRequest();
+  // The call-sign box's text, upper-cased; false for an empty box, which
+  // asks for nothing.
+  bool TakeCallSign(std::string* call_sign) const;
+  // The award button of `kind`: the request of the boxes, the count (with
+  // the busy cursor and the progress bar), then the certificate window
+  // showing that certificate; the progress bar is hidden again afterwards.
+  void ShowAward(AwardKind kind);
+  // The confirmation choice: the item of a set (the first, which asks for
+  // none, for a set that is no item), and what the chosen item asks for.
+  void ChooseConfirmations(uint16_t confirmations);
+  uint16_t ChosenConfirmations() const;
   // Opens a document with the desktop's default handler; "起動できません。"
   // with the document's path as caption when that fails.
   void OpenDocument(const std::string& path);
 
+  Controls controls_{};
+  vcl::OpenDialog user_list_dialog_{"userListDialog"};  // the user list
+  vcl::OpenDialog log_dialog_{"logDialog"};             // the log
+  vcl::PrinterSetupDialog printer_setup_dialog_{"printerSetupDialog"};
   Session& session_;
   std::unique_ptr<ProgressBarSink> progress_;
   std::unique_ptr<ExportWatcher> watcher_;

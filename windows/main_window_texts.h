@@ -16,6 +16,11 @@ struct MainTexts {
   std::string dots;                        // "･･･" between path and count
   std::string stations;                    // "局" after the count
   std::string frequency, mode, call_sign;  // the three box labels
+  std::string confirmation;                // the confirmation choice's label
+  // Its items, short enough for its width (the hints name them whole); see
+  // kConfirmationChoices for what each asks for.
+  std::string confirmation_items[8];
+  std::string confirmed;  // behind the names in the hints
   std::string open_log, user_list, printer_setup, list_view, help, award1, award2, quit;
   std::string user_list_title, user_list_filter, log_title, log_filter;
 };

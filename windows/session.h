@@ -1,45 +1,36 @@
-// session.h - what the three windows share for one run of the program: the
-// open user list and log, the settings file, the request the main window's
-// boxes make when an award or list button is pressed, and where the long
-// walks report their progress.
+// session.h - what the windows share for one run of the program: the open
+// user list and log, the settings file, and where the long walks report
+// their progress.
 //
 // The program owns one Session and hands it to each window it makes; no
 // window reaches another for any of this.
 #ifndef PEMRICK_WINDOWS_SESSION_H_
 #define PEMRICK_WINDOWS_SESSION_H_
 
+#include <memory>
 #include <string>
 
-#include "query/conditions.h"
 #include "query/progress_sink.h"
+#include "query/questions.h"
 #include "zarnel50.h"
-
-// What the boxes held when a button asked for an award or a list.
-struct Request {
-  // The call sign upper-cased in its single-byte a to z (CP932); empty when
-  // the box was.
-  std::string CallSign;
-  // True when the user list holds the call sign, so that its record is the
-  // current one.
-  bool CallSignListed = false;
-  // The frequency box's text (MHz) and the mode box's text (CP932).
-  std::string FrequencyText;
-  std::string ModeText;
-
-  // The band and mode condition of the two texts.
-  Conditions Derived() const { return DeriveConditions(FrequencyText.c_str(), ModeText.c_str()); }
-};
 
 class Session {
  public:
   // The open files; the main window opens and closes them.
   ::UserListBlock UserListBlock{};
   ::LogBlock LogBlock{};
-  // The request being answered.
-  ::Request Request;
   // Where the award count and the list scan report their progress (the main
   // window's progress bar); null until the main window is made.
   ProgressSink* Progress = nullptr;
+  // The confirmations the main window's confirmation choice asks for now
+  // (bits of kAnyConfirmation; 0: none); the main window keeps it current.
+  uint16_t Confirmations = 0;
+
+  // The questions of the open files, answered the way the open log offers.
+  LogQuestions& Questions() { return *questions_; }
+  // Chooses that way again; the main window calls it whenever it has opened
+  // a file.
+  void ChooseQuestions() { questions_ = ::ChooseQuestions(&UserListBlock, &LogBlock); }
 
   // Names the settings file (CP932); until it is named nothing is read or
   // written.
@@ -59,6 +50,7 @@ class Session {
 
  private:
   std::string settings_file_name_;
+  std::unique_ptr<LogQuestions> questions_ = WalkQuestions(&UserListBlock, &LogBlock);
 };
 
 #endif  // PEMRICK_WINDOWS_SESSION_H_

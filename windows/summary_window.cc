@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "logaccess/count_text.h"
+#include "logaccess/field_text.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "port/files.h"
@@ -25,7 +26,7 @@ constexpr uint32_t kRightAligned =
 constexpr int kNumberIndent = 6;  // counts end this far before the cell's right edge
 constexpr int kHeaderPadding = 16;
 constexpr int kLeastCountWidth = 56;
-constexpr int kButtonRow = 41;  // the buttons' strip above the grid
+constexpr int kButtonRow = 41;  // the buttons' strip above the controls_.grid
 // The least stored size (with the frame) the window takes: room for the
 // kind buttons and a row or two of the table.
 constexpr int kLeastOuterWidth = 150;
@@ -60,11 +61,6 @@ const SummaryTexts& Texts() {
   return texts;
 }
 
-template <size_t N>
-std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 }  // namespace
 
 SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
@@ -81,26 +77,28 @@ SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
     b->setAutoExclusive(true);
     return b;
   };
-  stationAwardButton = kind_button("stationAwardButton", 8, t.station_button);
-  contactAwardButton = kind_button("contactAwardButton", 137, t.contact_button);
-  kindLine = new vcl::Label(this, "kindLine");
-  kindLine->SetPosition(270, 14);
-  stationAwardButton->setChecked(true);
-  stationAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kStation); };
-  contactAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kContact); };
+  controls_.stationAwardButton = kind_button("stationAwardButton", 8, t.station_button);
+  controls_.contactAwardButton = kind_button("contactAwardButton", 137, t.contact_button);
+  controls_.kindLine = new vcl::Label(this, "kindLine");
+  controls_.kindLine->SetPosition(270, 14);
+  controls_.stationAwardButton->setChecked(true);
+  controls_.stationAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kStation); };
+  controls_.contactAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kContact); };
 
-  grid = new vcl::DrawGrid(this, "grid", 1);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);  // a cell stands for one list
-  grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& rect) {
-    OnDrawCell(sender, col, row, rect);
+  controls_.grid = new vcl::DrawGrid(this, "grid", 1);
+  controls_.grid->setSelectionMode(
+      QAbstractItemView::SingleSelection);  // a cell stands for one list
+  controls_.grid->OnDrawCell = [this](vcl::DrawGrid& sender, int32_t col, int32_t row,
+                                      const QRect& rect) { OnDrawCell(sender, col, row, rect); };
+  controls_.grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
+  controls_.grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) {
+    WheelScroll(controls_.grid, wparam);
   };
-  grid->OnKeyPress = [this](vcl::DrawGrid& sender, char& key) { OnGridKey(sender, key); };
-  grid->OnMouseWheel = [this](vcl::DrawGrid&, uint32_t wparam) { WheelScroll(grid, wparam); };
-  grid->OnCopy = [this](vcl::DrawGrid&) { CopyCell(); };
-  QObject::connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-    OpenCell(index.column() + 1, index.row() + 1);
-  });
-  SetActiveControl(grid);
+  controls_.grid->OnCopy = [this](vcl::DrawGrid&) { CopyCell(); };
+  QObject::connect(
+      controls_.grid, &QAbstractItemView::doubleClicked, this,
+      [this](const QModelIndex& index) { OpenCell(index.column() + 1, index.row() + 1); });
+  SetActiveControl(controls_.grid);
   SetKindCaption();
   resize(480, 320);
   LoadGeometry();
@@ -140,7 +138,7 @@ std::string SummaryWindow::OpenFiles() const {
 void SummaryWindow::Count() {
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   ProgressSink* progress = session_.Progress;
-  Summary = SummarizeAwards(&session_.UserListBlock, &session_.LogBlock, progress);
+  summary_ = session_.Questions().SummarizeAwards(0, progress);
   counted_files_ = OpenFiles();
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
   if (progress != nullptr) progress->Hide();
@@ -154,15 +152,15 @@ void SummaryWindow::FilesChanged() {
 void SummaryWindow::ShowSummary() {
   Count();
   Show();
-  grid->setFocus();
+  controls_.grid->setFocus();
 }
 
 void SummaryWindow::FitGrid() {
-  const auto cols = static_cast<int32_t>(Summary.AnyMode() + 2);
-  const auto rows = static_cast<int32_t>(Summary.AnyBand() + 2);
-  grid->SetColCount(cols);
-  grid->SetRowCount(rows);
-  const QFontMetrics metrics(grid->font());
+  const auto cols = static_cast<int32_t>(summary_.AnyMode() + 2);
+  const auto rows = static_cast<int32_t>(summary_.AnyBand() + 2);
+  controls_.grid->SetColCount(cols);
+  controls_.grid->SetRowCount(rows);
+  const QFontMetrics metrics(controls_.grid->font());
   auto width_of = [&metrics](const std::string& cp932) {
     return metrics.horizontalAdvance(vcl::ToQt(cp932));
   };
@@ -170,33 +168,34 @@ void SummaryWindow::FitGrid() {
   for (int32_t row = 1; row < rows; ++row) {
     const size_t b = static_cast<size_t>(row) - 1;
     band_width = std::max(
-        band_width, width_of(b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band));
+        band_width, width_of(b < summary_.AnyBand() ? summary_.Bands[b].Name : Texts().any_band));
   }
-  grid->SetColWidth(0, band_width + kHeaderPadding);
-  int total = grid->ColWidth(0) + vcl::DrawGrid::kGridLineWidth;
+  controls_.grid->SetColWidth(0, band_width + kHeaderPadding);
+  int total = controls_.grid->ColWidth(0) + vcl::DrawGrid::kGridLineWidth;
   for (int32_t col = 1; col < cols; ++col) {
     const size_t m = static_cast<size_t>(col) - 1;
     int width =
-        width_of(m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode) + kHeaderPadding;
-    for (size_t b = 0; b <= Summary.AnyBand(); ++b) {
+        width_of(m < summary_.AnyMode() ? summary_.Modes[m] : Texts().any_mode) + kHeaderPadding;
+    for (size_t b = 0; b <= summary_.AnyBand(); ++b) {
       for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
-        width = std::max(width, width_of(CountText(Summary.At(b, m).Of(kind))) + 2 * kNumberIndent);
+        width =
+            std::max(width, width_of(CountText(summary_.At(b, m).Of(kind))) + 2 * kNumberIndent);
       }
     }
     width = std::max(width, kLeastCountWidth);
-    grid->SetColWidth(col, width);
+    controls_.grid->SetColWidth(col, width);
     total += width + vcl::DrawGrid::kGridLineWidth;
   }
-  grid->SetRow(1);
-  grid->Invalidate();
+  controls_.grid->SetRow(1);
+  controls_.grid->Invalidate();
   if (own_size_) return;
   // The whole table when the screen has room for it; scroll bars otherwise.
-  const int frame = 2 * grid->frameWidth() + 2;
+  const int frame = 2 * controls_.grid->frameWidth() + 2;
   const QString widest_kind = vcl::ToQt(std::max(
       Texts().kind_station, Texts().kind_contact,
       [&](const std::string& a, const std::string& b) { return width_of(a) < width_of(b); }));
-  int width = std::max(total + frame,
-                       kindLine->Left() + QFontMetrics(font()).horizontalAdvance(widest_kind) + 8);
+  int width = std::max(total + frame, controls_.kindLine->Left() +
+                                          QFontMetrics(font()).horizontalAdvance(widest_kind) + 8);
   int height = kButtonRow +
                rows * (vcl::DrawGrid::kDefaultRowHeight + vcl::DrawGrid::kGridLineWidth) + frame;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -209,26 +208,27 @@ void SummaryWindow::FitGrid() {
 }
 
 void SummaryWindow::SetKind(AwardKind kind) {
-  Kind = kind;
-  (kind == AwardKind::kStation ? stationAwardButton : contactAwardButton)->setChecked(true);
+  kind_ = kind;
+  (kind == AwardKind::kStation ? controls_.stationAwardButton : controls_.contactAwardButton)
+      ->setChecked(true);
   SetKindCaption();
-  grid->Invalidate();
+  controls_.grid->Invalidate();
 }
 
 void SummaryWindow::SetKindCaption() {
-  const bool station = Kind == AwardKind::kStation;
+  const bool station = kind_ == AwardKind::kStation;
   SetCaption(station ? Texts().caption_station : Texts().caption_contact);
-  kindLine->SetCaption(station ? Texts().kind_station : Texts().kind_contact);
+  controls_.kindLine->SetCaption(station ? Texts().kind_station : Texts().kind_contact);
 }
 
 std::string SummaryWindow::CellText(int32_t col, int32_t row) const {
   const size_t b = row > 0 ? static_cast<size_t>(row) - 1 : 0;
   const size_t m = col > 0 ? static_cast<size_t>(col) - 1 : 0;
-  if (b > Summary.AnyBand() || m > Summary.AnyMode()) return "";
+  if (b > summary_.AnyBand() || m > summary_.AnyMode()) return "";
   if (row == 0 && col == 0) return Texts().corner;
-  if (row == 0) return m < Summary.AnyMode() ? Summary.Modes[m] : Texts().any_mode;
-  if (col == 0) return b < Summary.AnyBand() ? Summary.Bands[b].Name : Texts().any_band;
-  return CountText(Summary.At(b, m).Of(Kind));
+  if (row == 0) return m < summary_.AnyMode() ? summary_.Modes[m] : Texts().any_mode;
+  if (col == 0) return b < summary_.AnyBand() ? summary_.Bands[b].Name : Texts().any_band;
+  return CountText(summary_.At(b, m).Of(kind_));
 }
 
 void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& cell) {
@@ -244,7 +244,7 @@ void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, 
 }
 
 void SummaryWindow::CopyCell() {
-  const int32_t col = grid->Col(), row = grid->Row();
+  const int32_t col = controls_.grid->Col(), row = controls_.grid->Row();
   if (col < 1 || row < 1 || CellText(col, row).empty()) return;
   // As the contact list copies a row: what names the row, then the cell.
   QGuiApplication::clipboard()->setText(vcl::ToQt(CellText(0, row) + '\t' + CellText(col, row)));
@@ -276,10 +276,10 @@ void SummaryWindow::OpenCell(int32_t col, int32_t row) {
   if (col < 1 || row < 1) return;
   const size_t b = static_cast<size_t>(row) - 1;
   const size_t m = static_cast<size_t>(col) - 1;
-  if (b > Summary.AnyBand() || m > Summary.AnyMode() || contact_list_ == nullptr) return;
+  if (b > summary_.AnyBand() || m > summary_.AnyMode() || contact_list_ == nullptr) return;
   // The cell's own conditions go straight to the list: the boxes keep what
   // the operator typed, for the certificate and for the next start.
-  contact_list_->BuildList(Summary.ConditionsAt(b, m));
+  contact_list_->BuildList(summary_.ConditionsAt(b, m));
 }
 
 bool SummaryWindow::event(QEvent* event) {
@@ -293,5 +293,5 @@ bool SummaryWindow::event(QEvent* event) {
 
 void SummaryWindow::resizeEvent(QResizeEvent* event) {
   vcl::Form::resizeEvent(event);
-  grid->setGeometry(0, kButtonRow, width(), std::max(height() - kButtonRow, 0));
+  controls_.grid->setGeometry(0, kButtonRow, width(), std::max(height() - kButtonRow, 0));
 }

@@ -18,10 +18,9 @@
 #include <cstdint>
 #include <string>
 
-#include "award/award_count.h"
-#include "award/award_summary.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "query/questions.h"
 #include "windows/draw_grid.h"
 #include "windows/session.h"
 
@@ -33,17 +32,20 @@ class SummaryWindow : public vcl::Form {
   SummaryWindow(Session& session, ContactListWindow* contact_list);
   ~SummaryWindow() override;  // runs SaveGeometry
 
-  // Controls, in the layout's creation order.
-  vcl::SpeedButton* stationAwardButton;  // "アワード １(&1)": the station award
-  vcl::SpeedButton* contactAwardButton;  // "アワード ２(&2)": the contact award
-  vcl::Label* kindLine;                  // what the counts are, for the award showing
-  // Row 0 the mode keys and "全モード", column 0 the band names and
-  // "全バンド"; cell (col, row) is Summary.At(row - 1, col - 1).
-  vcl::DrawGrid* grid;
+  // The controls, in the layout's creation order.
+  struct Controls {
+    vcl::SpeedButton* stationAwardButton;  // "アワード １(&1)": the station award
+    vcl::SpeedButton* contactAwardButton;  // "アワード ２(&2)": the contact award
+    vcl::Label* kindLine;                  // what the counts are, for the award showing
+    // Row 0 the mode keys and "全モード", column 0 the band names and
+    // "全バンド"; cell (col, row) is Table().At(row - 1, col - 1).
+    vcl::DrawGrid* grid;
+  };
+  const Controls& controls() const { return controls_; }
 
   // The table of the last count, and the award it shows.
-  AwardSummary Summary;
-  AwardKind Kind = AwardKind::kStation;
+  const AwardSummary& Table() const { return summary_; }
+  AwardKind Kind() const { return kind_; }
 
   void LoadGeometry();
   // Writes the geometry once the window has one of its own (stored or
@@ -82,8 +84,11 @@ class SummaryWindow : public vcl::Form {
   void FitGrid();
   void SetKindCaption();
 
+  Controls controls_{};
   Session& session_;
   ContactListWindow* contact_list_;
+  AwardSummary summary_;
+  AwardKind kind_ = AwardKind::kStation;
   std::string counted_files_;  // OpenFiles() at the last count
   bool own_size_ = false;      // stored, or fitted to a table once
 };

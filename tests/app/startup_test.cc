@@ -181,7 +181,7 @@ TEST_P(VersionTest, OlderThan52402IsRefused) {
     EXPECT_TRUE(TheSession().SettingsFileName().empty());
     EXPECT_TRUE(Calls().user_open.empty());
     program->Run();
-    EXPECT_EQ(Main().callSignBox->Text(), "");                   // no settings file is read
+    EXPECT_EQ(Main().controls().callSignBox->Text(), "");        // no settings file is read
     TheSession().WriteSetting("Config", "Ichiran", "1,2,3,4,");  // nor written
     EXPECT_EQ(files(), files_before);
     program.reset();

@@ -99,16 +99,19 @@ xdotool key --delay 50 alt+m ctrl+a BackSpace
 xdotool type --delay 50 ssb
 xdotool key --delay 50 alt+f ctrl+a BackSpace
 xdotool type --delay 50 14.2
+# The confirmation choice: Alt+Q, then the item after "すべて", the card.
+xdotool key --delay 50 alt+q Down
 sleep 0.3
 import -window "$WIN" "$SHOTS/x11_main_window_typed.png"
 xdotool key alt+x
 wait_exit || fail "Alt+X did not end the program"
+[ "$(setting Kakunin)" = "card" ] || fail "Kakunin is '$(setting Kakunin)'"
 [ "$(setting Call)" = "JR1XYZ" ] || fail "Call is '$(setting Call)'"
 [ "$(setting Mode)" = "SSB" ] || fail "Mode is '$(setting Mode)'"
 [ "$(setting Freq)" = "14.2" ] || fail "Freq is '$(setting Freq)'"
 [ "$(setting Left)" = "123" ] || fail "Left is '$(setting Left)'"
 [ "$(setting Top)" = "77" ] || fail "Top is '$(setting Top)'"
-echo "ok: Alt+X saved Call, Mode, Freq, Left and Top"
+echo "ok: Alt+X saved Call, Mode, Freq, Left, Top and the confirmation choice"
 
 # 3. A user list whose index cannot be used: the notice comes as a real
 # message box; after OK the index file is gone and the program has ended.

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "logaccess/count_text.h"
 #include "port/cp932.h"
 #include "tests/support/zn_test_support.h"
 
@@ -17,14 +16,14 @@ std::string U8(const std::string& cp932) { return port::Cp932ToUtf8(cp932); }
 TEST(PaddedCountTextTest, BlanksByMagnitude) {
   struct {
     int32_t count;
-    size_t blanks;
-  } cases[] = {{0, 4},    {7, 4},    {99, 4},   {100, 3},   {123, 3},   {999, 3},
-               {1000, 1}, {1234, 1}, {9999, 1}, {10000, 0}, {12345, 0}, {-5, 4}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.count);
-    EXPECT_EQ(PaddedCountText(c.count), std::string(c.blanks, ' ') + CountText(c.count));
-  }
-  EXPECT_EQ(CountTextWith(12345, ",", "\3"), "12,345");
+    const char* text;
+  } cases[] = {
+      {0, "    0"},     {7, "    7"},      {99, "    99"},    {100, "   100"},
+      {123, "   123"},  {999, "   999"},   {1000, " 1,000"},  {1234, " 1,234"},
+      {9999, " 9,999"}, {10000, "10,000"}, {12345, "12,345"}, {1234567, "1,234,567"},
+      {-5, "    -5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PaddedCountText(c.count), c.text) << c.count;
 }
 
 TEST(SentenceTextTest, FourLinesByAwardKind) {
@@ -36,13 +35,35 @@ TEST(SentenceTextTest, FourLinesByAwardKind) {
 }
 
 TEST(PrintedTextsTest, CountLineInTheWindowsWordsAndTheSignatureWithNo) {
-  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kStation, 150)), "ユーザー   150局と交信");
-  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kContact, 150)), "ユーザーと   150回交信");
-  EXPECT_EQ(U8(PrintCountLineText(AwardKind::kContact, 12345)), "ユーザーと12,345回交信");
+  EXPECT_EQ(U8(CountLineText(AwardKind::kStation, 150)), "ユーザー   150局と交信");
+  EXPECT_EQ(U8(CountLineText(AwardKind::kContact, 150)), "ユーザーと   150回交信");
+  EXPECT_EQ(U8(CountLineText(AwardKind::kContact, 12345)), "ユーザーと12,345回交信");
   EXPECT_EQ(U8(PrintGreetingText()), "貴局は Zarnel");
   EXPECT_EQ(U8(PrintSignatureLine1Text()), "Zarnel の作者");
   EXPECT_EQ(U8(PrintSignatureLine2Text()), "並びにスタッフ一同");
   EXPECT_EQ(U8(ProductNameText()), "Zarnel ペムリック");
+}
+
+TEST(NoticeTextTest, EncouragesBelow100AndRemarksBelow1000) {
+  struct {
+    int32_t count;
+    const char* notice;
+    const char* remark;
+  } cases[] = {
+      {0, "もっと頑張りましょう！", "ちょっと印刷できる数字じゃありませんな。(^_^;)"},
+      {50, "もっと頑張りましょう！", "ちょっと印刷できる数字じゃありませんな。(^_^;)"},
+      {99, "もっと頑張りましょう！", "ちょっと印刷できる数字じゃありませんな。(^_^;)"},
+      {100, "", "1,000局以上は交信したいところですな。(^_^;)"},
+      {500, "", "1,000局以上は交信したいところですな。(^_^;)"},
+      {999, "", "1,000局以上は交信したいところですな。(^_^;)"},
+      {1000, "", ""},
+      {12345, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(U8(NoticeText(c.count)), c.notice);
+    EXPECT_EQ(U8(PrintRemarkText(c.count)), c.remark);
+  }
 }
 
 TEST(PrintedTextsTest, JobNamedByTheHoldersCallSign) {
@@ -65,15 +86,44 @@ TEST(DateTextTest, MonthAndDayRightAlignedInTwoPlaces) {
   EXPECT_EQ(U8(DateText(1999, 10, 1)), "1999年10月 1日");
 }
 
+// Conditions with the given mask and mode key, as the condition line reads
+// them.
+Conditions With(int32_t mask, const std::string& key) {
+  Conditions c;
+  c.FilterMask = mask;
+  key.copy(c.ModeKey, kModeKeyLength);
+  return c;
+}
+
 TEST(ConditionTextTest, ByFilterMask) {
-  EXPECT_EQ(ConditionText(0, "7", "CW"), "");
-  EXPECT_EQ(U8(ConditionText(1, "7", "CW")), "（但し、7MHzにて）");
-  EXPECT_EQ(U8(ConditionText(1, " 14.074 ", "")), "（但し、 14.074 MHzにて）");  // as typed
-  EXPECT_EQ(U8(ConditionText(2, "7", "PSK3")), "（但し、PSK3にて）");
-  EXPECT_EQ(U8(ConditionText(3, "7", "CW")), "（但し、7MHz CWにて）");
+  EXPECT_EQ(ConditionText(With(0, "CW"), "7"), "");
+  EXPECT_EQ(U8(ConditionText(With(1, "CW"), "7")), "（但し、7MHzにて）");
+  EXPECT_EQ(U8(ConditionText(With(1, ""), " 14.074 ")), "（但し、 14.074 MHzにて）");  // as typed
+  EXPECT_EQ(U8(ConditionText(With(2, "PSK3"), "7")), "（但し、PSK3にて）");
+  EXPECT_EQ(U8(ConditionText(With(3, "CW"), "7")), "（但し、7MHz CWにて）");
   // A key whose fourth byte begins a double-byte character shows only the
   // whole characters.
-  EXPECT_EQ(U8(ConditionText(2, "", "ABC\x83")), "（但し、ABCにて）");
+  EXPECT_EQ(U8(ConditionText(With(2, "ABC\x83"), "")), "（但し、ABCにて）");
+}
+
+TEST(ConditionTextTest, NamesTheConfirmationsAskedFor) {
+  struct {
+    const char* freq;
+    const char* mode;
+    uint16_t confirmations;
+    const char* text;
+  } cases[] = {
+      {"", "", kCardConfirmation, "（但し、紙QSL確認済みにて）"},
+      {"", "", kLotwConfirmation | kEqslConfirmation, "（但し、LoTW/eQSL確認済みにて）"},
+      {"7", "CW", kCardConfirmation, "（但し、7MHz CW・紙QSL確認済みにて）"},
+      {"14", "", kAnyConfirmation, "（但し、14MHz・紙QSL/LoTW/eQSL確認済みにて）"},
+      {"", "FT8", kEqslConfirmation | kCardConfirmation, "（但し、FT8・紙QSL/eQSL確認済みにて）"},
+      {"7", "CW", 0, "（但し、7MHz CWにて）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(U8(ConditionText(DeriveConditions(c.freq, c.mode, c.confirmations), c.freq)), c.text);
+  }
 }
 
 TEST(NameTextTest, TrimsBlanksAndControlsThenHonorific) {

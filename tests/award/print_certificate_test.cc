@@ -175,7 +175,7 @@ TEST_F(PrintedPageTest, HolderLineIsSetOnePointBelowTheFirstSizeThatFits) {
 
 TEST(PrintCertificateTest, ShortHolderLineIsPrintedAt41Points) {
   zntest::TempDir dir;
-  CertificatePage page = SamplePage();
+  AwardCertificate page = SamplePage();
   page.HolderLine = HolderLineWithName(HolderLineStart("JA1A"), NameText(""));
   QPrinter printer(QPrinter::HighResolution);
   SetUpPdf(&printer, dir.File("short.pdf"), 600);
@@ -216,8 +216,11 @@ TEST_F(PrintedPageTest, SignatureRedFooterGreenTextBlack) {
 
 TEST(PrintCertificateTest, NoConditionTextWithoutACondition) {
   zntest::TempDir dir;
-  CertificatePage page = SamplePage();
-  page.FilterMask = 0;
+  CertificateRequest request;
+  request.CallSign = "JA1ABC";
+  request.Conditions = DeriveConditions("", "");
+  AwardCertificate page = MakeCertificate(request, 1234, DateText(2024, 3, 5));
+  ASSERT_EQ(page.FilterMask, 0);
   QPrinter printer(QPrinter::HighResolution);
   SetUpPdf(&printer, dir.File("plain.pdf"), 300);
   ASSERT_TRUE(PrintCertificate(page, printer));
@@ -226,9 +229,33 @@ TEST(PrintCertificateTest, NoConditionTextWithoutACondition) {
   for (const Line& l : lines) EXPECT_EQ(l.text.find("但"), std::string::npos) << l.text;
 }
 
+// The longest condition, a band, a mode and all three confirmations, stays
+// on the page: it starts where every condition starts and ends before
+// 19.5 cm; a short one keeps its 18 points.
+TEST(PrintCertificateTest, ALongConditionIsSetSmallerToStayOnThePage) {
+  zntest::TempDir dir;
+  CertificateRequest request;
+  request.CallSign = "JA1ABC";
+  request.FrequencyText = "1200";
+  request.Conditions = DeriveConditions("1200", "PSK3", kAnyConfirmation);
+  AwardCertificate page = MakeCertificate(request, 1234, DateText(2024, 3, 5));
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPdf(&printer, dir.File("confirmed.pdf"), 600);
+  ASSERT_TRUE(PrintCertificate(page, printer));
+  std::filesystem::copy_file(dir.File("confirmed.pdf"),
+                             ScreenshotPath("certificate-page-confirmed.pdf"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::vector<Line> lines = LinesOf(WordsOf(dir.File("confirmed.pdf"), 600));
+  const Line* line = FindLine(lines, "（但し、1200MHzPSK3・紙QSL/LoTW/eQSL確認済みにて）");
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(line->x_min, 2362, 1.0);
+  EXPECT_LT(line->x_max, 195 / 25.4 * 600);
+  EXPECT_GT(line->y_max - line->y_min, 0.5 * 18 * 600 / 72);  // still legible
+}
+
 TEST(PrintCertificateTest, RepeatedPrintsGiveTheSamePage) {
   zntest::TempDir dir;
-  CertificatePage page = SamplePage();
+  AwardCertificate page = SamplePage();
   std::vector<std::string> renders;
   for (const char* name : {"a.pdf", "b.pdf"}) {
     QPrinter printer(QPrinter::HighResolution);
@@ -250,7 +277,7 @@ TEST(PrintCertificateTest, RepeatedPrintsGiveTheSamePage) {
 
 TEST(PrintCertificateTest, LongHolderLineShrinksAndEndlessOneStopsAtOnePoint) {
   zntest::TempDir dir;
-  CertificatePage page = SamplePage();
+  AwardCertificate page = SamplePage();
   page.HolderLine =
       HolderLineWithName(HolderLineStart("JA1ABC/QRP/MM"), NameText(Sjis("寿限無寿限無")));
   QPrinter printer(QPrinter::HighResolution);

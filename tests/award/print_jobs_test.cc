@@ -89,9 +89,7 @@ TEST(PrintJobsTest, EachAwardKindPrintsTheWindowsCountLine) {
     SCOPED_TRACE(c.count_line);
     std::string pdf = dir.File(c.shot) + ".pdf";
     printtest::SetUpPdf(&printer, pdf, 600);
-    CertificatePage page = printtest::SamplePage();
-    page.Kind = c.kind;
-    ASSERT_TRUE(PrintCertificate(page, printer));
+    ASSERT_TRUE(PrintCertificate(printtest::SamplePage(c.kind), printer));
     std::vector<Line> lines = LinesOf(WordsOf(pdf, 600));
     const Line* count = FindLine(lines, c.count_line);
     ASSERT_NE(count, nullptr);

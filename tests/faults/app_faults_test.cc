@@ -76,12 +76,12 @@ class AppFaultsTest : public AppTest {
       vcl::SaveScreenshot(f, "faults_certificate");
     };
     for (const char* freq : {"", "7"}) {
-      w.callSignBox->SetText("JA1AAA");
-      w.frequencyBox->SetText(freq);
-      w.modeBox->SetText(*freq ? "CW" : "");
-      w.stationAwardButton->click();
-      w.contactAwardButton->click();
-      w.contactListButton->click();
+      w.controls().callSignBox->SetText("JA1AAA");
+      w.controls().frequencyBox->SetText(freq);
+      w.controls().modeBox->SetText(*freq ? "CW" : "");
+      w.controls().stationAwardButton->click();
+      w.controls().contactAwardButton->click();
+      w.controls().contactListButton->click();
       if (ContactList().Visible()) vcl::SaveScreenshot(ContactList(), "faults_list");
     }
     EXPECT_EQ(certificates, 4);
@@ -179,7 +179,7 @@ TEST_F(AppFaultsTest, AProgramFolderThatCannotBeWrittenKeepsSettingsInTheConfigF
   ASSERT_FALSE(program->application().Terminated());
   std::string ini = dir.File("config/pemrick/pemrick.ini");
   EXPECT_EQ(TheSession().SettingsFileName(), ini);
-  Main().callSignBox->SetText("JA1AAA");
+  Main().controls().callSignBox->SetText("JA1AAA");
   CloseProgram();
   char buffer[64];
   port::GetPrivateProfileStringA("Config", "Call", "", buffer, sizeof buffer, ini.c_str());
@@ -194,7 +194,7 @@ TEST_F(AppFaultsTest, AReadOnlySettingsFileIsReadAndLeftAsItIs) {
   Start();
   ASSERT_FALSE(program->application().Terminated());
   EXPECT_EQ(Main().Left(), 50);
-  Main().callSignBox->SetText("JR2XYZ");
+  Main().controls().callSignBox->SetText("JR2XYZ");
   UseEverything();
   CloseProgram();
   auto after = Snapshot(dir.path());
@@ -208,25 +208,25 @@ TEST_F(AppFaultsTest, FilesCutShortWhileTheProgramRunsCrashNothing) {
   Start();
   ASSERT_FALSE(program->application().Terminated());
   Main().Show();
-  Main().callSignBox->SetText("JA1AAA");
-  Main().contactListButton->click();  // the list of the whole files, shown
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().contactListButton->click();  // the list of the whole files, shown
   ASSERT_TRUE(ContactList().Visible());
-  int32_t listed = static_cast<int32_t>(ContactList().RecordTable.size());
+  int32_t listed = static_cast<int32_t>(ContactList().Records().size());
   ASSERT_GT(listed, 0);
   // Another program cuts both files short in place.
   ASSERT_EQ(truncate(log_.c_str(), 0), 0);
   ASSERT_EQ(truncate(users_.c_str(), 64), 0);
   // The rows are drawn again (each read fails now), then everything is
   // asked once more.
-  ContactList().grid->viewport()->update();
+  ContactList().controls().grid->viewport()->update();
   vcl::SaveScreenshot(ContactList(), "faults_list_cut_files");
   seam.on_modal = [](vcl::Form& f) { vcl::SaveScreenshot(f, "faults_certificate_cut_files"); };
-  Main().stationAwardButton->click();
-  EXPECT_EQ(Certificate().AwardCount, 0);
-  Main().contactAwardButton->click();
-  Main().contactListButton->click();
+  Main().controls().stationAwardButton->click();
+  EXPECT_EQ(Certificate().Shown().AwardCount, 0);
+  Main().controls().contactAwardButton->click();
+  Main().controls().contactListButton->click();
   // The list that nothing matched leaves the previous one in place.
-  EXPECT_EQ(static_cast<int32_t>(ContactList().RecordTable.size()), listed);
+  EXPECT_EQ(static_cast<int32_t>(ContactList().Records().size()), listed);
   CloseProgram();
 }
 
@@ -243,12 +243,12 @@ TEST_F(AppFaultsTest, AHandEditedGeometryWithExtremeNumbersIsSurvived) {
   EXPECT_EQ(ContactList().x(), -QWIDGETSIZE_MAX);
   EXPECT_EQ(ContactList().y(), QWIDGETSIZE_MAX);
   for (int32_t col = 1; col <= 15; ++col) {
-    EXPECT_GE(ContactList().grid->ColWidth(col), 2);
-    EXPECT_LE(ContactList().grid->ColWidth(col), QWIDGETSIZE_MAX);
+    EXPECT_GE(ContactList().controls().grid->ColWidth(col), 2);
+    EXPECT_LE(ContactList().controls().grid->ColWidth(col), QWIDGETSIZE_MAX);
   }
-  EXPECT_EQ(ContactList().grid->ColWidth(3), 64);  // a negative width counts as none
+  EXPECT_EQ(ContactList().controls().grid->ColWidth(3), 64);  // a negative width counts as none
   Main().Show();
-  Main().contactListButton->click();
+  Main().controls().contactListButton->click();
   // (Too large to render: the screenshot is not saved.)
   vcl::SaveScreenshot(ContactList(), "faults_list_extreme_geometry");
   CloseProgram();
@@ -276,14 +276,14 @@ TEST_F(AppFaultsTest, TextsThatAreNotCp932AreShownAndCounted) {
   Main().Show();
   std::string holder;
   seam.on_modal = [&](vcl::Form& f) {
-    holder = Certificate().HolderLine;
+    holder = Certificate().Shown().HolderLine;
     vcl::SaveScreenshot(f, "faults_certificate_not_cp932");
   };
-  Main().stationAwardButton->click();
-  EXPECT_EQ(Certificate().AwardCount, 2);  // both users worked
+  Main().controls().stationAwardButton->click();
+  EXPECT_EQ(Certificate().Shown().AwardCount, 2);  // both users worked
   EXPECT_EQ(holder.rfind("   JA1AAA", 0), 0u);
-  Main().contactListButton->click();
-  EXPECT_EQ(ContactList().RecordTable.size(), 2u);
+  Main().controls().contactListButton->click();
+  EXPECT_EQ(ContactList().Records().size(), 2u);
   vcl::SaveScreenshot(ContactList(), "faults_list_not_cp932");
   CloseProgram();
 }

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "award/award_count.h"
-#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
+#include "query/questions.h"
 #include "tests/support/zn_test_support.h"
 #include "zarnel50.h"
 #include "zarnel50_writer.h"
@@ -193,10 +192,11 @@ TEST_P(ChangedWhileOpenTest, EveryReadFailsOrSeesTheOldFile) {
   Readings before = Read();
   ASSERT_FALSE(before.readv.front().empty());
   ASSERT_EQ(before.by_call.size(), contacts_.size());
-  int32_t station =
-      CountAward(files_->users(), files_->log(), AwardKind::kStation, Conditions{}, nullptr);
+  int32_t station = ChooseQuestions(files_->users(), files_->log())
+                        ->CountAward(AwardKind::kStation, Conditions{}, nullptr);
   RecordTable table;
-  int32_t listed = ScanLog(files_->log(), files_->users(), Conditions{}, nullptr, &table);
+  int32_t listed =
+      ChooseQuestions(files_->users(), files_->log())->ScanLog(Conditions{}, nullptr, &table);
 
   Apply(c);
   Readings after = Read();
@@ -204,9 +204,11 @@ TEST_P(ChangedWhileOpenTest, EveryReadFailsOrSeesTheOldFile) {
   // into something wrong.
   Readings again = Read();
   // The program's own walks run to their end.
-  EXPECT_LE(CountAward(files_->users(), files_->log(), AwardKind::kStation, Conditions{}, nullptr),
+  EXPECT_LE(ChooseQuestions(files_->users(), files_->log())
+                ->CountAward(AwardKind::kStation, Conditions{}, nullptr),
             station);
-  EXPECT_LE(ScanLog(files_->log(), files_->users(), Conditions{}, nullptr, &table), listed);
+  EXPECT_LE(ChooseQuestions(files_->users(), files_->log())->ScanLog(Conditions{}, nullptr, &table),
+            listed);
   // A file rewritten in place is read as it is now, each record checked as
   // it is read; only that nothing crashed counts there.
   if (c.change == Change::kRewrittenZeros) return;

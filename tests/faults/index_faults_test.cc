@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "award/award_count.h"
-#include "listing/list_scan.h"
+#include "query/questions.h"
 #include "tests/support/zn_test_support.h"
 #include "zarnel50.h"
 
@@ -56,10 +55,10 @@ Answers Ask(const std::string& usr, const std::string& mst, bool* index_flag) {
   for (auto& box : boxes) {
     Conditions c = DeriveConditions(box[0], box[1]);
     for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
-      a.awards.push_back(CountAward(files.users(), files.log(), kind, c, nullptr));
+      a.awards.push_back(ChooseQuestions(files.users(), files.log())->CountAward(kind, c, nullptr));
     }
     RecordTable table;
-    ScanLog(files.log(), files.users(), c, nullptr, &table);
+    ChooseQuestions(files.users(), files.log())->ScanLog(c, nullptr, &table);
     a.lists.push_back(table);
   }
   return a;

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "award/award_count.h"
 #include "award/certificate_text.h"
-#include "listing/list_scan.h"
 #include "logaccess/qso_field_text.h"
 #include "port/cp932.h"
+#include "query/questions.h"
 #include "tests/support/zn_test_support.h"
 #include "zarnel50.h"
 
@@ -39,12 +38,14 @@ struct Counts {
   int32_t station, contacts, listed;
 };
 
+// Both awards and the list, by the walk: what each of them reads of a text.
 Counts CountAll(zntest::OpenedFiles* files) {
   Conditions none;
   RecordTable table;
-  return {CountAward(files->users(), files->log(), AwardKind::kStation, none, nullptr),
-          CountAward(files->users(), files->log(), AwardKind::kContact, none, nullptr),
-          ScanLog(files->log(), files->users(), none, nullptr, &table)};
+  std::unique_ptr<LogQuestions> walk = WalkQuestions(files->users(), files->log());
+  return {walk->CountAward(AwardKind::kStation, none, nullptr),
+          walk->CountAward(AwardKind::kContact, none, nullptr),
+          walk->ScanLog(none, nullptr, &table)};
 }
 
 // Call signs around each width: 6 (the key the program compares), 7 (the

@@ -56,7 +56,7 @@ TEST(MainWindowSettings, KeptInTheConfigurationFolderWhereTheProgramFolderIsUnwr
     MainWindow& main = *program.main_window();
     EXPECT_EQ(main.Left(), 150);
     QTimer::singleShot(0, [&main] {
-      main.callSignBox->SetText("JR1XYZ");  // once shown (showing fills the boxes)
+      main.controls().callSignBox->SetText("JR1XYZ");  // once shown (showing fills the boxes)
       main.Close();
     });
     program.Run();

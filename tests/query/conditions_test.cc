@@ -70,28 +70,85 @@ TEST(AgreeOverTest, StrncmpSemantics) {
   }
 }
 
-TEST(ContactPassesTest, BandThenModeByMask) {
+TEST(ContactPassesTest, BandModeAndConfirmationsByMask) {
   Conditions band = DeriveConditions("7", "");
   Conditions mode = DeriveConditions("", "PSK31");
   Conditions both = DeriveConditions("7", "CW");
   Conditions none = DeriveConditions("", "");
+  Conditions card = DeriveConditions("", "", kCardConfirmation);
+  Conditions paperless = DeriveConditions("7", "CW", kLotwConfirmation | kEqslConfirmation);
+  constexpr uint16_t kDirect = ZN_FLAG_DIRECT;
   struct {
     const Conditions* conditions;
     const char* freq;
     const char* mode;
+    uint16_t flags;
     bool passes;
   } cases[] = {
-      {&none, nullptr, nullptr, true}, {&none, "abc", "x", true},
-      {&band, "7.050", "SSB", true},   {&band, "14.074", "SSB", false},
-      {&band, "", "SSB", false},       {&band, nullptr, "SSB", false},
-      {&mode, "14", "PSK31", true},    {&mode, "14", "PSK63", false},
-      {&mode, "14", "PSK", false},     {&mode, "14", nullptr, false},
-      {&both, "7.0", "CW", true},      {&both, "7.0", "CWR", false},
-      {&both, "14", "CW", false},      {&both, "7.2", "SSB", false},
+      {&none, nullptr, nullptr, 0, true},
+      {&none, "abc", "x", 0, true},
+      {&band, "7.050", "SSB", 0, true},
+      {&band, "14.074", "SSB", kCardConfirmation, false},
+      {&band, "", "SSB", 0, false},
+      {&band, nullptr, "SSB", 0, false},
+      {&mode, "14", "PSK31", 0, true},
+      {&mode, "14", "PSK63", 0, false},
+      {&mode, "14", "PSK", 0, false},
+      {&mode, "14", nullptr, 0, false},
+      {&both, "7.0", "CW", 0, true},
+      {&both, "7.0", "CWR", 0, false},
+      {&both, "14", "CW", 0, false},
+      {&both, "7.2", "SSB", 0, false},
+      {&card, "14", "SSB", kCardConfirmation, true},
+      {&card, "14", "SSB", kCardConfirmation | kLotwConfirmation, true},
+      {&card, "14", "SSB", kLotwConfirmation | kEqslConfirmation | kDirect, false},
+      {&card, "14", "SSB", 0, false},
+      {&paperless, "7.0", "CW", kEqslConfirmation, true},
+      {&paperless, "7.0", "CW", kLotwConfirmation, true},
+      {&paperless, "7.0", "CW", kCardConfirmation | kDirect, false},
+      {&paperless, "14", "CW", kLotwConfirmation, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.freq ? c.freq : "(null)") + " " + (c.mode ? c.mode : "(null)"));
-    EXPECT_EQ(ContactPasses(*c.conditions, c.freq, c.mode), c.passes);
+    SCOPED_TRACE(std::string(c.freq ? c.freq : "(null)") + " " + (c.mode ? c.mode : "(null)") +
+                 " flags " + std::to_string(c.flags));
+    EXPECT_EQ(ContactPasses(*c.conditions, c.freq, c.mode, c.flags), c.passes);
+  }
+  // The set alone sets the mask's bit; bits that are no confirmation are
+  // dropped.
+  EXPECT_EQ(card.FilterMask, kConfirmationCondition);
+  EXPECT_EQ(DeriveConditions("", "", kDirect).FilterMask, 0);
+  EXPECT_EQ(paperless.FilterMask, kBandCondition | kModeCondition | kConfirmationCondition);
+}
+
+TEST(ConfirmationsTextTest, NamesReadInAnyCaseAndWrittenInOneOrder) {
+  struct {
+    const char* text;
+    bool ok;
+    uint16_t set;
+    const char* written;
+  } cases[] = {
+      {"", true, 0, ""},
+      {"card", true, kCardConfirmation, "card"},
+      {"LoTW,eQSL", true, kLotwConfirmation | kEqslConfirmation, "lotw,eqsl"},
+      {" eqsl , CARD ,", true, kCardConfirmation | kEqslConfirmation, "card,eqsl"},
+      {"lotw,lotw", true, kLotwConfirmation, "lotw"},
+      {"eqsl,lotw,card", true, kAnyConfirmation, "card,lotw,eqsl"},
+      {"paper", false, 0, ""},
+      {"card,qrz", false, 0, ""},
+      {"card;lotw", false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint16_t set = 0xFFFF;
+    std::string unknown;
+    EXPECT_EQ(ParseConfirmations(c.text, &set, &unknown), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(set, c.set);
+      EXPECT_EQ(ConfirmationsText(set), c.written);
+    } else {
+      EXPECT_EQ(set, 0xFFFF);  // untouched
+      EXPECT_FALSE(unknown.empty());
+    }
   }
 }
 

@@ -132,15 +132,14 @@ void SetUpPdf(QPrinter* printer, const std::string& path, int dpi) {
   printer->setFullPage(true);
 }
 
-CertificatePage SamplePage() {
-  CertificatePage page;
-  page.HolderLine = HolderLineWithName(HolderLineStart("JA1ABC"), NameText(Sjis("山田太郎")));
-  page.AwardCount = 1234;
-  page.FilterMask = 3;
-  page.DateText = DateText(2024, 3, 5);
-  page.ConditionText = ConditionText(3, "7", "CW");
-  page.Logo = LargeLogo();
-  return page;
+AwardCertificate SamplePage(AwardKind kind) {
+  CertificateRequest request;
+  request.Kind = kind;
+  request.CallSign = "JA1ABC";
+  request.HolderNameField = Sjis("山田太郎");
+  request.FrequencyText = "7";
+  request.Conditions = DeriveConditions("7", "CW");
+  return MakeCertificate(request, 1234, DateText(2024, 3, 5));
 }
 
 std::string ScreenshotPath(const std::string& name) {

@@ -55,8 +55,9 @@ PdfInfo InfoOf(const std::string& pdf);
 // A PDF printer whose printable area is the whole A4 sheet.
 void SetUpPdf(QPrinter* printer, const std::string& path, int dpi);
 
-// A certificate for JA1ABC 山田太郎 with 1,234 and the condition 7 MHz CW.
-CertificatePage SamplePage();
+// A certificate for JA1ABC 山田太郎 with 1,234 and the condition 7 MHz CW,
+// dated 5 March 2024.
+AwardCertificate SamplePage(AwardKind kind = AwardKind::kStation);
 
 // The folder of the screenshots (made when missing), and a file there.
 std::string ScreenshotPath(const std::string& name);

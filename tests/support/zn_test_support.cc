@@ -164,10 +164,13 @@ struct ReferenceConditions {
   int32_t band = 16;
   std::string mode_key;
   bool by_band = false, by_mode = false;
+  uint16_t confirmations = 0;  // 0x10 card, 0x20 LoTW, 0x40 eQSL
 };
 
-ReferenceConditions ReferenceFor(const std::string& freq_box, const std::string& mode_box) {
+ReferenceConditions ReferenceFor(const std::string& freq_box, const std::string& mode_box,
+                                 uint16_t confirmations) {
   ReferenceConditions c;
+  c.confirmations = confirmations;
   c.band = KnownBand(freq_box);
   c.mode_key = mode_box.substr(0, 4);
   c.by_band = c.band < 16;
@@ -178,14 +181,21 @@ ReferenceConditions ReferenceFor(const std::string& freq_box, const std::string&
 bool ReferencePasses(const ReferenceConditions& c, const Contact& contact) {
   if (c.by_band && KnownBand(contact.freq) != c.band) return false;
   if (c.by_mode && strncmp(contact.mode.c_str(), c.mode_key.c_str(), 4) != 0) return false;
+  if (c.confirmations != 0) {
+    const bool card = contact.flags & 0x10, lotw = contact.flags & 0x20,
+               eqsl = contact.flags & 0x40;
+    const bool confirmed = (card && (c.confirmations & 0x10)) ||
+                           (lotw && (c.confirmations & 0x20)) || (eqsl && (c.confirmations & 0x40));
+    if (!confirmed) return false;
+  }
   return true;
 }
 
 }  // namespace
 
 int64_t ReferenceAward(const RandomData& data, bool contact_award, const std::string& freq_box,
-                       const std::string& mode_box) {
-  ReferenceConditions c = ReferenceFor(freq_box, mode_box);
+                       const std::string& mode_box, uint16_t confirmations) {
+  ReferenceConditions c = ReferenceFor(freq_box, mode_box, confirmations);
   int64_t count = 0;
   for (const User& user : data.users) {
     std::string key = user.call.substr(0, 6);
@@ -201,8 +211,8 @@ int64_t ReferenceAward(const RandomData& data, bool contact_award, const std::st
 }
 
 std::vector<int32_t> ReferenceList(const RandomData& data, const std::string& freq_box,
-                                   const std::string& mode_box) {
-  ReferenceConditions c = ReferenceFor(freq_box, mode_box);
+                                   const std::string& mode_box, uint16_t confirmations) {
+  ReferenceConditions c = ReferenceFor(freq_box, mode_box, confirmations);
   std::vector<int32_t> rows;
   for (size_t i = 0; i < data.contacts.size(); ++i) {
     const Contact& contact = data.contacts[i];

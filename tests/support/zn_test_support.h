@@ -112,12 +112,18 @@ const std::vector<std::pair<std::string, int32_t>>& KnownFrequencies();
 
 // The answers, read straight from the arrays: every user's call sign cut to
 // 6 characters against every logged call sign with strncmp over 6, the band
-// from KnownFrequencies, the mode with strncmp over 4.  `freq_box` and
-// `mode_box` hold what the two boxes would (the mode upper-cased).
+// from KnownFrequencies, the mode with strncmp over 4, and with a set of
+// `confirmations` (0x10 card, 0x20 LoTW, 0x40 eQSL) a contact taken when
+// its flags have any of them.  `freq_box` and `mode_box` hold what the two
+// boxes would (the mode upper-cased).
 int64_t ReferenceAward(const RandomData& data, bool contact_award, const std::string& freq_box,
-                       const std::string& mode_box);
+                       const std::string& mode_box, uint16_t confirmations = 0);
 std::vector<int32_t> ReferenceList(const RandomData& data, const std::string& freq_box,
-                                   const std::string& mode_box);
+                                   const std::string& mode_box, uint16_t confirmations = 0);
+
+// Every set of confirmations a condition can ask for: none, then the seven
+// that are not empty.
+inline constexpr uint16_t kConfirmationSets[] = {0, 0x10, 0x20, 0x40, 0x30, 0x50, 0x60, 0x70};
 
 // A UTF-8 text as the files hold it (CP932); fails the current test when
 // CP932 lacks one of its characters.

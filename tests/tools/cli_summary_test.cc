@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "award/award_summary.h"
 #include "port/cp932.h"
+#include "query/questions.h"
 #include "tests/support/zn_test_support.h"
 
 namespace {

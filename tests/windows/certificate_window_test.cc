@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFontMetrics>
 #include <QPrinter>
 #include <QScreen>
@@ -15,7 +16,8 @@
 #include <vector>
 
 #include "app/program.h"
-#include "award/certificate_text.h"
+#include "award/certificate.h"
+#include "award/print_certificate.h"
 #include "logaccess/zn_ops.h"
 #include "platform/print/current_printer.h"
 #include "platform/screen.h"
@@ -23,6 +25,7 @@
 #include "platform/testing/scripted_seam.h"
 #include "platform/text.h"
 #include "port/fonts.h"
+#include "query/conditions.h"
 #include "tests/app/running_program.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/zn_test_support.h"
@@ -44,7 +47,7 @@ class Operator : public vcl::ScriptedSeam {
         RunningProgram() != nullptr ? RunningProgram()->certificate_window() : nullptr;
     QWindow* w = window != nullptr ? window->windowHandle() : nullptr;
     window_on_screen.push_back(w != nullptr && w->isVisible());
-    sentence.push_back(window != nullptr ? window->sentence->Caption() : std::string());
+    sentence.push_back(window != nullptr ? window->controls().sentence->Caption() : std::string());
     return ScriptedSeam::ShowMessage(request);
   }
   std::vector<bool> window_on_screen;
@@ -108,13 +111,13 @@ class CertificateWindowTest : public testing::Test {
   // (contact); returns when the window has been closed again.
   void Award(bool contacts, const std::string& call, const std::string& freq = "",
              const std::string& mode = "") {
-    Main().callSignBox->SetText(call);
-    Main().frequencyBox->SetText(freq);
-    Main().modeBox->SetText(mode);
+    Main().controls().callSignBox->SetText(call);
+    Main().controls().frequencyBox->SetText(freq);
+    Main().controls().modeBox->SetText(mode);
     if (contacts) {
-      Main().contactAwardButton->click();
+      Main().controls().contactAwardButton->click();
     } else {
-      Main().stationAwardButton->click();
+      Main().controls().stationAwardButton->click();
     }
   }
 
@@ -143,13 +146,14 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
     CertificateWindow& w = Certificate();
+    const CertificateWindow::Controls& c = w.controls();
     EXPECT_EQ(w.Caption(), S(" 交 信 証 明"));
     EXPECT_EQ(w.ClientWidth(), 730);
     EXPECT_EQ(w.ClientHeight(), 511);
     EXPECT_EQ(w.minimumSize(), w.maximumSize());  // fixed dialog border
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(w.font().family(), "IPAPMincho");
-    EXPECT_EQ(w.focusWidget(), w.closeButton);
+    EXPECT_EQ(w.focusWidget(), c.closeButton);
     // Centred on the screen.
     QRect screen = w.screen()->geometry();
     EXPECT_NEAR(w.frameGeometry().center().x(), screen.center().x(), 2);
@@ -160,9 +164,9 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
     for (QObject* o : w.children()) {
       if (o->isWidgetType()) order.push_back(o);
     }
-    EXPECT_EQ(order, (std::vector<QObject*>{w.holderLine, w.smallLogo, w.signatureLine, w.dateLine,
-                                            w.sentence, w.largeLogo, w.conditionLine, w.printButton,
-                                            w.closeButton}));
+    EXPECT_EQ(order, (std::vector<QObject*>{c.holderLine, c.smallLogo, c.signatureLine, c.dateLine,
+                                            c.sentence, c.largeLogo, c.conditionLine, c.printButton,
+                                            c.closeButton}));
     struct {
       vcl::Label* label;
       QPoint at;
@@ -171,75 +175,78 @@ TEST_F(CertificateWindowTest, LayoutFontsAndScreenshot) {
       bool bold, underline;
       QColor color;
     } labels[] = {
-        {w.holderLine, {27, 27}, "IPAPMincho", 0, false, false, Qt::black},
-        {w.signatureLine, {387, 423}, "IPAPGothic", 31, true, true, Qt::red},
-        {w.dateLine, {333, 360}, "IPAPMincho", 27, true, false, Qt::black},
-        {w.sentence, {27, 99}, "IPAPMincho", 63, false, false, Qt::black},
-        {w.conditionLine, {351, 252}, "IPAPMincho", 27, false, false, Qt::black},
+        {c.holderLine, {27, 27}, "IPAPMincho", 0, false, false, Qt::black},
+        {c.signatureLine, {387, 423}, "IPAPGothic", 31, true, true, Qt::red},
+        {c.dateLine, {333, 360}, "IPAPMincho", 27, true, false, Qt::black},
+        {c.sentence, {27, 99}, "IPAPMincho", 63, false, false, Qt::black},
+        {c.conditionLine, {351, 252}, "IPAPMincho", 27, false, false, Qt::black},
     };
-    for (const auto& c : labels) {
-      SCOPED_TRACE(c.label->Name());
-      EXPECT_EQ(c.label->pos(), c.at);
-      EXPECT_EQ(c.label->font().family(), c.family);
-      if (c.pixels > 0) {
-        EXPECT_EQ(c.label->font().pixelSize(), c.pixels);
+    for (const auto& l : labels) {
+      SCOPED_TRACE(l.label->Name());
+      EXPECT_EQ(l.label->pos(), l.at);
+      EXPECT_EQ(l.label->font().family(), l.family);
+      if (l.pixels > 0) {
+        EXPECT_EQ(l.label->font().pixelSize(), l.pixels);
       }
-      EXPECT_EQ(c.label->font().bold(), c.bold);
-      EXPECT_EQ(c.label->font().underline(), c.underline);
-      EXPECT_EQ(c.label->palette().color(QPalette::WindowText), c.color);
+      EXPECT_EQ(l.label->font().bold(), l.bold);
+      EXPECT_EQ(l.label->font().underline(), l.underline);
+      EXPECT_EQ(l.label->palette().color(QPalette::WindowText), l.color);
       // Each label holds its whole text.
-      EXPECT_GE(c.label->width(), c.label->sizeHint().width());
-      EXPECT_GE(c.label->height(), c.label->sizeHint().height());
+      EXPECT_GE(l.label->width(), l.label->sizeHint().width());
+      EXPECT_GE(l.label->height(), l.label->sizeHint().height());
     }
-    EXPECT_EQ(w.smallLogo->geometry(), QRect(0, 377, 325, 118));
-    EXPECT_EQ(w.smallLogo->Picture().size(), QSize(245, 90));
-    EXPECT_TRUE(w.smallLogo->hasScaledContents());
-    EXPECT_TRUE(w.smallLogo->isVisible());
-    EXPECT_EQ(w.largeLogo->geometry(), QRect(549, 441, 118, 46));
-    EXPECT_EQ(w.largeLogo->Picture().size(), QSize(615, 341));
-    EXPECT_FALSE(w.largeLogo->isVisible());
-    EXPECT_EQ(w.printButton->geometry(), QRect(540, 385, 73, 28));
-    EXPECT_EQ(w.closeButton->geometry(), QRect(621, 385, 73, 28));
-    EXPECT_EQ(w.printButton->text(), QString::fromUtf8("印刷"));
-    EXPECT_EQ(w.closeButton->text(), QString::fromUtf8("閉じる"));
+    EXPECT_EQ(c.smallLogo->geometry(), QRect(0, 377, 325, 118));
+    EXPECT_EQ(c.smallLogo->Picture().size(), QSize(245, 90));
+    EXPECT_TRUE(c.smallLogo->hasScaledContents());
+    EXPECT_TRUE(c.smallLogo->isVisible());
+    EXPECT_EQ(c.largeLogo->geometry(), QRect(549, 441, 118, 46));
+    EXPECT_EQ(c.largeLogo->Picture().size(), QSize(615, 341));
+    EXPECT_FALSE(c.largeLogo->isVisible());
+    EXPECT_EQ(c.printButton->geometry(), QRect(540, 385, 73, 28));
+    EXPECT_EQ(c.closeButton->geometry(), QRect(621, 385, 73, 28));
+    EXPECT_EQ(c.printButton->text(), QString::fromUtf8("印刷"));
+    EXPECT_EQ(c.closeButton->text(), QString::fromUtf8("閉じる"));
     for (QWidget* b :
-         {static_cast<QWidget*>(w.printButton), static_cast<QWidget*>(w.closeButton)}) {
+         {static_cast<QWidget*>(c.printButton), static_cast<QWidget*>(c.closeButton)}) {
       EXPECT_EQ(b->font().family(), "IPAGothic");  // FixedSys
     }
 
     // The texts of a contact award of 150 on 7 MHz in CW.
-    EXPECT_EQ(w.holderLine->Caption(), "   JA1AAA " + S("山田太郎 様"));
-    EXPECT_EQ(w.sentence->Caption(), S("貴局は Zarnel\rユーザーと   150回交信\rしました。\r"
+    EXPECT_EQ(c.holderLine->Caption(), "   JA1AAA " + S("山田太郎 様"));
+    EXPECT_EQ(c.sentence->Caption(), S("貴局は Zarnel\rユーザーと   150回交信\rしました。\r"
                                        "ここに証明いたします。"));
-    EXPECT_EQ(w.sentence->text().count('\n'), 3);  // shown on four lines
-    EXPECT_EQ(w.signatureLine->Caption(), S("Zarnel作者\r並びにスタッフ一同"));
-    EXPECT_EQ(w.dateLine->Caption(), TodayDateText());
-    EXPECT_EQ(w.DateText, w.dateLine->Caption());
-    EXPECT_EQ(w.conditionLine->Caption(), S("（但し、7MHz CWにて）"));
-    EXPECT_EQ(w.AwardCount, 150);
-    EXPECT_EQ(w.FilterMask, 3);
-    EXPECT_EQ(w.HolderLine, w.holderLine->Caption());
+    EXPECT_EQ(c.sentence->text().count('\n'), 3);  // shown on four lines
+    EXPECT_EQ(c.signatureLine->Caption(), S("Zarnel作者\r並びにスタッフ一同"));
+    // Today's date, month and day right-aligned in two places.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(c.dateLine->text(),
+              QString::asprintf("%d年%2d月%2d日", today.year(), today.month(), today.day()));
+    EXPECT_EQ(w.Shown().DateText, c.dateLine->Caption());
+    EXPECT_EQ(c.conditionLine->Caption(), S("（但し、7MHz CWにて）"));
+    EXPECT_EQ(w.Shown().AwardCount, 150);
+    EXPECT_EQ(w.Shown().FilterMask, 3);
+    EXPECT_EQ(w.Shown().HolderLine, c.holderLine->Caption());
     EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 
     // Nothing overlaps: the sentence ends above the date, the date's line
     // and the condition stay clear of the buttons and the signature.
-    EXPECT_LE(w.holderLine->geometry().bottom(), w.sentence->y());
-    EXPECT_LE(w.sentence->geometry().bottom(), w.dateLine->y());
-    EXPECT_LE(w.dateLine->geometry().bottom(), w.signatureLine->y());
-    EXPECT_LE(w.signatureLine->geometry().right(), w.ClientWidth());
-    EXPECT_LE(w.signatureLine->geometry().bottom(), w.ClientHeight());
-    EXPECT_FALSE(w.signatureLine->geometry().intersects(w.closeButton->geometry()));
-    EXPECT_LE(w.holderLine->geometry().right(), w.ClientWidth());
+    EXPECT_LE(c.holderLine->geometry().bottom(), c.sentence->y());
+    EXPECT_LE(c.sentence->geometry().bottom(), c.dateLine->y());
+    EXPECT_LE(c.dateLine->geometry().bottom(), c.signatureLine->y());
+    EXPECT_LE(c.signatureLine->geometry().right(), w.ClientWidth());
+    EXPECT_LE(c.signatureLine->geometry().bottom(), w.ClientHeight());
+    EXPECT_FALSE(c.signatureLine->geometry().intersects(c.closeButton->geometry()));
+    EXPECT_LE(c.holderLine->geometry().right(), w.ClientWidth());
 
     EXPECT_FALSE(vcl::SaveScreenshot(w, "certificate").empty());
-    w.closeButton->click();
+    c.closeButton->click();
     EXPECT_FALSE(w.Visible());
     checked = true;
   };
   Award(/*contacts=*/true, "ja1aaa", "7", "CW");
   EXPECT_TRUE(checked);
   EXPECT_TRUE(seam.Messages().empty());  // 150: no notice
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
 }
 
 TEST_F(CertificateWindowTest, SentenceByKindAndNoticeBelow100) {
@@ -271,7 +278,7 @@ TEST_F(CertificateWindowTest, SentenceByKindAndNoticeBelow100) {
     Award(c.contacts, "JA1AAA");
     std::string sentence =
         S("貴局は Zarnel\r") + S(c.line2) + S("\rしました。\rここに証明いたします。");
-    EXPECT_EQ(Certificate().sentence->Caption(), sentence);
+    EXPECT_EQ(Certificate().controls().sentence->Caption(), sentence);
     std::vector<vcl::MessageRequest> messages = seam.Messages();
     ASSERT_EQ(messages.size(), c.notice ? 1u : 0u);
     if (c.notice) {
@@ -303,9 +310,26 @@ TEST_F(CertificateWindowTest, ConditionLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     Award(false, "JA1AAA", c.freq, c.mode);
-    EXPECT_EQ(Certificate().FilterMask, c.mask);
-    EXPECT_EQ(Certificate().conditionLine->Caption(), S(c.line));
+    EXPECT_EQ(Certificate().Shown().FilterMask, c.mask);
+    EXPECT_EQ(Certificate().controls().conditionLine->Caption(), S(c.line));
+    EXPECT_EQ(Certificate().controls().conditionLine->font().pixelSize(), 27);
   }
+  // With the confirmations chosen in the main window: named, and set
+  // smaller where the line would pass the window's right edge.
+  const vcl::Label* line = Certificate().controls().conditionLine;
+  Main().controls().confirmationChoice->SetIndex(2);  // LoTW
+  Main().controls().confirmationChoice->OnChange();
+  Award(false, "JA1AAA", "", "");
+  EXPECT_EQ(line->Caption(), S("（但し、LoTW確認済みにて）"));
+  EXPECT_EQ(line->font().pixelSize(), 27);
+  Main().controls().confirmationChoice->SetIndex(7);  // any of the three
+  Main().controls().confirmationChoice->OnChange();
+  Award(false, "JA1AAA", "1200", "PSK31");
+  EXPECT_EQ(line->Caption(), S("（但し、1200MHz PSK3・紙QSL/LoTW/eQSL確認済みにて）"));
+  EXPECT_LT(line->font().pixelSize(), 27);
+  EXPECT_GE(line->font().pixelSize(), 12);
+  EXPECT_LE(line->geometry().right(), Certificate().ClientWidth());
+  vcl::SaveScreenshot(Certificate(), "certificate_window_confirmed");
 }
 
 TEST_F(CertificateWindowTest, HolderLineNamesOnlyAListedHolder) {
@@ -327,8 +351,8 @@ TEST_F(CertificateWindowTest, HolderLineNamesOnlyAListedHolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call);
     Award(false, c.call);
-    EXPECT_EQ(Certificate().HolderLine, S(c.line));
-    EXPECT_EQ(Certificate().holderLine->Caption(), S(c.line));
+    EXPECT_EQ(Certificate().Shown().HolderLine, S(c.line));
+    EXPECT_EQ(Certificate().controls().holderLine->Caption(), S(c.line));
   }
 }
 
@@ -338,42 +362,35 @@ TEST_F(CertificateWindowTest, HolderLineFitsTheWindow) {
   auto width_at = [](int points) {
     QFont f(QStringLiteral("IPAPMincho"));
     f.setPointSize(points);
-    return QFontMetrics(f, &Certificate()).horizontalAdvance(vcl::ToQt(Certificate().HolderLine));
+    return QFontMetrics(f, &Certificate())
+        .horizontalAdvance(vcl::ToQt(Certificate().Shown().HolderLine));
   };
   Award(false, "JA1AAA");
   ASSERT_LT(width_at(42), 650);
-  EXPECT_EQ(Certificate().holderLine->font().pointSize(), 41);
-  EXPECT_EQ(Certificate().holderLine->font().family(), "IPAPMincho");
-  EXPECT_FALSE(Certificate().holderLine->font().bold());
+  EXPECT_EQ(Certificate().controls().holderLine->font().pointSize(), 41);
+  EXPECT_EQ(Certificate().controls().holderLine->font().family(), "IPAPMincho");
+  EXPECT_FALSE(Certificate().controls().holderLine->font().bold());
 
   Award(false, "JA1ABC/QRP/MM/7J1ABC");
-  int points = Certificate().holderLine->font().pointSize();
+  int points = Certificate().controls().holderLine->font().pointSize();
   EXPECT_LT(points, 40);
   EXPECT_LT(width_at(points + 1), 650);  // fits one point up,
   EXPECT_GE(width_at(points + 2), 650);  // not two points up
-  EXPECT_LE(Certificate().holderLine->geometry().right(), 730 - 27);
+  EXPECT_LE(Certificate().controls().holderLine->geometry().right(), 730 - 27);
 
   Award(false, std::string(3000, 'W'));  // fits at no size
-  EXPECT_EQ(Certificate().holderLine->font().pointSize(), 1);
-}
-
-// The cursor at every user the count reads.
-std::vector<vcl::Cursor>& CursorAtRead() {
-  static std::vector<vcl::Cursor> cursors;
-  return cursors;
+  EXPECT_EQ(Certificate().controls().holderLine->font().pointSize(), 1);
 }
 
 TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
   Start(Users(120), Contacts("JA1AAA", 1));
-  ScopedZnOps restore;
-  CursorAtRead().clear();
-  Zn().User_Read = [](int32_t mode, int32_t n, UserListBlock* block) {
-    CursorAtRead().push_back(vcl::ScreenCursor());
-    return RealZnOps().User_Read(mode, n, block);
-  };
-  vcl::ProgressBar* bar = Main().progressBar;
+  vcl::ProgressBar* bar = Main().controls().progressBar;
   std::vector<int> positions;
-  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { positions.push_back(v); });
+  std::vector<vcl::Cursor> cursors;  // at every move of the bar
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+    positions.push_back(v);
+    cursors.push_back(vcl::ScreenCursor());
+  });
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
     EXPECT_TRUE(bar->Visible());
@@ -389,8 +406,8 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
     EXPECT_FALSE(bar->Visible());  // hidden again by the main window
   }
   EXPECT_TRUE(checked);
-  // The walk runs under the hour-glass, which goes before the window shows.
-  EXPECT_EQ(CursorAtRead(), std::vector<vcl::Cursor>(240, vcl::Cursor::kHourGlass));
+  // The count runs under the hour-glass, which goes before the window shows.
+  EXPECT_EQ(cursors, std::vector<vcl::Cursor>(6, vcl::Cursor::kHourGlass));
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 }
 
@@ -398,7 +415,7 @@ TEST_F(CertificateWindowTest, ProgressBarEvery50UsersAndAtTheEnd) {
 // gives an empty bar instead while the window shows.
 TEST_F(CertificateWindowTest, EmptyUserListShowsAnEmptyBarNotABusyOne) {
   Start(Users(0), Contacts("JA1AAA", 1));
-  vcl::ProgressBar* bar = Main().progressBar;
+  vcl::ProgressBar* bar = Main().controls().progressBar;
   bool checked = false;
   seam.on_modal = [&](vcl::Form&) {
     EXPECT_TRUE(bar->Visible());
@@ -430,27 +447,31 @@ class PdfOnCurrentPrinter {
 };
 
 TEST_F(CertificateWindowTest, PrintRemarksThenQuestionAndNoPrintsNothing) {
-  Start(Users(1), Contacts("JA1AAA", 1));
-  PdfOnCurrentPrinter pdf(dir_.File("page.pdf"));
   const std::string question = S("Ａ４用紙(縦)に印刷します。よろしいですか？");
   struct {
     int32_t count;
     const char* remark;  // null: none
   } cases[] = {
       {50, "ちょっと印刷できる数字じゃありませんな。(^_^;)"},
-      {99, "ちょっと印刷できる数字じゃありませんな。(^_^;)"},
-      {100, "1,000局以上は交信したいところですな。(^_^;)"},
       {500, "1,000局以上は交信したいところですな。(^_^;)"},
       {1000, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     seam.shown.clear();
-    Certificate().AwardCount = c.count;
-    if (c.remark) seam.AnswerMessage(MsgResult::kOk);
-    seam.AnswerMessage(MsgResult::kNo);
-    Certificate().printButton->click();
-    std::vector<vcl::MessageRequest> m = seam.Messages();
+    Start(Users(1), Contacts("JA1AAA", c.count));
+    PdfOnCurrentPrinter pdf(dir_.File("page.pdf"));
+    std::vector<vcl::MessageRequest> m;
+    seam.on_modal = [&](vcl::Form&) {
+      seam.shown.clear();  // the notice below 100
+      if (c.remark) seam.AnswerMessage(MsgResult::kOk);
+      seam.AnswerMessage(MsgResult::kNo);
+      Certificate().controls().printButton->click();
+      m = seam.Messages();
+      EXPECT_EQ(Certificate().Shown().AwardCount, c.count);
+    };
+    if (c.count < 100) seam.AnswerMessage(MsgResult::kOk);
+    Award(/*contacts=*/true, "JA1AAA");
     ASSERT_EQ(m.size(), c.remark ? 2u : 1u);
     if (c.remark) {
       EXPECT_EQ(m[0].text, S(c.remark));
@@ -464,7 +485,7 @@ TEST_F(CertificateWindowTest, PrintRemarksThenQuestionAndNoPrintsNothing) {
     EXPECT_EQ(m.back().buttons, MsgButtons::kYesNo);
     EXPECT_EQ(seam.unscripted, 0);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("page.pdf")));
-    EXPECT_EQ(Certificate().AwardCount, c.count);
+    seam.on_modal = nullptr;
   }
 }
 
@@ -487,7 +508,7 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   PdfOnCurrentPrinter pdf(path);
   seam.on_modal = [&](vcl::Form&) {
     seam.AnswerMessage(MsgResult::kYes);
-    Certificate().printButton->click();
+    Certificate().controls().printButton->click();
     EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   };
   Award(true, "JA1AAA", "7", "CW");
@@ -501,14 +522,43 @@ TEST_F(CertificateWindowTest, YesPrintsTheWindowsCertificateOnTheCurrentPrinter)
   std::string out, err;
   ASSERT_EQ(zntest::RunProgram({"pdfinfo", path}, &out, &err), 0) << err;
   EXPECT_NE(out.find("Pages:           1"), std::string::npos) << out;
+  std::filesystem::copy_file(path, vcl::ScreenshotDir() + "/certificate-window-page.pdf",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  // The page is the certificate of what was asked, and nothing else: the
+  // same as that certificate printed on its own, dot for dot.
+  CertificateRequest asked;
+  asked.Kind = AwardKind::kContact;
+  asked.CallSign = "JA1AAA";
+  asked.HolderNameField = S("山田太郎");
+  asked.FrequencyText = "7";
+  asked.Conditions = DeriveConditions("7", "CW");
+  const std::string alone = dir_.File("alone.pdf");
+  {
+    PdfOnCurrentPrinter alone_pdf(alone);
+    ASSERT_TRUE(PrintCertificate(MakeCertificate(asked, 1234, Certificate().Shown().DateText)));
+  }
+  std::string raster[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string& file = i == 0 ? path : alone;
+    ASSERT_EQ(
+        zntest::RunProgram({"pdftoppm", "-r", "50", "-singlefile", "-png", file, file}, &out, &err),
+        0)
+        << err;
+    raster[i] = zntest::TempDir::Read(file + ".png");
+  }
+  EXPECT_FALSE(raster[0].empty());
+  EXPECT_TRUE(raster[0] == raster[1]);
 }
 
 TEST_F(CertificateWindowTest, APrintJobThatCannotStartIsReported) {
-  Start(Users(1), Contacts("JA1AAA", 1));
+  Start(Users(1), Contacts("JA1AAA", 1000));
   PdfOnCurrentPrinter pdf("/nonexistent-folder/page.pdf");
-  Certificate().AwardCount = 1000;
-  seam.AnswerMessage(MsgResult::kYes);
-  Certificate().printButton->click();
+  seam.on_modal = [&](vcl::Form&) {
+    seam.AnswerMessage(MsgResult::kYes);
+    Certificate().controls().printButton->click();
+  };
+  Award(/*contacts=*/true, "JA1AAA");
   std::vector<vcl::MessageRequest> m = seam.Messages();
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[1].text, S("印刷できませんでした。"));

@@ -20,6 +20,7 @@
 
 #include "platform/screen.h"
 #include "platform/testing/screenshot.h"
+#include "query/conditions.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
 #include "windows/certificate_window.h"
@@ -76,7 +77,7 @@ class ListWindowTest : public AppTest {
   }
 
   ContactListWindow& W() { return ContactList(); }
-  vcl::DrawGrid& G() { return *ContactList().grid; }
+  vcl::DrawGrid& G() { return *ContactList().controls().grid; }
 
   // Every text a painting of the whole grid drew.
   std::vector<vcl::DrawnText> Paint() {
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListWindowTest, RoundTripWritesTheSameNumbers) {
   const char* value = "12,34,777,333,81,78,58,32,28,53,35,54,32,36,81,176,191,191,10,";
   StartWith(Log(3, {1}), std::string("Ichiran=") + value + "\n");
-  W().BuildList();  // shown and hidden again: nothing the operator changed
+  W().BuildList(DeriveConditions("", ""));  // shown and hidden again: nothing the operator changed
   W().Close();
   program.reset();
   EXPECT_EQ(Setting("Ichiran"), value);
@@ -198,7 +199,7 @@ TEST_F(ListWindowTest, RoundTripWritesTheSameNumbers) {
 
 TEST_F(ListWindowTest, ChangedGeometryAndWidthsAreWritten) {
   StartWith(Log(3, {1}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   W().SetOuterBounds(40, 50, 600, 300);
   G().SetColWidth(12, 222);
   G().SetColWidth(0, 99);  // column 0 is not kept
@@ -223,8 +224,8 @@ TEST_F(ListWindowTest, LayoutOfWindowAndGrid) {
   EXPECT_EQ(G().horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
   EXPECT_EQ(G().verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
   EXPECT_TRUE(G().verticalScrollBar()->hasTracking());
-  EXPECT_EQ(W().RecordTable.capacity(), 3u);  // room for the log's records
-  W().BuildList();
+  EXPECT_EQ(W().Records().capacity(), 3u);  // room for the log's records
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   EXPECT_EQ(G().geometry(), W().rect());  // the grid fills the window
   EXPECT_TRUE(G().hasFocus());
@@ -235,7 +236,7 @@ TEST_F(ListWindowTest, LayoutOfWindowAndGrid) {
 
 TEST_F(ListWindowTest, ColumnsAreSizedByDraggingTheTitleLines) {
   StartWith(Log(3, {1, 2}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   // The line after "Call".
   QWidget* titles = G().horizontalHeader()->viewport();
@@ -266,28 +267,28 @@ TEST_F(ListWindowTest, BuildOf120RecordsWith7Listed) {
   StartWith(Log(120, {3, 17, 50, 51, 99, 100, 120}));
   std::vector<int> positions;
   bool busy_and_shown = true;
-  QObject::connect(Main().progressBar, &QProgressBar::valueChanged, [&](int value) {
+  QObject::connect(Main().controls().progressBar, &QProgressBar::valueChanged, [&](int value) {
     if (value <= 0) return;
     positions.push_back(value);
-    busy_and_shown = busy_and_shown && Main().progressBar->Visible() &&
+    busy_and_shown = busy_and_shown && Main().controls().progressBar->Visible() &&
                      vcl::ScreenCursor() == vcl::Cursor::kHourGlass;
   });
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   EXPECT_EQ(positions, (std::vector<int>{50, 100}));  // not moved to its end
   EXPECT_TRUE(busy_and_shown);
-  EXPECT_EQ(Main().progressBar->Min(), 1);
-  EXPECT_EQ(Main().progressBar->Max(), 120);
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_EQ(Main().controls().progressBar->Min(), 1);
+  EXPECT_EQ(Main().controls().progressBar->Max(), 120);
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
 
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().RowCount(), 8);
-  EXPECT_EQ(W().RecordTable, (RecordTable{3, 17, 50, 51, 99, 100, 120}));
+  EXPECT_EQ(W().Records(), (RecordTable{3, 17, 50, 51, 99, 100, 120}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計7件）"));
   EXPECT_EQ(G().ColWidth(0), QFontMetrics(W().font()).horizontalAdvance("120") + 6);
   EXPECT_EQ(G().Row(), 7);  // the last contact is current
   EXPECT_EQ(G().Selection(), (vcl::GridRect{1, 7, 1, 7}));
-  EXPECT_EQ(W().CachedRow, -1);
+  EXPECT_EQ(W().CachedRow(), -1);
   EXPECT_TRUE(seam.shown.empty());
 }
 
@@ -297,25 +298,24 @@ TEST_F(ListWindowTest, ListButtonBuildsWithTheBoxesConditions) {
   qsos[2].mode = "SSB";
   qsos[3].mode = "CWR";  // agrees with CW over 2 characters only
   StartWith(qsos);
-  Main().callSignBox->SetText("JA1AAA");
-  Main().frequencyBox->SetText("7");
-  Main().modeBox->SetText("cw");  // taken as capitals
-  Main().contactListButton->click();
-  EXPECT_EQ(W().RecordTable, (RecordTable{1, 5}));
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().frequencyBox->SetText("7");
+  Main().controls().modeBox->SetText("cw");  // taken as capitals
+  Main().controls().contactListButton->click();
+  EXPECT_EQ(W().Records(), (RecordTable{1, 5}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計2件）"));
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
   EXPECT_TRUE(W().Visible());
 }
 
 TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   StartWith(Log(20, {2, 4, 6}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(W().Visible());
   Paint();
-  const int32_t cached = W().CachedRow;
+  const int32_t cached = W().CachedRow();
   EXPECT_NE(cached, -1);
-  TheSession().Request.FrequencyText = "1200";  // no contact on that band
-  W().BuildList();
+  W().BuildList(DeriveConditions("1200", ""));  // no contact on that band
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, S("該当データは見つかりません！"));
@@ -324,15 +324,13 @@ TEST_F(ListWindowTest, NothingFoundClosesTheListAndKeepsTheLastOne) {
   EXPECT_EQ(messages[0].buttons, vcl::MsgButtons::kOk);
   EXPECT_FALSE(W().Visible());
   EXPECT_EQ(G().RowCount(), 4);
-  EXPECT_EQ(W().RecordTable, (RecordTable{2, 4, 6}));
+  EXPECT_EQ(W().Records(), (RecordTable{2, 4, 6}));
   EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計3件）"));
-  EXPECT_EQ(W().CachedRow, cached);
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_EQ(W().CachedRow(), cached);
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
   EXPECT_EQ(vcl::ScreenCursor(), vcl::Cursor::kDefault);
   // The next build with matches shows it again, with its new list.
-  TheSession().Request.FrequencyText = "";
-  TheSession().Request.ModeText = "CW";
-  W().BuildList();
+  W().BuildList(DeriveConditions("", "CW"));
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().Row(), 3);
 }
@@ -341,14 +339,13 @@ TEST_F(ListWindowTest, BuildWhileShowingReplacesTheListInPlace) {
   std::vector<Qso> qsos = Log(30, {1, 5, 9, 13, 17, 21, 25, 29});
   for (int n : {5, 13, 21}) qsos[n - 1].mode = "SSB";
   StartWith(qsos);
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   G().SetRow(2);
   Paint();
-  TheSession().Request.ModeText = "SSB";
-  W().BuildList();
+  W().BuildList(DeriveConditions("", "SSB"));
   EXPECT_EQ(G().RowCount(), 4);
   EXPECT_EQ(G().Row(), 3);
-  EXPECT_EQ(W().CachedRow, -1);  // read afresh
+  EXPECT_EQ(W().CachedRow(), -1);  // read afresh
   auto trace = Paint();
   ASSERT_NE(Find(trace, 0, 3), nullptr);
   EXPECT_EQ(Find(trace, 0, 3)->text, "21");
@@ -357,22 +354,22 @@ TEST_F(ListWindowTest, BuildWhileShowingReplacesTheListInPlace) {
 
 TEST_F(ListWindowTest, ColumnZeroIsAsWideAsTheRecordCount) {
   StartWith(Log(12345, {12345}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   EXPECT_EQ(G().RowCount(), 2);
   EXPECT_EQ(G().ColWidth(0), QFontMetrics(W().font()).horizontalAdvance("12345") + 6);
 }
 
 TEST_F(ListWindowTest, LargerLogOpenedLaterIsListedWhole) {
   StartWith(Log(4, {1}));
-  EXPECT_EQ(W().RecordTable.capacity(), 4u);
+  EXPECT_EQ(W().Records().capacity(), 4u);
   std::vector<int> listed;
   for (int n = 1; n <= 300; n += 2) listed.push_back(n);
   seam.ChooseFile(WriteQsos(Log(300, listed), "big.mst"));
-  Main().openLogButton->click();
+  Main().controls().openLogButton->click();
   ASSERT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 300);  // a copy: the field is not aligned
-  W().BuildList();
-  EXPECT_EQ(W().RecordTable.size(), 150u);
-  EXPECT_EQ(W().RecordTable.back(), 299);
+  W().BuildList(DeriveConditions("", ""));
+  EXPECT_EQ(W().Records().size(), 150u);
+  EXPECT_EQ(W().Records().back(), 299);
   EXPECT_EQ(G().RowCount(), 151);
 }
 
@@ -381,7 +378,7 @@ TEST_F(ListWindowTest, LargerLogOpenedLaterIsListedWhole) {
 TEST_F(ListWindowTest, TitleRowTextsAndAlignment) {
   StartWith(Log(3, {1}));
   W().SetOuterBounds(0, 0, 2000, 200);  // every column in view
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   auto trace = Paint();
   const char* titles[] = {"No",     "Call",      "Date",      "Time", "His", "My",
                           "Freq",   "Mode",      "Code",      "G･L",  "QSL", "Name",
@@ -414,7 +411,7 @@ TEST_F(ListWindowTest, ContactRowCellsComeFromTheLog) {
   q.qth = S("東京都"), q.remarks1 = S("移動"), q.remarks2 = "R2", q.flags = (1 << 3) | (1 << 5);
   StartWith(qsos);
   W().SetOuterBounds(0, 0, 2000, 200);
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   auto trace = Paint();
   const std::vector<std::string> fields = {
       UserCall(1), "23/12/31", "23:59",          "59",        "55",      "1295.0", "FM",  "1001",
@@ -445,7 +442,7 @@ TEST_F(ListWindowTest, OneReadPerVisibleRowAndNoneForTheCachedRow) {
   std::vector<int> listed;
   for (int n = 1; n <= 400; ++n) listed.push_back(n);
   StartWith(Log(400, listed));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   QWidget* cells = G().viewport();
   const int first = G().rowAt(0);
@@ -479,15 +476,15 @@ TEST_F(ListWindowTest, OneReadPerVisibleRowAndNoneForTheCachedRow) {
 // grid repaints (all of it, or one cell of that row).
 TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
   StartWith(Log(6, {2, 4, 6}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   Paint();
-  const int cached = W().CachedRow;
+  const int cached = W().CachedRow();
   ASSERT_GT(cached, 0);
   std::vector<Qso> other = Log(6, {2, 4, 6});
   for (Qso& q : other) q.date = "99/12/31";
   seam.ChooseFile(WriteQsos(other, "other.mst"));
-  Main().openLogButton->click();
+  Main().controls().openLogButton->click();
 
   std::vector<vcl::DrawnText> trace;
   G().SetTextTrace(&trace);
@@ -509,42 +506,67 @@ TEST_F(ListWindowTest, RowsAreReadFromTheLogOpenedMeanwhile) {
 // at the next switch otherwise.
 TEST_F(ListWindowTest, MissingViewFollowsTheUserListOpenedMeanwhile) {
   StartWith(Log(6, {2, 4, 6}));  // users 0, 1 and 2 of 12 worked
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
-  QTest::keyClick(W().grid, Qt::Key_M);
+  QTest::keyClick(W().controls().grid, Qt::Key_M);
   ASSERT_TRUE(W().ShowingMissing());
-  ASSERT_EQ(W().missingGrid->RowCount(), 12 - 3 + 1);
-  QTest::keyClick(W().missingGrid, Qt::Key_M);
+  ASSERT_EQ(W().controls().missingGrid->RowCount(), 12 - 3 + 1);
+  QTest::keyClick(W().controls().missingGrid, Qt::Key_M);
   ASSERT_FALSE(W().ShowingMissing());
 
   seam.ChooseFile(MakeUserList(5, "five"));
-  Main().openUserListButton->click();
+  Main().controls().openUserListButton->click();
   ASSERT_EQ(TheSession().UserListBlock.UserCount, 5);
-  QTest::keyClick(W().grid, Qt::Key_M);
+  QTest::keyClick(W().controls().grid, Qt::Key_M);
   ASSERT_TRUE(W().ShowingMissing());
-  EXPECT_EQ(W().missingGrid->RowCount(), 5 - 3 + 1);
+  EXPECT_EQ(W().controls().missingGrid->RowCount(), 5 - 3 + 1);
   EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計") + "2" + S("局）"));
 
   seam.ChooseFile(MakeUserList(8, "eight"));
-  Main().openUserListButton->click();
+  Main().controls().openUserListButton->click();
   ASSERT_EQ(TheSession().UserListBlock.UserCount, 8);
   EXPECT_TRUE(W().ShowingMissing());
-  EXPECT_EQ(W().missingGrid->RowCount(), 8 - 3 + 1);
+  EXPECT_EQ(W().controls().missingGrid->RowCount(), 8 - 3 + 1);
   EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計") + "5" + S("局）"));
+}
+
+// Asked for confirmations, the list holds only the contacts that carry one
+// of them, the users view those without such a contact, and both captions
+// name what was asked.
+TEST_F(ListWindowTest, ConfirmedContactsAndTheUsersWithoutOne) {
+  std::vector<Qso> qsos = Log(6, {2, 4, 6});  // users 0, 1 and 2 of 12
+  qsos[1].flags = ZN_FLAG_LOTW;
+  qsos[3].flags = ZN_FLAG_CARD | ZN_FLAG_DIRECT;
+  qsos[5].flags = ZN_FLAG_EQSL;
+  StartWith(qsos);
+  W().BuildList(DeriveConditions("", "", kLotwConfirmation | kEqslConfirmation));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
+  EXPECT_EQ(W().Records(), (RecordTable{2, 6}));
+  EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計2件・LoTW/eQSL確認済み）"));
+  QTest::keyClick(W().controls().grid, Qt::Key_M);
+  ASSERT_TRUE(W().ShowingMissing());
+  EXPECT_EQ(W().controls().missingGrid->RowCount(), 12 - 2 + 1);
+  EXPECT_EQ(W().Caption(), S(" 未交信のザーネルユーザー一覧（計10局・LoTW/eQSL未確認）"));
+  vcl::SaveScreenshot(W(), "contact_list_missing_confirmed");
+  QTest::keyClick(W().controls().missingGrid, Qt::Key_M);
+  W().BuildList(DeriveConditions("", ""));
+  EXPECT_EQ(W().Caption(), S(" ザーネルユーザーとの交信一覧（計3件）"));
 }
 
 TEST_F(ListWindowTest, UnreadableRecordShowsItsNumberAndEmptyFields) {
   std::vector<int> listed;
   for (int n = 1; n <= 10; ++n) listed.push_back(n);
   StartWith(Log(10, listed));
-  W().BuildList();
-  W().RecordTable[4] = 9999;  // row 5: a record the log does not have
-  W().CachedRow = -1;
+  W().BuildList(DeriveConditions("", ""));
+  // A shorter log opened under the list: rows 5 on name records it does
+  // not have.
+  seam.ChooseFile(WriteQsos(Log(4, {1, 2, 3, 4}), "short.mst"));
+  Main().controls().openLogButton->click();
   auto trace = Paint();
-  EXPECT_EQ(Find(trace, 0, 5)->text, "9999");
+  EXPECT_EQ(Find(trace, 0, 5)->text, "5");
   EXPECT_EQ(Find(trace, 1, 5)->text, "");
   EXPECT_EQ(Find(trace, 2, 5)->text, "");
-  EXPECT_EQ(Find(trace, 1, 6)->text, UserCall(5));
+  EXPECT_EQ(Find(trace, 1, 4)->text, UserCall(3));
 }
 
 TEST_F(ListWindowTest, LongTextsAreCutAtTheCellEdge) {
@@ -552,7 +574,7 @@ TEST_F(ListWindowTest, LongTextsAreCutAtTheCellEdge) {
   qsos[0].his = "599599599599599599";  // far wider than the 31 pixels of "His"
   qsos[0].my = "";
   StartWith(qsos);
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   G().SetRow(2);  // row 1 in the window colour
   QImage image = G().viewport()->grab().toImage();
   const int y = G().rowViewportPosition(0);
@@ -575,7 +597,7 @@ TEST_F(ListWindowTest, LongTextsAreCutAtTheCellEdge) {
 
 TEST_F(ListWindowTest, WheelMovesOneRowWhileThePointerIsOverTheGrid) {
   StartWith(Log(10, {1, 2, 3, 4, 5}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_EQ(G().Row(), 5);
   Wheel(-120);  // pointer outside the grid: nothing
   EXPECT_EQ(G().Row(), 5);
@@ -615,7 +637,7 @@ TEST_F(ListWindowTest, WheelScrollsTheCurrentRowIntoView) {
   std::vector<int> listed;
   for (int n = 1; n <= 200; ++n) listed.push_back(n);
   StartWith(Log(200, listed));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   EXPECT_GT(G().rowAt(0), 0);  // the last row was scrolled into view
   const int top = G().rowAt(0);
@@ -628,15 +650,15 @@ TEST_F(ListWindowTest, WheelScrollsTheCurrentRowIntoView) {
 
 TEST_F(ListWindowTest, EscHidesTheWindowAndTheListButtonBringsItBack) {
   StartWith(Log(10, {1, 2, 3}));
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   QTest::keyClick(&G(), Qt::Key_A);  // other keys are the grid's
   EXPECT_TRUE(W().Visible());
   QTest::keyClick(&G(), Qt::Key_Down);
   QTest::keyClick(&G(), Qt::Key_Escape);
   EXPECT_FALSE(W().Visible());
-  Main().callSignBox->SetText("JA1AAA");
-  Main().contactListButton->click();
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().contactListButton->click();
   EXPECT_TRUE(W().Visible());
   EXPECT_EQ(G().Row(), 3);
 }
@@ -646,18 +668,18 @@ TEST_F(ListWindowTest, CopyKeyCopiesTheSelectedRangeAsTabbedText) {
   qsos[2].name = S("山田\t太郎");
   qsos[4].name = S("ｶﾀｶﾅ");
   StartWith(qsos);
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   QAbstractItemModel* m = G().model();
   G().selectionModel()->setCurrentIndex(m->index(1, 9), QItemSelectionModel::NoUpdate);
   G().selectionModel()->select(QItemSelection(m->index(1, 9), m->index(2, 11)),
                                QItemSelectionModel::ClearAndSelect);
   EXPECT_EQ(G().Selection(), (vcl::GridRect{10, 2, 12, 3}));
-  const int32_t cached = W().CachedRow;
+  const int32_t cached = W().CachedRow();
   readv_calls = 0;
   QTest::keyClick(&G(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(readv_calls, 2);
-  EXPECT_EQ(W().CachedRow, cached);
+  EXPECT_EQ(W().CachedRow(), cached);
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromUtf8("3\t\t山田 太郎\t\n5\t\tｶﾀｶﾅ\t"));
   EXPECT_TRUE(W().Visible());
@@ -684,7 +706,7 @@ TEST_F(ListWindowTest, Screenshot) {
     qsos[i].mode = i % 2 ? "CW" : "PSK31";
   }
   StartWith(qsos);  // the default geometry and widths
-  W().BuildList();
+  W().BuildList(DeriveConditions("", ""));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&W()));
   G().selectionModel()->select(QItemSelection(G().model()->index(7, 1), G().model()->index(8, 3)),
                                QItemSelectionModel::Select);

@@ -125,17 +125,17 @@ TEST_F(CupsPrintTest, ThreePrintsFromTheWindowGiveThreeEqualNamedPagesOnTheQueue
       SCOPED_TRACE(print);
       seam_.AnswerMessage(MsgResult::kOk);  // "1,000局以上は交信したいところですな。"
       seam_.AnswerMessage(MsgResult::kYes);  // "Ａ４用紙(縦)に印刷します。よろしいですか？"
-      QTest::mouseClick(Certificate().printButton, Qt::LeftButton);
+      QTest::mouseClick(Certificate().controls().printButton, Qt::LeftButton);
       ASSERT_TRUE(server_->WaitForJobs(static_cast<size_t>(print), 60)) << server_->LogTail();
       // The queue writes every job into the same file.
       pages.push_back(dir_.File("page" + std::to_string(print) + ".pdf"));
       std::filesystem::copy_file(server_->OutputOf(kQueue), pages.back());
     }
   };
-  Main().callSignBox->SetText("JA1AAA");
-  Main().frequencyBox->SetText("7");
-  Main().modeBox->SetText("CW");
-  Main().contactAwardButton->click();  // "アワード ２": the contact award
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().frequencyBox->SetText("7");
+  Main().controls().modeBox->SetText("CW");
+  Main().controls().contactAwardButton->click();  // "アワード ２": the contact award
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(seam_.unscripted, 0);
   std::vector<vcl::MessageRequest> asked = seam_.Messages();

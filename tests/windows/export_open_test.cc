@@ -115,9 +115,9 @@ TEST_F(ExportOpenTest, StartUpImportsTheChosenExportsAndReusesThemUntilTheyChang
   EXPECT_EQ(Setting("LogUser_U"), roster);
   EXPECT_EQ(Setting("DataPath"), adif);
   Main().Show();
-  EXPECT_EQ(Main().userListStatusLine->Caption(), roster + S("･･･") + "3" + S("局"));
-  EXPECT_EQ(Main().logStatusLine->Caption(), adif + S("･･･") + "3" + S("局"));
-  EXPECT_EQ(Main().openLogButton->Hint(), dir.path());
+  EXPECT_EQ(Main().controls().userListStatusLine->Caption(), roster + S("･･･") + "3" + S("局"));
+  EXPECT_EQ(Main().controls().logStatusLine->Caption(), adif + S("･･･") + "3" + S("局"));
+  EXPECT_EQ(Main().controls().openLogButton->Hint(), dir.path());
   // The record without a call sign is reported after the import, once.
   auto messages = seam.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(ExportOpenTest, StartUpImportsTheChosenExportsAndReusesThemUntilTheyChang
   EXPECT_EQ(seam.OpenDialogCount(), 0);
   EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 5);
   Main().Show();
-  EXPECT_EQ(Main().logStatusLine->Caption(), adif + S("･･･") + "5" + S("局"));
+  EXPECT_EQ(Main().controls().logStatusLine->Caption(), adif + S("･･･") + "5" + S("局"));
 }
 
 TEST_F(ExportOpenTest, CancelledOrFailedImportAtStartUpLeavesNothingAndAsksAgain) {
@@ -191,17 +191,17 @@ TEST_F(ExportOpenTest, ButtonsImportBeforeClosingAndKeepTheOpenFilesOnCancelOrFa
   TempDir::Write(adif, big);
   seam.ChooseFile(adif);
   seam.CancelProgress(2);
-  w.openLogButton->click();
+  w.controls().openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 0);
   EXPECT_EQ(Setting("DataPath"), log_before);
-  EXPECT_EQ(w.logStatusLine->Caption(), log_before + S("･･･") + "2" + S("局"));
+  EXPECT_EQ(w.controls().logStatusLine->Caption(), log_before + S("･･･") + "2" + S("局"));
   EXPECT_EQ(DataFiles(), std::set<std::string>());
 
   // A file no record of which can be imported: the import fails, and says so.
   const std::string empty = dir.File("empty.adi");
   TempDir::Write(empty, "<adif_ver:5>3.1.4<eoh>\n");
   seam.ChooseFile(empty);
-  w.openLogButton->click();
+  w.controls().openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 0);
   ASSERT_EQ(seam.Messages().size(), 1u);
   EXPECT_EQ(seam.Messages()[0].icon, vcl::MsgIcon::kExclamation);
@@ -210,38 +210,38 @@ TEST_F(ExportOpenTest, ButtonsImportBeforeClosingAndKeepTheOpenFilesOnCancelOrFa
   // The same export imported to its end: the copy is open, the status line,
   // the hint and the next dialog name the export.
   seam.ChooseFile(adif);
-  w.openLogButton->click();
+  w.controls().openLogButton->click();
   EXPECT_EQ(Calls().zarnel_close, 1);
   EXPECT_EQ(Setting("DataPath"), adif);
-  EXPECT_EQ(w.logStatusLine->Caption(), adif + S("･･･") + "20,003" + S("局"));
-  EXPECT_EQ(w.openLogButton->Hint(), dir.path());
+  EXPECT_EQ(w.controls().logStatusLine->Caption(), adif + S("･･･") + "20,003" + S("局"));
+  EXPECT_EQ(w.controls().openLogButton->Hint(), dir.path());
   seam.CancelDialog();
-  w.openLogButton->click();
+  w.controls().openLogButton->click();
   EXPECT_EQ(seam.shown.back().kind, Kind::kOpenDialog);
   EXPECT_EQ(seam.shown.back().file_name, adif);
-  EXPECT_EQ(w.logStatusLine->Caption(), adif + S("･･･") + "20,003" + S("局"));
+  EXPECT_EQ(w.controls().logStatusLine->Caption(), adif + S("･･･") + "20,003" + S("局"));
 
   // A roster: cancelled, the list before stays; imported, it is open.
   const std::string roster = dir.File("roster.tsv");
   TempDir::Write(roster, BigRoster(9000));
   seam.ChooseFile(roster);
   seam.CancelProgress(2);
-  w.openUserListButton->click();
+  w.controls().openUserListButton->click();
   EXPECT_EQ(Calls().user_close, 0);
-  EXPECT_EQ(w.userListStatusLine->Caption(), users_before + S("･･･") + "4" + S("局"));
+  EXPECT_EQ(w.controls().userListStatusLine->Caption(), users_before + S("･･･") + "4" + S("局"));
   seam.ChooseFile(roster);
-  w.openUserListButton->click();
+  w.controls().openUserListButton->click();
   EXPECT_EQ(Calls().user_close, 1);
   EXPECT_EQ(Calls().user_open.back(), CopyOf(roster, importer::ExportKind::kUserList));
   EXPECT_EQ(Setting("LogUser_U"), roster);
-  EXPECT_EQ(w.userListStatusLine->Caption(), roster + S("･･･") + "9,000" + S("局"));
-  EXPECT_EQ(w.openUserListButton->Hint(), dir.path());
+  EXPECT_EQ(w.controls().userListStatusLine->Caption(), roster + S("･･･") + "9,000" + S("局"));
+  EXPECT_EQ(w.controls().openUserListButton->Hint(), dir.path());
 
   // Back to the library's own list: opened as it is, named as it is.
   seam.ChooseFile(users_before);
-  w.openUserListButton->click();
+  w.controls().openUserListButton->click();
   EXPECT_EQ(Calls().user_open.back(), users_before);
-  EXPECT_EQ(w.userListStatusLine->Caption(), users_before + S("･･･") + "4" + S("局"));
+  EXPECT_EQ(w.controls().userListStatusLine->Caption(), users_before + S("･･･") + "4" + S("局"));
 }
 
 // The progress dialog's texts while the work runs, through the seam.
@@ -259,7 +259,7 @@ TEST_F(ExportOpenTest, ProgressDialogNamesTheExportAndCountsRecords) {
     }
   };
   seam.ChooseFile(adif);
-  Main().openLogButton->click();
+  Main().controls().openLogButton->click();
   ASSERT_EQ(ProgressCount(), 1);
   EXPECT_EQ(seam.shown[1].label, S("「big.adi」を読み込んでいます…"));
   ASSERT_FALSE(labels.empty());

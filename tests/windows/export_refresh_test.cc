@@ -41,8 +41,8 @@ class ExportRefreshTest : public AppTest {
   std::string LogLine(int count) const { return adif + S("･･･") + std::to_string(count) + S("局"); }
   std::string SummaryText() const {
     std::string all;
-    for (int row = 0; row < Summary().grid->RowCount(); ++row) {
-      for (int col = 0; col < Summary().grid->ColCount(); ++col) {
+    for (int row = 0; row < Summary().controls().grid->RowCount(); ++row) {
+      for (int col = 0; col < Summary().controls().grid->ColCount(); ++col) {
         all += Summary().CellText(col, row) + "\t";
       }
     }
@@ -56,41 +56,41 @@ class ExportRefreshTest : public AppTest {
 
 TEST_F(ExportRefreshTest, AnAppendedContactReachesTheStatusLineListAndSummary) {
   StartOnExports();
-  EXPECT_EQ(Main().logStatusLine->Caption(), LogLine(2));
-  Main().callSignBox->SetText("JA1AAA");
+  EXPECT_EQ(Main().controls().logStatusLine->Caption(), LogLine(2));
+  Main().controls().callSignBox->SetText("JA1AAA");
   Main().OnContactList();
   ASSERT_TRUE(ContactList().Visible());
-  EXPECT_EQ(ContactList().RecordTable.size(), 1u);
+  EXPECT_EQ(ContactList().Records().size(), 1u);
   Main().OnSummary();
   const std::string counted = SummaryText();
 
   TempDir::Write(adif, kLog + Contact("JA2BBB", "40m"));
-  ASSERT_TRUE(WaitFor([&] { return Main().logStatusLine->Caption() == LogLine(3); }))
-      << vcl::ToQt(Main().logStatusLine->Caption()).toStdString();
-  EXPECT_EQ(ContactList().RecordTable.size(), 2u);
-  EXPECT_EQ(ContactList().RecordTable.back(), 3);
+  ASSERT_TRUE(WaitFor([&] { return Main().controls().logStatusLine->Caption() == LogLine(3); }))
+      << vcl::ToQt(Main().controls().logStatusLine->Caption()).toStdString();
+  EXPECT_EQ(ContactList().Records().size(), 2u);
+  EXPECT_EQ(ContactList().Records().back(), 3);
   EXPECT_NE(SummaryText(), counted);
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
   EXPECT_TRUE(seam.Messages().empty());
 
   // The roster written anew: the user list's status line and the list.
   TempDir::Write(roster, std::string(kRoster) + "JH1ZZZ,Saburo\n");
   ASSERT_TRUE(WaitFor([&] { return TheSession().UserListBlock.UserCount == 3; }));
-  EXPECT_EQ(Main().userListStatusLine->Caption(), roster + S("･･･") + "3" + S("局"));
-  EXPECT_EQ(ContactList().RecordTable.size(), 3u);
+  EXPECT_EQ(Main().controls().userListStatusLine->Caption(), roster + S("･･･") + "3" + S("局"));
+  EXPECT_EQ(ContactList().Records().size(), 3u);
 }
 
 TEST_F(ExportRefreshTest, AShowingCertificateKeepsItsCount) {
   StartOnExports();
-  Main().callSignBox->SetText("JA1AAA");
+  Main().controls().callSignBox->SetText("JA1AAA");
   int32_t shown_count = -1, count_after = -1;
   std::string line_after;
   seam.on_modal = [&](vcl::Form&) {
-    shown_count = Certificate().AwardCount;
+    shown_count = Certificate().Shown().AwardCount;
     TempDir::Write(adif, kLog + Contact("JA2BBB", "40m"));
-    WaitFor([&] { return Main().logStatusLine->Caption() == LogLine(3); });
-    line_after = Main().logStatusLine->Caption();
-    count_after = Certificate().AwardCount;
+    WaitFor([&] { return Main().controls().logStatusLine->Caption() == LogLine(3); });
+    line_after = Main().controls().logStatusLine->Caption();
+    count_after = Certificate().Shown().AwardCount;
   };
   Main().OnStationAward();
   EXPECT_EQ(shown_count, 1);
@@ -98,7 +98,7 @@ TEST_F(ExportRefreshTest, AShowingCertificateKeepsItsCount) {
   EXPECT_EQ(count_after, 1);
   seam.on_modal = nullptr;
   Main().OnStationAward();  // shown again: counted again
-  EXPECT_EQ(Certificate().AwardCount, 2);
+  EXPECT_EQ(Certificate().Shown().AwardCount, 2);
 }
 
 TEST_F(ExportRefreshTest, ABrokenExportKeepsTheCopyAndIsSaidOnce) {
@@ -110,7 +110,7 @@ TEST_F(ExportRefreshTest, ABrokenExportKeepsTheCopyAndIsSaidOnce) {
   EXPECT_NE(said.text.find(S("前に取り込んだデータをそのまま使っています。")), std::string::npos)
       << vcl::ToQt(said.text).toStdString();
   EXPECT_EQ(said.icon, vcl::MsgIcon::kExclamation);
-  EXPECT_EQ(Main().logStatusLine->Caption(), LogLine(2));
+  EXPECT_EQ(Main().controls().logStatusLine->Caption(), LogLine(2));
   EXPECT_EQ(TheSession().LogBlock.RecordCount, 2);
   // Broken again: not said again.
   TempDir::Write(adif, broken + broken);
@@ -118,10 +118,10 @@ TEST_F(ExportRefreshTest, ABrokenExportKeepsTheCopyAndIsSaidOnce) {
   EXPECT_EQ(seam.Messages().size(), 1u);
   // Mended, then broken once more: said again.
   TempDir::Write(adif, kLog + Contact("JA2BBB", "40m"));
-  ASSERT_TRUE(WaitFor([&] { return Main().logStatusLine->Caption() == LogLine(3); }));
+  ASSERT_TRUE(WaitFor([&] { return Main().controls().logStatusLine->Caption() == LogLine(3); }));
   TempDir::Write(adif, broken);
   EXPECT_TRUE(WaitFor([&] { return seam.Messages().size() == 2; }));
-  EXPECT_EQ(Main().logStatusLine->Caption(), LogLine(3));
+  EXPECT_EQ(Main().controls().logStatusLine->Caption(), LogLine(3));
 }
 
 }  // namespace

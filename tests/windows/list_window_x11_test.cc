@@ -22,10 +22,10 @@ TEST_F(ListWindowX11Test, LastRowIsWhollyInViewAfterABuild) {
   StartOpen(12, 60);
   for (int build = 1; build <= 2; ++build) {
     SCOPED_TRACE(build);
-    Main().callSignBox->SetText("JA1AAA");
-    Main().contactListButton->click();  // "一覧表示"
+    Main().controls().callSignBox->SetText("JA1AAA");
+    Main().controls().contactListButton->click();  // "一覧表示"
     ASSERT_TRUE(ContactList().isVisible()) << "the build showed no list";
-    vcl::DrawGrid& grid = *ContactList().grid;
+    vcl::DrawGrid& grid = *ContactList().controls().grid;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ContactList()));
     // The frame turns up, and the window is fitted into the stored size.
     EXPECT_TRUE(vcl::WaitUntil(

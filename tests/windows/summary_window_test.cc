@@ -15,11 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "award/award_count.h"
-#include "award/award_summary.h"
 #include "import/demo_data.h"
-#include "logaccess/count_text.h"
 #include "platform/testing/screenshot.h"
+#include "query/questions.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
 #include "windows/contact_list_window.h"
@@ -132,52 +130,58 @@ TEST_F(SummaryWindowTest, CellsAreTheSummaryOfEitherAward) {
   EXPECT_EQ(sink.maximum, 12 + 9);
   EXPECT_EQ(sink.last, sink.maximum);
   EXPECT_GE(sink.hides, 1);
-  EXPECT_FALSE(Main().progressBar->Visible());
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
 
-  const AwardSummary expected =
-      SummarizeAwards(&TheSession().UserListBlock, &TheSession().LogBlock, nullptr);
+  // The log's counts by hand: rows 7, 14 and 144 MHz and any band; columns
+  // CW, FT8, SSB and any mode.  Record 7's "cw" is in no mode's column,
+  // record 8 on no band, record 9 counts for JA5AAE.
+  const char* const stations[4][4] = {
+      {"2", "0", "1", "3"}, {"1", "1", "0", "2"}, {"0", "0", "0", "1"}, {"2", "2", "1", "5"}};
+  const char* const contacts[4][4] = {
+      {"3", "0", "1", "4"}, {"1", "1", "0", "2"}, {"0", "0", "0", "1"}, {"4", "2", "1", "8"}};
   SummaryWindow& w = Summary();
-  ASSERT_EQ(w.Summary.Modes, (std::vector<std::string>{"CW", "FT8", "SSB"}));
-  ASSERT_EQ(w.Summary.Bands.size(), 3u);
-  EXPECT_EQ(w.grid->ColCount(), 5);
-  EXPECT_EQ(w.grid->RowCount(), 5);
+  ASSERT_EQ(w.Table().Modes, (std::vector<std::string>{"CW", "FT8", "SSB"}));
+  ASSERT_EQ(w.Table().Bands.size(), 3u);
+  EXPECT_EQ(w.controls().grid->ColCount(), 5);
+  EXPECT_EQ(w.controls().grid->RowCount(), 5);
   EXPECT_EQ(w.font().family(), ContactList().font().family());
   EXPECT_EQ(w.font().pixelSize(), ContactList().font().pixelSize());
 
   for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact, AwardKind::kStation}) {
     if (kind == AwardKind::kContact) {
-      QTest::keyClick(w.grid, Qt::Key_2);
-    } else if (w.Kind != kind) {
-      w.stationAwardButton->click();
+      QTest::keyClick(w.controls().grid, Qt::Key_2);
+    } else if (w.Kind() != kind) {
+      w.controls().stationAwardButton->click();
     }
     SCOPED_TRACE(kind == AwardKind::kStation ? "station" : "contact");
-    EXPECT_EQ(w.Kind, kind);
+    EXPECT_EQ(w.Kind(), kind);
     EXPECT_EQ(w.Caption(), kind == AwardKind::kStation
                                ? S(" バンド・モード別集計　アワード １（交信したユーザー局数）")
                                : S(" バンド・モード別集計　アワード ２（ユーザーとの交信数）"));
-    EXPECT_EQ(w.stationAwardButton->isChecked(), kind == AwardKind::kStation);
-    EXPECT_EQ(w.contactAwardButton->isChecked(), kind == AwardKind::kContact);
-    auto cells = Painted(*w.grid);
+    EXPECT_EQ(w.controls().stationAwardButton->isChecked(), kind == AwardKind::kStation);
+    EXPECT_EQ(w.controls().contactAwardButton->isChecked(), kind == AwardKind::kContact);
+    auto cells = Painted(*w.controls().grid);
     EXPECT_EQ(At(cells, 0, 0), S("バンド"));
     EXPECT_EQ(At(cells, 1, 0), "CW");
     EXPECT_EQ(At(cells, 4, 0), S("全モード"));
     EXPECT_EQ(At(cells, 0, 1), "7 MHz");
     EXPECT_EQ(At(cells, 0, 3), "144 MHz");
     EXPECT_EQ(At(cells, 0, 4), S("全バンド"));
-    for (size_t b = 0; b <= expected.AnyBand(); ++b) {
-      for (size_t m = 0; m <= expected.AnyMode(); ++m) {
-        EXPECT_EQ(At(cells, int(m) + 1, int(b) + 1), CountText(expected.At(b, m).Of(kind)))
+    for (int b = 0; b < 4; ++b) {
+      for (int m = 0; m < 4; ++m) {
+        EXPECT_EQ(At(cells, m + 1, b + 1),
+                  (kind == AwardKind::kStation ? stations : contacts)[b][m])
             << "band " << b << " mode " << m;
       }
     }
   }
   // Two hand-counted cells: 7 MHz CW is JA1AAA twice and JA5AAE/1; the
   // corner every contact with a listed user.
-  EXPECT_EQ(w.Summary.At(0, 0).Station, 2);
-  EXPECT_EQ(w.Summary.At(0, 0).Contact, 3);
-  EXPECT_EQ(w.Summary.At(3, 3).Station, 5);
-  EXPECT_EQ(w.Summary.At(3, 3).Contact, 8);
-  QTest::keyClick(w.grid, Qt::Key_Escape);
+  EXPECT_EQ(w.Table().At(0, 0).Station, 2);
+  EXPECT_EQ(w.Table().At(0, 0).Contact, 3);
+  EXPECT_EQ(w.Table().At(3, 3).Station, 5);
+  EXPECT_EQ(w.Table().At(3, 3).Contact, 8);
+  QTest::keyClick(w.controls().grid, Qt::Key_Escape);
   EXPECT_FALSE(w.Visible());
 }
 
@@ -192,41 +196,42 @@ class SummaryCellTest : public SummaryWindowTest, public testing::WithParamInter
 TEST_P(SummaryCellTest, EnterAndDoubleClickListTheCellsContacts) {
   const CellCase& c = GetParam();
   StartOnTheLog();
-  Main().callSignBox->SetText("JA1AAA");
-  Main().frequencyBox->SetText("14");
-  Main().modeBox->SetText("FT8");
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().frequencyBox->SetText("14");
+  Main().controls().modeBox->SetText("FT8");
   OpenSummary();
   SummaryWindow& w = Summary();
-  const auto [col, row] = Cell(w.Summary, c.band, c.mode);
-  const int32_t contacts = w.Summary.At(row - 1, col - 1).Contact;
+  const auto [col, row] = Cell(w.Table(), c.band, c.mode);
+  const int32_t contacts = w.Table().At(row - 1, col - 1).Contact;
   ASSERT_EQ(contacts, static_cast<int32_t>(c.records.size()));
-  const QModelIndex index = w.grid->model()->index(row - 1, col - 1);
+  const QModelIndex index = w.controls().grid->model()->index(row - 1, col - 1);
 
   for (bool enter : {false, true}) {
     SCOPED_TRACE(enter ? "Enter" : "double click");
     ContactList().Close();
     if (enter) {
-      w.grid->setCurrentIndex(index);
-      QTest::keyClick(w.grid, Qt::Key_Return);
+      w.controls().grid->setCurrentIndex(index);
+      QTest::keyClick(w.controls().grid, Qt::Key_Return);
     } else {
-      const QPoint at = w.grid->visualRect(index).center();
+      const QPoint at = w.controls().grid->visualRect(index).center();
       // What the window system delivers for a double click: a click, then
       // the double click and its release.
-      QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, at);
-      QMouseEvent dbl(QEvent::MouseButtonDblClick, at, w.grid->viewport()->mapToGlobal(at),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(w.grid->viewport(), &dbl);
-      QTest::mouseRelease(w.grid->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseClick(w.controls().grid->viewport(), Qt::LeftButton, {}, at);
+      QMouseEvent dbl(QEvent::MouseButtonDblClick, at,
+                      w.controls().grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w.controls().grid->viewport(), &dbl);
+      QTest::mouseRelease(w.controls().grid->viewport(), Qt::LeftButton, {}, at);
     }
     ASSERT_TRUE(ContactList().Visible());
-    EXPECT_EQ(ContactList().RecordTable, c.records);
+    EXPECT_EQ(ContactList().Records(), c.records);
     EXPECT_EQ(ContactList().Caption(),
-              S(" ザーネルユーザーとの交信一覧（計") + CountText(contacts) + S("件）"));
+              S(" ザーネルユーザーとの交信一覧（計") + std::to_string(contacts) + S("件）"));
     EXPECT_TRUE(seam.shown.empty());
   }
   // The boxes keep what the operator typed.
-  EXPECT_EQ(Main().frequencyBox->Text(), "14");
-  EXPECT_EQ(Main().modeBox->Text(), "FT8");
+  EXPECT_EQ(Main().controls().frequencyBox->Text(), "14");
+  EXPECT_EQ(Main().controls().modeBox->Text(), "FT8");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, SummaryCellTest,
@@ -246,28 +251,28 @@ INSTANTIATE_TEST_SUITE_P(Cells, SummaryCellTest,
 TEST_F(SummaryWindowTest, CountsAgainWhenTheLogOpenedIsTheSameNameWrittenAgain) {
   StartOnTheLog();
   OpenSummary();
-  ASSERT_GT(Summary().Summary.Cells.back().Station, 0);
+  ASSERT_GT(Summary().Table().Cells.back().Station, 0);
   const std::string log = dir.File("summary.mst");
   std::vector<testsupport::QsoTexts> unlisted(
       9, {.call = "JR9ZZZ", .date = "24/03/05", .time = "12:00", .freq = "7.025", .mode = "CW"});
   ASSERT_TRUE(testsupport::WriteLog(log, unlisted, /*replace=*/true).ok());
   ShowMain();
   seam.ChooseFile(log);
-  Main().openLogButton->click();
+  Main().controls().openLogButton->click();
   ASSERT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 9);
   Summary().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Summary()));
-  EXPECT_EQ(Summary().Summary.Cells.back().Station, 0);
-  EXPECT_EQ(Summary().Summary.Cells.back().Contact, 0);
+  EXPECT_EQ(Summary().Table().Cells.back().Station, 0);
+  EXPECT_EQ(Summary().Table().Cells.back().Contact, 0);
 }
 
 TEST_F(SummaryWindowTest, EmptyCellSaysNothingIsFound) {
   StartOnTheLog();
   OpenSummary();
   SummaryWindow& w = Summary();
-  w.grid->setCurrentIndex(w.grid->model()->index(2, 0));  // 144 MHz, CW
-  ASSERT_EQ(w.Summary.At(2, 0).Contact, 0);
-  QTest::keyClick(w.grid, Qt::Key_Enter);
+  w.controls().grid->setCurrentIndex(w.controls().grid->model()->index(2, 0));  // 144 MHz, CW
+  ASSERT_EQ(w.Table().At(2, 0).Contact, 0);
+  QTest::keyClick(w.controls().grid, Qt::Key_Enter);
   ASSERT_EQ(seam.Messages().size(), 1u);
   EXPECT_EQ(seam.Messages()[0].text, S("該当データは見つかりません！"));
   EXPECT_FALSE(ContactList().Visible());
@@ -278,30 +283,30 @@ TEST_F(SummaryWindowTest, MissingViewListsTheUsersNotWorked) {
   const std::string ichiran = "10,20,700,300,81,78,58,32,28,53,35,54,32,36,81,176,191,191,10,";
   TheSession().WriteSetting("Config", "Ichiran", ichiran);
   ContactList().LoadGeometry();
-  Main().callSignBox->SetText("JA1AAA");
-  Main().frequencyBox->SetText("7");
-  Main().contactListButton->click();
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().frequencyBox->SetText("7");
+  Main().controls().contactListButton->click();
   ContactListWindow& w = ContactList();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  ASSERT_EQ(w.RecordTable, (Records{1, 2, 6, 9}));
+  ASSERT_EQ(w.Records(), (Records{1, 2, 6, 9}));
   const std::string contacts_caption = w.Caption();
 
-  QTest::keyClick(w.grid, Qt::Key_M);
+  QTest::keyClick(w.controls().grid, Qt::Key_M);
   ASSERT_TRUE(w.ShowingMissing());
-  EXPECT_FALSE(Main().progressBar->Visible());
-  const int32_t worked = CountAward(&TheSession().UserListBlock, &TheSession().LogBlock,
-                                    AwardKind::kStation, w.ListConditions(), nullptr);
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
+  const int32_t worked = ChooseQuestions(&TheSession().UserListBlock, &TheSession().LogBlock)
+                             ->CountAward(AwardKind::kStation, w.ListConditions(), nullptr);
   ASSERT_EQ(worked, 3);  // JA1AAA, JA2AAB, JA5AAE
-  EXPECT_EQ(w.Caption(),
-            S(" 未交信のザーネルユーザー一覧（計") + CountText(12 - worked) + S("局）"));
-  EXPECT_TRUE(w.missingGrid->isVisible());
-  EXPECT_FALSE(w.grid->isVisible());
-  EXPECT_EQ(w.missingGrid->RowCount(), 12 - worked + 1);
-  auto cells = Painted(*w.missingGrid);
+  EXPECT_EQ(w.Caption(), S(" 未交信のザーネルユーザー一覧（計9局）"));
+  EXPECT_TRUE(w.controls().missingGrid->isVisible());
+  EXPECT_FALSE(w.controls().grid->isVisible());
+  EXPECT_EQ(w.controls().missingGrid->RowCount(), 12 - worked + 1);
+  auto cells = Painted(*w.controls().missingGrid);
   EXPECT_EQ(At(cells, 1, 0), "Call");
   EXPECT_EQ(At(cells, 2, 0), "Name");
   std::vector<std::string> calls;
-  for (int row = 1; row < w.missingGrid->RowCount(); ++row) calls.push_back(At(cells, 1, row));
+  for (int row = 1; row < w.controls().missingGrid->RowCount(); ++row)
+    calls.push_back(At(cells, 1, row));
   std::vector<std::string> expected;
   for (int i : {2, 3, 5, 6, 7, 8, 9, 10, 11}) expected.push_back(UserCall(i));
   EXPECT_EQ(calls, expected);
@@ -309,17 +314,17 @@ TEST_F(SummaryWindowTest, MissingViewListsTheUsersNotWorked) {
   EXPECT_EQ(At(cells, 2, 1), S("山田"));
 
   // Back to the contacts, as they were; a new build shows the contacts.
-  QTest::keyClick(w.missingGrid, Qt::Key_M);
+  QTest::keyClick(w.controls().missingGrid, Qt::Key_M);
   EXPECT_FALSE(w.ShowingMissing());
-  EXPECT_TRUE(w.grid->isVisible());
+  EXPECT_TRUE(w.controls().grid->isVisible());
   EXPECT_EQ(w.Caption(), contacts_caption);
-  QTest::keyClick(w.grid, Qt::Key_M);
-  Main().frequencyBox->SetText("");
-  Main().contactListButton->click();
+  QTest::keyClick(w.controls().grid, Qt::Key_M);
+  Main().controls().frequencyBox->SetText("");
+  Main().controls().contactListButton->click();
   EXPECT_FALSE(w.ShowingMissing());
-  EXPECT_EQ(w.RecordTable, (Records{1, 2, 4, 5, 6, 7, 8, 9}));
-  QTest::keyClick(w.grid, Qt::Key_M);
-  EXPECT_EQ(w.missingGrid->RowCount(), 12 - 5 + 1);  // the list's new conditions
+  EXPECT_EQ(w.Records(), (Records{1, 2, 4, 5, 6, 7, 8, 9}));
+  QTest::keyClick(w.controls().grid, Qt::Key_M);
+  EXPECT_EQ(w.controls().missingGrid->RowCount(), 12 - 5 + 1);  // the list's new conditions
   program.reset();
   EXPECT_EQ(Setting("Ichiran"), ichiran);
 }
@@ -341,11 +346,11 @@ TEST_F(SummaryWindowTest, CopyKeyCopiesTheBandAndTheCurrentCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.band) + "/" + c.mode);
-    QTest::keyClick(w.grid, c.kind == AwardKind::kStation ? Qt::Key_1 : Qt::Key_2);
-    const auto [col, row] = Cell(w.Summary, c.band, c.mode);
-    w.grid->setCurrentIndex(w.grid->model()->index(row - 1, col - 1));
+    QTest::keyClick(w.controls().grid, c.kind == AwardKind::kStation ? Qt::Key_1 : Qt::Key_2);
+    const auto [col, row] = Cell(w.Table(), c.band, c.mode);
+    w.controls().grid->setCurrentIndex(w.controls().grid->model()->index(row - 1, col - 1));
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.controls().grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.copied));
   }
   EXPECT_TRUE(w.Visible());
@@ -377,10 +382,10 @@ TEST_P(ShukeiTest, ReadAppliedAndKeptForTheNextRun) {
     EXPECT_EQ(w.OuterWidth(), c.width);
     EXPECT_EQ(w.OuterHeight(), c.height);
     const bool whole_table = c.width >= 400 && c.height >= 250;
-    EXPECT_EQ(w.grid->horizontalScrollBar()->isVisible(), !whole_table);
+    EXPECT_EQ(w.controls().grid->horizontalScrollBar()->isVisible(), !whole_table);
   } else {
-    EXPECT_FALSE(w.grid->horizontalScrollBar()->isVisible());
-    EXPECT_FALSE(w.grid->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(w.controls().grid->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(w.controls().grid->verticalScrollBar()->isVisible());
   }
   const int left = w.Left(), top = w.Top(), width = w.OuterWidth(), height = w.OuterHeight();
   program.reset();
@@ -440,13 +445,13 @@ TEST_F(SummaryWindowTest, ScreenshotsOnTheDemo) {
   ShowMain();
   OpenSummary();
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window").empty());
-  QTest::keyClick(Summary().grid, Qt::Key_2);
+  QTest::keyClick(Summary().controls().grid, Qt::Key_2);
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-contacts").empty());
   // 7 MHz CW, then the users not yet worked there.
-  const auto [col, row] = Cell(Summary().Summary, "7 MHz", "CW");
+  const auto [col, row] = Cell(Summary().Table(), "7 MHz", "CW");
   Summary().OpenCell(col, row);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&ContactList()));
-  QTest::keyClick(ContactList().grid, Qt::Key_M);
+  QTest::keyClick(ContactList().controls().grid, Qt::Key_M);
   ASSERT_TRUE(ContactList().ShowingMissing());
   EXPECT_FALSE(vcl::SaveScreenshot(ContactList(), "contact-list-missing").empty());
 }

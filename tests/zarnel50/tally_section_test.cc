@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/zarnel50/test_files.h"
@@ -24,9 +25,12 @@ std::vector<zntest::SampleQso> Log() {
   const char* const calls[] = {"JA1ABC", "JA1ABC/1", "JA1AB", "JA1ABCD", "7K1XYZ", "K1A", ""};
   const char* const freqs[] = {"7", "7.025", "0.136", "abc", "", "1200", " 14 "};
   const char* const modes[] = {"CW", "C", "", "PSK31", "PSK63", "\x83\x41", "FT8"};
+  // Every mix of the three confirmations, and "D", which is none.
+  const uint16_t flags[] = {0,    ZN_FLAG_CARD, ZN_FLAG_LOTW | ZN_FLAG_EQSL,  ZN_FLAG_DIRECT,
+                            0x70, ZN_FLAG_EQSL, ZN_FLAG_DIRECT | ZN_FLAG_LOTW};
   std::vector<zntest::SampleQso> qsos;
   for (int i = 0; i < 70; ++i) {
-    qsos.push_back({calls[i % 7], "24/05/01", "12:34", "", "", "", 0, "599", "599",
+    qsos.push_back({calls[i % 7], "24/05/01", "12:34", "", "", "", flags[i / 5 % 7], "599", "599",
                     freqs[i / 7 % 7], modes[i / 3 % 7], "", "", "", ""});
   }
   return qsos;
@@ -54,58 +58,55 @@ TEST_F(TallySectionTest, EveryKeyCountsItsRecordsByClass) {
   const int32_t classes = ZNT_classes(&log);
   ASSERT_GT(classes, 0);
   // Per class, what it stands for; then per key and class the records.
-  std::map<std::pair<int32_t, std::string>, int32_t> class_of;
+  std::map<std::tuple<int32_t, std::string, int32_t>, int32_t> class_of;
   for (int32_t c = 0; c < classes; ++c) {
-    int32_t band = 0;
+    int32_t band = 0, confirmations = -2;
     char mode[5];
-    ASSERT_EQ(ZNT_class(&log, c, &band, mode), 0);
-    EXPECT_TRUE(class_of.emplace(std::make_pair(band, std::string(mode)), c).second);
+    ASSERT_EQ(ZNT_class(&log, c, &band, mode, &confirmations), 0);
+    EXPECT_TRUE(
+        class_of.emplace(std::make_tuple(band, std::string(mode), confirmations), c).second);
   }
-  EXPECT_NE(ZNT_class(&log, classes, nullptr, nullptr), 0);
+  int32_t band = 0;
+  char mode[5];
+  EXPECT_NE(ZNT_class(&log, classes, &band, mode, &band), 0);
+  EXPECT_NE(ZNT_class(&log, 0, &band, mode, nullptr), 0);
   std::map<std::string, std::map<int32_t, int32_t>> expected;
   for (const auto& q : qsos_) {
-    auto it = class_of.find({FreqPCheck(q.freq.c_str()), ModeKeyOf(q.mode)});
-    ASSERT_NE(it, class_of.end()) << q.freq << " " << q.mode;
+    auto it =
+        class_of.find({FreqPCheck(q.freq.c_str()), ModeKeyOf(q.mode), q.flags & ZN_CONFIRMATIONS});
+    ASSERT_NE(it, class_of.end()) << q.freq << " " << q.mode << " " << q.flags;
     ++expected[KeyOf(q.call)][it->second];
   }
   for (const auto& [key, per_class] : expected) {
-    for (int32_t c = 0; c < classes; ++c) {
-      std::vector<unsigned char> pass(static_cast<size_t>(classes), 0);
-      pass[static_cast<size_t>(c)] = 1;
-      int32_t records = -1;
-      ASSERT_EQ(ZNT_tally(&log, key.c_str(), pass.data(), &records), 0);
-      auto it = per_class.find(c);
-      EXPECT_EQ(records, it == per_class.end() ? 0 : it->second) << key << " class " << c;
-    }
+    std::vector<int32_t> pair_classes(static_cast<size_t>(classes));
+    std::vector<int32_t> pair_records(static_cast<size_t>(classes));
+    const int32_t found =
+        ZNT_pairs(&log, key.c_str(), pair_classes.data(), pair_records.data(), classes);
+    ASSERT_GE(found, 1) << key;
+    std::map<int32_t, int32_t> got;
+    for (int32_t i = 0; i < found; ++i) got[pair_classes[i]] = pair_records[i];
+    EXPECT_EQ(got, per_class) << key;
   }
-  int32_t none = -1;
-  ASSERT_EQ(ZNT_tally(&log, "JR9ZZZ", nullptr, &none), 0);
-  EXPECT_EQ(none, 0);
-  // Many keys at once give what one at a time gives.
-  const char keys[3][7] = {"JA1ABC", "K1A", "JR9ZZZ"};
-  int32_t many[3] = {-1, -1, -1};
-  ASSERT_EQ(ZNT_tallyv(&log, 3, keys[0], 7, nullptr, many), 0);
-  EXPECT_EQ(many[0], 30);  // "JA1ABC", "JA1ABC/1" and "JA1ABCD": 3 of every 7 records
-  EXPECT_EQ(many[1], 10);
-  EXPECT_EQ(many[2], 0);
+  int32_t pair_class = -1, pair_records = -1;
+  EXPECT_EQ(ZNT_pairs(&log, "JR9ZZZ", &pair_class, &pair_records, 1), 0);
   ZarnelClose(&log, 0);
 }
 
 TEST_F(TallySectionTest, OperationsRefuseWhatTheyCannotAnswer) {
   LogBlock log{};
   UserListBlock users = zntest::FreshUserBlock();
-  int32_t records = 0, found = 0, numbers[80];
+  int32_t found = 0, numbers[80], pair_class = 0, pair_records = 0;
   const unsigned char pass[1] = {1};
   char keys[7 * 4];
   // Nothing open.
   EXPECT_EQ(ZNT_classes(&log), 0);
-  EXPECT_NE(ZNT_tally(&log, "JA1ABC", nullptr, &records), 0);
+  EXPECT_EQ(ZNT_pairs(&log, "JA1ABC", &pair_class, &pair_records, 1), -1);
   EXPECT_NE(ZNT_scan(&log, &users, pass, 1, 1, numbers, &found), 0);
   EXPECT_NE(ZNU_keys(&users, 1, 1, keys), 0);
   ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
   ASSERT_EQ(User_open(0, 0, &users, dir_.File("UserList.usr").c_str()), 0);
   const int32_t n = static_cast<int32_t>(qsos_.size());
-  EXPECT_NE(ZNT_tally(&log, nullptr, nullptr, &records), 0);
+  EXPECT_EQ(ZNT_pairs(&log, nullptr, &pair_class, &pair_records, 1), -1);
   EXPECT_NE(ZNT_scan(&log, &users, pass, 0, 1, numbers, &found), 0);
   EXPECT_NE(ZNT_scan(&log, &users, pass, 2, 1, numbers, &found), 0);
   EXPECT_NE(ZNT_scan(&log, &users, pass, 1, n + 1, numbers, &found), 0);
@@ -121,9 +122,10 @@ TEST_F(TallySectionTest, OperationsRefuseWhatTheyCannotAnswer) {
   ZarnelClose(&log, 0);
 }
 
-// Users' shares straight from the section give what ZNT_tallyv gives for
-// their keys, -1 for keys it does not answer for, for each of two user
-// lists opened one after the other in the same block.
+// Users' shares straight from the section give their keys' records under
+// the pass bytes (the sum of the key's pairs that pass), -1 for keys it does
+// not answer for, for each of two user lists opened one after the other in
+// the same block; the progress calls come at every step-th user.
 TEST_F(TallySectionTest, UsersTallyAsTheirKeysDo) {
   const std::vector<std::vector<zarnel50::UserEntry>> lists = {
       {{"JA1ABC", "a"},
@@ -144,7 +146,10 @@ TEST_F(TallySectionTest, UsersTallyAsTheirKeysDo) {
   };
   LogBlock log{};
   ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
-  const std::vector<unsigned char> cw(static_cast<size_t>(ZNT_classes(&log)), 1);
+  const int32_t classes = ZNT_classes(&log);
+  // Every other class passes.
+  std::vector<unsigned char> some(static_cast<size_t>(classes));
+  for (size_t c = 0; c < some.size(); c += 2) some[c] = 1;
   UserListBlock users = zntest::FreshUserBlock();
   for (size_t l = 0; l < lists.size(); ++l) {
     const std::string path = dir_.File("list" + std::to_string(l) + ".usr");
@@ -153,29 +158,43 @@ TEST_F(TallySectionTest, UsersTallyAsTheirKeysDo) {
     const int32_t n = users.UserCount;
     std::vector<char> keys(static_cast<size_t>(n) * 7);
     ASSERT_EQ(ZNU_keys(&users, 1, n, keys.data()), 0);
-    for (const unsigned char* pass : {static_cast<const unsigned char*>(nullptr), cw.data()}) {
+    for (const unsigned char* pass : {static_cast<const unsigned char*>(nullptr),
+                                      static_cast<const unsigned char*>(some.data())}) {
       std::vector<int32_t> want(static_cast<size_t>(n)), got(static_cast<size_t>(n), -7);
-      ASSERT_EQ(ZNT_tallyv(&log, n, keys.data(), 7, pass, want.data()), 0);
       for (int32_t i = 0; i < n; ++i) {
         const std::string key(&keys[static_cast<size_t>(i) * 7]);
         bool ascii = !key.empty();
         for (char c : key) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (!ascii) want[static_cast<size_t>(i)] = -1;
+        if (!ascii) {
+          want[static_cast<size_t>(i)] = -1;
+          continue;
+        }
+        std::vector<int32_t> pair_classes(static_cast<size_t>(classes));
+        std::vector<int32_t> pair_records(static_cast<size_t>(classes));
+        const int32_t found =
+            ZNT_pairs(&log, key.c_str(), pair_classes.data(), pair_records.data(), classes);
+        ASSERT_GE(found, 0);
+        for (int32_t p = 0; p < found; ++p) {
+          if (pass == nullptr || pass[pair_classes[p]])
+            want[static_cast<size_t>(i)] += pair_records[p];
+        }
       }
-      // All at once, and a piece from the middle.
-      ASSERT_EQ(ZNT_usertally(&log, &users, 1, n, pass, got.data()), 0);
+      std::vector<int32_t> moves;
+      auto moved = [](void* into, int32_t user) {
+        static_cast<std::vector<int32_t>*>(into)->push_back(user);
+      };
+      ASSERT_EQ(ZNT_usertally(&log, &users, pass, got.data(), 3, moved, &moves), 0);
       EXPECT_EQ(got, want) << "list " << l;
-      int32_t piece[2] = {-7, -7};
-      ASSERT_EQ(ZNT_usertally(&log, &users, 2, 2, pass, piece), 0);
-      EXPECT_EQ(piece[0], want[1]);
-      EXPECT_EQ(piece[1], want[2]);
+      EXPECT_EQ(moves, (std::vector<int32_t>{3, 6})) << "list " << l;
+      ASSERT_EQ(ZNT_usertally(&log, &users, pass, got.data(), 1, nullptr, nullptr), 0);
+      EXPECT_EQ(got, want) << "list " << l;
     }
-    int32_t one = 0;
-    EXPECT_NE(ZNT_usertally(&log, &users, 0, 1, nullptr, &one), 0);
-    EXPECT_NE(ZNT_usertally(&log, &users, n, 2, nullptr, &one), 0);
-    EXPECT_NE(ZNT_usertally(&log, nullptr, 1, 1, nullptr, &one), 0);
+    std::vector<int32_t> room(static_cast<size_t>(n));
+    EXPECT_NE(ZNT_usertally(&log, &users, nullptr, room.data(), 0, nullptr, nullptr), 0);
+    EXPECT_NE(ZNT_usertally(&log, nullptr, nullptr, room.data(), 1, nullptr, nullptr), 0);
+    EXPECT_NE(ZNT_usertally(&log, &users, nullptr, nullptr, 1, nullptr, nullptr), 0);
     User_close(&users);
-    EXPECT_NE(ZNT_usertally(&log, &users, 1, 1, nullptr, &one), 0);  // closed
+    EXPECT_NE(ZNT_usertally(&log, &users, nullptr, room.data(), 1, nullptr, nullptr), 0);  // closed
   }
   ZarnelClose(&log, 0);
 }
@@ -231,12 +250,12 @@ TEST(TallyClassTest, EveryBandAndModeKeyIsAClassOfItsOwn) {
   LogBlock log{};
   ASSERT_EQ(ZarnelOpen(0, &log, dir.File("log.mst").c_str(), 0), 0);
   ASSERT_EQ(ZNT_classes(&log), 2);
-  int32_t classes[2], records[2], band = 0;
+  int32_t classes[2], records[2], band = 0, confirmations = 0;
   char mode[5];
   ASSERT_EQ(ZNT_pairs(&log, "K1A", classes, records, 2), 2);
   std::map<std::pair<int32_t, std::string>, int32_t> got;
   for (int i = 0; i < 2; ++i) {
-    ASSERT_EQ(ZNT_class(&log, classes[i], &band, mode), 0);
+    ASSERT_EQ(ZNT_class(&log, classes[i], &band, mode, &confirmations), 0);
     got[{band, mode}] = records[i];
   }
   const std::map<std::pair<int32_t, std::string>, int32_t> want = {
@@ -289,7 +308,7 @@ TEST_F(TallySectionTest, AnIndexOverwrittenInPlaceAfterTheCheckFailsItsQuestions
     std::vector<unsigned char> pass(static_cast<size_t>(ZNT_classes(&log)), 1);
     ASSERT_FALSE(pass.empty());
     std::vector<int32_t> numbers(n);
-    int32_t found = 0, records = 0, pair_classes[8], pair_records[8];
+    int32_t found = 0, pair_classes[8], pair_records[8];
     ASSERT_EQ(
         ZNT_scan(&log, &users, pass.data(), 1, static_cast<int32_t>(n), numbers.data(), &found),
         0);  // both parts checked
@@ -303,7 +322,6 @@ TEST_F(TallySectionTest, AnIndexOverwrittenInPlaceAfterTheCheckFailsItsQuestions
         c.offset == record_slots + n * 4 ? 2 : 4);
     ::close(fd);
     if (c.offset == slot + 12) {
-      EXPECT_NE(ZNT_tally(&log, "JA1ABC", pass.data(), &records), 0);
       EXPECT_EQ(ZNT_pairs(&log, "JA1ABC", pair_classes, pair_records, 8), -1);
     } else if (c.offset == record_slots) {
       // Taken as some slot's: a record of the new content, read within the

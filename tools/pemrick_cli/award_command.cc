@@ -4,12 +4,10 @@
 #include <limits.h>
 
 #include <cstdio>
-#include <cstring>
 
-#include "award/award_count.h"
+#include "award/certificate.h"
 #include "award/certificate_text.h"
-#include "logaccess/zn_ops.h"
-#include "query/conditions.h"
+#include "query/questions.h"
 #include "tools/pemrick_cli/certificate_pdf.h"
 #include "tools/pemrick_cli/commands.h"
 
@@ -34,7 +32,7 @@ void* LoadPdfModule() {
 
 // The page through the PDF module, loaded now and kept until the process
 // ends.  False, with the error reported, when the module or the file fails.
-bool WritePdf(const CertificatePdfPage& page, const std::string& path) {
+bool WritePdf(const AwardCertificate& certificate, const std::string& path) {
   void* module = LoadPdfModule();
   auto write =
       module ? reinterpret_cast<WriteCertificatePdfFunction>(dlsym(module, kCertificatePdfFunction))
@@ -45,7 +43,7 @@ bool WritePdf(const CertificatePdfPage& page, const std::string& path) {
                (why ? std::string(": ") + why : std::string()));
     return false;
   }
-  if (write(&page, path.c_str()) == 0) {
+  if (write(&certificate, path.c_str()) == 0) {
     PrintError("cannot write the PDF file " + path);
     return false;
   }
@@ -75,31 +73,15 @@ int RunAward(const std::vector<std::string>& args) {
   if (!OpenNamedFiles(options, &files)) return 1;
   UserListBlock* users = files.users();
 
-  // The holder's name, before the count walks the list; a call sign that is
-  // not listed gets no name.
-  std::string name_field;
-  if (Zn().User_Seek(users, call.c_str()) > 0) {
-    name_field.assign(users->UserName, strnlen(users->UserName, sizeof(users->UserName)));
-  }
-  std::string holder = HolderLineStart(call);
-
-  Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
+  // The holder's name is read into the request before the count walks the
+  // list; a call sign that is not listed gets no name.
   AwardKind kind = options.Flag("contacts") ? AwardKind::kContact : AwardKind::kStation;
-  int32_t count = CountAward(users, files.log(), kind, conditions, nullptr);
-
-  if (options.Has("pdf")) {
-    const std::string holder_line = HolderLineWithName(holder, NameText(name_field));
-    const std::string date_text = TodayDateText();
-    const std::string condition_text =
-        ConditionText(conditions.FilterMask, freq, conditions.ModeKey);
-    CertificatePdfPage page;
-    page.holder_line = holder_line.c_str();
-    page.contact_award = kind == AwardKind::kContact ? 1 : 0;
-    page.award_count = count;
-    page.filter_mask = conditions.FilterMask;
-    page.date_text = date_text.c_str();
-    page.condition_text = condition_text.c_str();
-    if (!WritePdf(page, options.Get("pdf"))) return 1;
+  const CertificateRequest request = MakeCertificateRequest(users, kind, call, freq, mode);
+  const int32_t count = CountRequestedAward(files.questions(), request, nullptr);
+  // The texts only for the page: the count alone reads no locale or time zone.
+  if (options.Has("pdf") &&
+      !WritePdf(MakeCertificate(request, count, TodayDateText()), options.Get("pdf"))) {
+    return 1;
   }
   if (printf("%d\n", static_cast<int>(count)) < 0 || fflush(stdout) != 0) {
     PrintError("cannot write the count");

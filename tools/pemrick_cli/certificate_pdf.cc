@@ -73,7 +73,7 @@ bool EndsAsPdf(std::string_view bytes) {
 // The page on an A4 PDF whose printable area is the whole sheet, so the
 // layout's millimetres are those on paper.
 extern "C" __attribute__((visibility("default"))) int PemrickWriteCertificatePdf(
-    const CertificatePdfPage* fields, const char* path) {
+    const AwardCertificate* certificate, const char* path) {
   // A command-line tool never shows a window: Qt runs without a display,
   // whatever platform the environment names (one may be set for the
   // desktop and reach a cron job or an ssh session that has none).
@@ -85,14 +85,6 @@ extern "C" __attribute__((visibility("default"))) int PemrickWriteCertificatePdf
   static char* argv[] = {name, platform, offscreen, nullptr};
   QGuiApplication app(argc, argv);
 
-  CertificatePage page;
-  page.HolderLine = fields->holder_line;
-  page.Kind = fields->contact_award != 0 ? AwardKind::kContact : AwardKind::kStation;
-  page.AwardCount = fields->award_count;
-  page.FilterMask = fields->filter_mask;
-  page.DateText = fields->date_text;
-  page.ConditionText = fields->condition_text;
-  page.Logo = LargeLogo();
   // Qt's PDF writer reports no failed write, and empties the file it is
   // given first; so it writes into memory, and the file is put in place
   // whole afterwards, every write checked.
@@ -106,7 +98,7 @@ extern "C" __attribute__((visibility("default"))) int PemrickWriteCertificatePdf
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setFullPage(true);
-    drawn = PrintCertificate(page, printer);
+    drawn = PrintCertificate(*certificate, printer);
   }
   std::string bytes;
   const bool read = drawn && ReadAll(memory, &bytes) && EndsAsPdf(bytes);

@@ -6,29 +6,19 @@
 #ifndef PEMRICK_TOOLS_PEMRICK_CLI_CERTIFICATE_PDF_H_
 #define PEMRICK_TOOLS_PEMRICK_CLI_CERTIFICATE_PDF_H_
 
-#include <cstdint>
+#include "award/certificate.h"
 
 // The module's file name.  It lies beside the log library (beside the tool
 // in the build and the folder install, in the package's library folder).
 inline constexpr char kCertificatePdfModule[] = "libpemrick-cli-pdf.so";
 inline constexpr char kCertificatePdfFunction[] = "PemrickWriteCertificatePdf";
 
-// The page's texts, CP932 and ended by a zero byte, as the certificate
-// window gives them.
-struct CertificatePdfPage {
-  const char* holder_line;
-  int32_t contact_award;  // 0: the station award's words, 1: the contact award's
-  int32_t award_count;
-  int32_t filter_mask;
-  const char* date_text;
-  const char* condition_text;
-};
-
-// Writes the page with the large logo on one A4 sheet of a PDF file at
-// `path` (the file system's name, its bytes as given).  1 when written
-// whole; 0 when the file could not be written, an existing one then left
-// as it was.
-extern "C" int PemrickWriteCertificatePdf(const CertificatePdfPage* page, const char* path);
-using WriteCertificatePdfFunction = int (*)(const CertificatePdfPage*, const char*);
+// Writes the certificate's page with the large logo on one A4 sheet of a
+// PDF file at `path` (the file system's name, its bytes as given).  1 when
+// written whole; 0 when the file could not be written, an existing one then
+// left as it was.  The module is built with the tool from the same sources,
+// so the value passes between them as it is.
+extern "C" int PemrickWriteCertificatePdf(const AwardCertificate* certificate, const char* path);
+using WriteCertificatePdfFunction = int (*)(const AwardCertificate*, const char*);
 
 #endif  // PEMRICK_TOOLS_PEMRICK_CLI_CERTIFICATE_PDF_H_

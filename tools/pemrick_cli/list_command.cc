@@ -2,21 +2,15 @@
 #include <cstdio>
 #include <string>
 
-#include "listing/list_scan.h"
+#include "logaccess/qso_columns.h"
 #include "logaccess/qso_field_text.h"
 #include "logaccess/zn_ops.h"
 #include "port/cp932.h"
 #include "query/conditions.h"
+#include "query/questions.h"
 #include "tools/pemrick_cli/commands.h"
 
 namespace {
-
-constexpr int kFieldCount = 15;
-
-const char* const kColumnTitles[kFieldCount + 1] = {
-    "No",   "Call", "Date", "Time", "His",    "My",        "Freq",      "Mode",
-    "Code", "G･L",  "QSL",  "Name", "ＱＴＨ", "Remarks１", "Remarks２", "DC12",
-};
 
 // One field of a line: CSV quotes it when it holds a comma, a quote or a line
 // break (RFC 4180); a tab-separated line has no quoting, so there tabs and
@@ -75,7 +69,7 @@ int RunList(const std::vector<std::string>& args) {
   if (!OpenNamedFiles(options, &files)) return 1;
   Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
   RecordTable table;
-  int32_t matches = ScanLog(files.log(), files.users(), conditions, nullptr, &table);
+  int32_t matches = files.questions().ScanLog(conditions, nullptr, &table);
   if (matches == 0) {
     fprintf(stderr, "該当データは見つかりません！\n");
     return 0;
@@ -84,9 +78,9 @@ int RunList(const std::vector<std::string>& args) {
   const char separator = csv ? ',' : '\t';
   Output out;
   std::string& line = out.buffer();
-  for (int i = 0; i <= kFieldCount; ++i) {
+  for (int i = 0; i <= kQsoFieldCount; ++i) {
     if (i > 0) line += separator;
-    AppendField(kColumnTitles[i], csv, &line);
+    AppendField(kQsoColumnTitles[i], csv, &line);
   }
   line += '\n';
   QsoView view{};
@@ -101,7 +95,7 @@ int RunList(const std::vector<std::string>& args) {
       all_read = false;
     }
     line += std::to_string(record);
-    for (int32_t field = 1; field <= kFieldCount; ++field) {
+    for (int32_t field = 1; field <= kQsoFieldCount; ++field) {
       line += separator;
       AppendField(port::Cp932ToUtf8(QsoFieldText(view, field)), csv, &line);
     }

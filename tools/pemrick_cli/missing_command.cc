@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "award/missing_users.h"
 #include "port/cp932.h"
 #include "query/conditions.h"
+#include "query/questions.h"
 #include "tools/pemrick_cli/commands.h"
 
 namespace {
@@ -28,8 +28,7 @@ int RunMissing(const std::vector<std::string>& args) {
   OpenFiles files;
   if (!OpenNamedFiles(options, &files)) return 1;
   Conditions conditions = DeriveConditions(freq.c_str(), mode.c_str());
-  std::vector<MissingUser> missing =
-      FindMissingUsers(files.users(), files.log(), conditions, nullptr);
+  std::vector<MissingUser> missing = files.questions().FindMissingUsers(conditions, nullptr);
   if (missing.empty()) {
     fprintf(stderr, "該当データは見つかりません！\n");
     return 0;

@@ -56,5 +56,6 @@ bool OpenFiles::Open(const std::string& users_export, const std::string& log_exp
     return false;
   }
   log_open_ = true;
+  questions_ = ChooseQuestions(users_.get(), log_.get());
   return true;
 }

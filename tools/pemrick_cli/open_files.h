@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "query/questions.h"
 #include "zarnel50.h"
 
 class OpenFiles {
@@ -26,10 +27,14 @@ class OpenFiles {
 
   UserListBlock* users() { return users_.get(); }
   LogBlock* log() { return log_.get(); }
+  // The questions of the two files, answered the way the open log offers;
+  // after Open.
+  LogQuestions& questions() { return *questions_; }
 
  private:
   std::unique_ptr<UserListBlock> users_;
   std::unique_ptr<LogBlock> log_;
+  std::unique_ptr<LogQuestions> questions_;
   bool users_open_ = false;
   bool log_open_ = false;
 };

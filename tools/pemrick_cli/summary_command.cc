@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "award/award_count.h"
-#include "award/award_summary.h"
 #include "port/cp932.h"
+#include "query/questions.h"
 #include "tools/pemrick_cli/commands.h"
 
 namespace {
@@ -109,7 +108,7 @@ int RunSummary(const std::vector<std::string>& args) {
 
   OpenFiles files;
   if (!OpenNamedFiles(options, &files)) return 1;
-  AwardSummary summary = SummarizeAwards(files.users(), files.log(), nullptr);
+  AwardSummary summary = files.questions().SummarizeAwards(0, nullptr);
   AwardKind kind = options.Flag("contacts") ? AwardKind::kContact : AwardKind::kStation;
   std::string text = TableText(TableCells(summary, kind), options.Flag("tsv"));
   return WriteText(text, "table") ? 0 : 1;

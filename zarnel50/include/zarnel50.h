@@ -35,6 +35,14 @@ extern "C" {
 #define ZN_PATH_SIZE 260
 #define ZN_INDEX_KEY_SIZE 20
 
+/* The bits of a contact's Flags (field 15), shown as "D", "C", "1", "2". */
+#define ZN_FLAG_DIRECT 0x08 /* "D": a card went direct */
+#define ZN_FLAG_CARD 0x10   /* "C": confirmed by a paper card */
+#define ZN_FLAG_LOTW 0x20   /* "1": confirmed on LoTW */
+#define ZN_FLAG_EQSL 0x40   /* "2": confirmed on eQSL */
+/* The confirmations among them. */
+#define ZN_CONFIRMATIONS (ZN_FLAG_CARD | ZN_FLAG_LOTW | ZN_FLAG_EQSL)
+
 #pragma pack(push, 1)
 
 /* The open user list and its current user record. 424 bytes. */
@@ -128,9 +136,10 @@ ZN_API int32_t StrToLong(const char* text);
 
 /* Operations of this library beyond the sixteen: the call keys of users,
  * and answers from the tally section of a log index of version 3
- * (docs/file-formats.md), which holds per record its class, the pair (band
- * code, mode key) -- FreqPCheck of its frequency text and the first up to 4
- * bytes of its mode text -- and its call key, the first up to 6 bytes of its
+ * (docs/file-formats.md), which holds per record its class, the triple
+ * (band code, mode key, confirmations) -- FreqPCheck of its frequency text,
+ * the first up to 4 bytes of its mode text and its Flags & ZN_CONFIRMATIONS
+ * -- and its call key, the first up to 6 bytes of its
  * call sign.  Every ZNT_ one fails for a log without a sound section (an
  * older index, none, or a damaged section: the section is checked whole at
  * its first use after the open), and the caller then asks the sixteen as
@@ -142,16 +151,10 @@ ZN_API int32_t StrToLong(const char* text);
  * cannot be read (or the list was cut short beneath its mapping).
  * ZNT_classes: the number of classes of the open log's section (classes are
  * numbered from 0), or 0 when it has no sound section.
- * ZNT_class: band code and mode key (zero-terminated, 5 bytes of room) of
- * class `number`; 0 on success, 1 otherwise.
- * ZNT_tally: in *records, how many records have the call key of `key` (the
- * first up to 6 bytes of the text, as the bounded comparison over 6
- * characters takes it) and a class c with pass[c] nonzero (`pass` holds one
- * byte per class; null: every class); 0 on success, 1 otherwise.
- * ZNT_tallyv: ZNT_tally for `count` keys at once, key i being the text of
- * up to `key_size` bytes (ending at a zero byte or after them) at
- * keys + i * key_size, its number into records[i]; 0 on success, 1
- * otherwise (nothing then counts).
+ * ZNT_class: band code, mode key (zero-terminated, 5 bytes of room) and
+ * confirmations (the flag bits of ZN_CONFIRMATIONS its records carry; -1
+ * from a section written before classes carried them, which cannot answer
+ * a confirmation condition) of class `number`; 0 on success, 1 otherwise.
  * ZNT_pairs: the classes the records of the call key of `key` have, each
  * with its number of records, at most `room` of them into `classes` and
  * `records` (in class order); returns how many the key has (0 when no
@@ -161,31 +164,31 @@ ZN_API int32_t StrToLong(const char* text);
  * and whose class c has pass[c] nonzero (`pass` not null), in record order,
  * into `numbers` (room for last - first + 1) and their number into
  * *matches.  Whether User_Seek finds a call key is asked once per key and
- * user list.  When any record of the range has a call key on the list, the
- * list's current user is afterwards the one User_Seek gives for the last of
- * them, as a User_Seek per record would leave it.  0 on success, 1
+ * user list; the list's current user is not changed.  0 on success, 1
  * otherwise (also when either file was cut short beneath its mapping).
- * ZNT_usertally: ZNT_tally for the call keys of users `first` to
- * first + count - 1 of the open user list `users` (the keys ZNU_keys gives),
- * the number for user first + i into records[i]; -1 there for a user whose
- * key is empty or not plain ASCII, which the section does not answer for
- * (the library cuts a search key at a character boundary).  Where each
- * user's key lies in the section is found once per log and user list.  0 on
- * success; 1 when any of the users cannot be read, the log has no sound
- * section, or either file was cut short beneath its mapping. */
+ * ZNT_usertally: for every user n, 1 to UserCount, of the open user list
+ * `users`, into records[n - 1] how many records have the call key of that
+ * user (the key ZNU_keys gives) and a class c with pass[c] nonzero (`pass`
+ * null: every class); -1 there for a user whose key is empty or not plain
+ * ASCII, which the section does not answer for (the library cuts a search
+ * key at a character boundary).  `records` has room for UserCount numbers.
+ * When `progress` is not null it is called with `context` and n after each
+ * user n that is a multiple of `step` (at least 1), in ascending order.
+ * Where each user's key lies in the section is found once per log and user
+ * list.  0 on success; 1 when any of the users cannot be read, the log has
+ * no sound section, or either file was cut short beneath its mapping (what
+ * `records` then holds counts for nothing). */
 ZN_API int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char* keys);
 ZN_API int32_t ZNT_classes(LogBlock* block);
-ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key);
-ZN_API int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* pass,
-                         int32_t* records);
-ZN_API int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key_size,
-                          const unsigned char* pass, int32_t* records);
+ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key,
+                         int32_t* confirmations);
 ZN_API int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* records,
                          int32_t room);
 ZN_API int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass,
                         int32_t first, int32_t last, int32_t* numbers, int32_t* matches);
-ZN_API int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int32_t count,
-                             const unsigned char* pass, int32_t* records);
+ZN_API int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char* pass,
+                             int32_t* records, int32_t step,
+                             void (*progress)(void* context, int32_t user), void* context);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -49,57 +49,19 @@ int32_t ZNT_classes(LogBlock* block) {
   return t ? static_cast<int32_t>(t->class_count()) : 0;
 }
 
-int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key) {
+int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key,
+                  int32_t* confirmations) {
   TallyView* t = KeyTally(FindLog(block));
-  if (t == nullptr || band_code == nullptr || mode_key == nullptr || number < 0 ||
-      static_cast<uint32_t>(number) >= t->class_count()) {
+  if (t == nullptr || band_code == nullptr || mode_key == nullptr || confirmations == nullptr ||
+      number < 0 || static_cast<uint32_t>(number) >= t->class_count()) {
     return 1;
   }
   zarnel50::RecordClass c = t->Class(static_cast<uint32_t>(number));
   *band_code = c.band;
   std::memcpy(mode_key, c.mode, 4);
   mode_key[4] = 0;
+  *confirmations = t->classes_have_confirmations() ? c.confirmations : -1;
   return 0;
-}
-
-int32_t ZNT_tally(LogBlock* block, const char* key, const unsigned char* pass, int32_t* records) {
-  LogFile* log = FindLog(block);
-  TallyView* t = KeyTally(log);
-  if (t == nullptr || key == nullptr || records == nullptr) return 1;
-  uint32_t slot;
-  uint64_t n = t->Find(zarnel50::format::CallKey6(key), &slot) ? t->Count(slot, pass) : 0;
-  if (n == TallyView::kChanged || log->damaged()) return 1;
-  *records = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
-  return 0;
-}
-
-int32_t ZNT_tallyv(LogBlock* block, int32_t count, const char* keys, int32_t key_size,
-                   const unsigned char* pass, int32_t* records) {
-  LogFile* log = FindLog(block);
-  TallyView* t = KeyTally(log);
-  if (t == nullptr || count < 0 || key_size < 1 ||
-      (count > 0 && (keys == nullptr || records == nullptr))) {
-    return 1;
-  }
-  constexpr int32_t kPiece = 256;
-  uint64_t key6[kPiece], found[kPiece];
-  for (int32_t at = 0; at < count; at += kPiece) {
-    const int32_t m = std::min(kPiece, count - at);
-    for (int32_t i = 0; i < m; ++i) {
-      const char* key = keys + static_cast<size_t>(at + i) * static_cast<size_t>(key_size);
-      uint64_t k = 0;
-      for (int32_t b = 0; b < 6 && b < key_size && key[b] != 0; ++b) {
-        k |= uint64_t{static_cast<uint8_t>(key[b])} << (8 * b);
-      }
-      key6[i] = k;
-    }
-    t->CountMany(key6, static_cast<size_t>(m), pass, found);
-    for (int32_t i = 0; i < m; ++i) {
-      if (found[i] == TallyView::kChanged) return 1;
-      records[at + i] = found[i] > INT32_MAX ? INT32_MAX : static_cast<int32_t>(found[i]);
-    }
-  }
-  return log->damaged() ? 1 : 0;
 }
 
 int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* records,
@@ -159,36 +121,28 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
   // power of two), a listed record's class is checked.
   const uint32_t slot_mask = t.slot_count() - 1, class_count = t.class_count();
   int32_t found = 0;
-  int64_t last_listed = -1;
   for (int64_t r = first - 1; r < last; ++r) {
     uint32_t s = zarnel50::format::Get32(slots + r * 4) & slot_mask;
     if (!on[s]) continue;
-    last_listed = r;
     const uint32_t c = zarnel50::format::Get16(classes + r * 2);
     if (c >= class_count) return 1;
     if (pass[c]) numbers[found++] = static_cast<int32_t>(r + 1);
   }
   if (log->damaged() || list->damaged()) return 1;
-  if (last_listed >= 0) {
-    uint64_t key6;
-    t.SlotKey(zarnel50::format::Get32(slots + last_listed * 4), &key6);
-    char text[7];
-    KeyText(key6, text);
-    if (User_Seek(users, text) <= 0) return 1;
-  }
   *matches = found;
   return 0;
 }
 
-int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int32_t count,
-                      const unsigned char* pass, int32_t* records) {
+int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char* pass,
+                      int32_t* records, int32_t step, void (*progress)(void*, int32_t),
+                      void* context) {
   // What user_slots() holds for a user besides a slot.
   constexpr int32_t kNoRecords = -1, kNotAnswered = -2, kUnreadable = -3;
   LogFile* log = FindLog(block);
   UserFile* list = FindUsers(users);
   TallyView* t = KeyTally(log);
-  if (t == nullptr || list == nullptr || list->damaged() || first < 1 || count < 0 ||
-      (count > 0 && records == nullptr) || int64_t{first} + count - 1 > list->count()) {
+  if (t == nullptr || list == nullptr || list->damaged() || step < 1 ||
+      (list->count() > 0 && records == nullptr)) {
     return 1;
   }
   std::vector<int32_t>& slots = log->user_slots().table();
@@ -211,7 +165,10 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int3
     }
     log->user_slots().SetFor(users, users->LibArea1);
   }
-  const int32_t* at = slots.data() + (first - 1);
+  const int32_t* at = slots.data();
+  const int32_t count = static_cast<int32_t>(list->count());
+  // A user that cannot be read fails the call before anything is told.
+  if (std::find(slots.begin(), slots.end(), kUnreadable) != slots.end()) return 1;
   constexpr int32_t kAhead = 8;
   for (int32_t i = 0; i < count && i < kAhead; ++i) {
     if (at[i] >= 0) t->PrefetchSlot(static_cast<uint32_t>(at[i]));
@@ -221,7 +178,6 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int3
       t->PrefetchSlot(static_cast<uint32_t>(at[i + kAhead]));
     }
     const int32_t s = at[i];
-    if (s == kUnreadable) return 1;
     if (s >= 0) {
       const uint64_t n = t->Count(static_cast<uint32_t>(s), pass);
       if (n == TallyView::kChanged) return 1;
@@ -229,6 +185,7 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, int32_t first, int3
     } else {
       records[i] = s == kNoRecords ? 0 : -1;
     }
+    if (progress != nullptr && (i + 1) % step == 0) progress(context, i + 1);
   }
   return log->damaged() || list->damaged() ? 1 : 0;
 }

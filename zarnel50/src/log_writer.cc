@@ -153,10 +153,10 @@ class LogWriterImpl : public LogWriter {
     // When the cover text holds frequency and mode, the class is found
     // from it at Commit, beside the cover table's gathering.
     if (covers_.back().bytes[0] != 0) {
-      classes_.AddDeferred();
+      classes_.AddDeferred(r.flags);
     } else {
       classes_.Add(FreqPCheck(reinterpret_cast<const char*>(scratch_ + freq_at)),
-                   area + freq_at + len[2] + 1, len[3]);
+                   area + freq_at + len[2] + 1, len[3], r.flags);
     }
     status_ = data_.Append(scratch_, pos);
     if (!status_.ok()) return status_;
@@ -296,6 +296,7 @@ class LogWriterImpl : public LogWriter {
   // mode, each zero-terminated within the 14 bytes).
   void ResolveDeferredClasses() {
     const port::LargeVector<uint16_t>& ids = classes_.ids();
+    size_t nth = 0;
     for (size_t r = 0; r < ids.size(); ++r) {
       if (ids[r] != ClassCollector::kDeferred) continue;
       const uint8_t* freq = covers_[r].bytes + 1;
@@ -303,7 +304,7 @@ class LogWriterImpl : public LogWriter {
       const uint8_t* mode = freq + freq_len + 1;
       const size_t mode_len =
           strnlen(reinterpret_cast<const char*>(mode), kCoverTextRoom - freq_len - 1);
-      classes_.Resolve(r, FreqPCheck(reinterpret_cast<const char*>(freq)), mode, mode_len);
+      classes_.Resolve(r, nth++, FreqPCheck(reinterpret_cast<const char*>(freq)), mode, mode_len);
     }
   }
 

@@ -32,10 +32,22 @@ namespace {
 
 constexpr uint32_t kClassTableBits = 17;  // twice the most classes there can be
 
-uint64_t ClassNumber(int32_t band, const uint8_t mode[4]) {
-  uint64_t n = static_cast<uint32_t>(band);
+// A class as one number: the band code's low 24 bits (codes are far
+// smaller), the confirmations, the mode key's bytes.
+uint64_t ClassNumber(int32_t band, const uint8_t mode[4], uint8_t confirmations) {
+  uint64_t n = static_cast<uint32_t>(band) & 0xFFFFFFu;
+  n |= uint64_t{confirmations} << 24;
   for (int i = 0; i < 4; ++i) n |= uint64_t{mode[i]} << (32 + 8 * i);
   return n;
+}
+
+// The order the writer numbers classes in: band code, mode key bytes,
+// confirmations.
+bool ClassBefore(const RecordClass& a, const RecordClass& b) {
+  if (a.band != b.band) return a.band < b.band;
+  int m = std::memcmp(a.mode, b.mode, 4);
+  if (m != 0) return m < 0;
+  return a.confirmations < b.confirmations;
 }
 
 size_t RoundUp8(size_t n) { return (n + 7) & ~size_t{7}; }
@@ -44,15 +56,17 @@ size_t RoundUp8(size_t n) { return (n + 7) & ~size_t{7}; }
 
 ClassCollector::ClassCollector() {}
 
-void ClassCollector::Add(int32_t band, const uint8_t* mode, size_t mode_len) {
-  ids_.push_back(IdOf(band, mode, mode_len));
+void ClassCollector::Add(int32_t band, const uint8_t* mode, size_t mode_len, uint16_t flags) {
+  ids_.push_back(IdOf(band, mode, mode_len, static_cast<uint8_t>(flags & ZN_CONFIRMATIONS)));
 }
 
-uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len) {
+uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len,
+                              uint8_t confirmations) {
   RecordClass c;
   c.band = band;
   std::memcpy(c.mode, mode, std::min<size_t>(mode_len, 4));
-  const uint64_t key = ClassNumber(band, c.mode);
+  c.confirmations = confirmations;
+  const uint64_t key = ClassNumber(band, c.mode, confirmations);
   if (have_last_ && key == last_key_) return last_id_;
   if (table_keys_.empty()) {
     table_keys_.assign(size_t{1} << kClassTableBits, 0);
@@ -107,7 +121,7 @@ ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const 
       }
     }
     c.Add(band_of(reinterpret_cast<const char*>(f.freq)), f.freq_end + 1,
-          static_cast<size_t>(f.mode_end - f.freq_end - 1));
+          static_cast<size_t>(f.mode_end - f.freq_end - 1), Get16(rec + kFlagsPos));
   }
   return c;
 }
@@ -120,15 +134,14 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   for (uint16_t id : ids) {
     if (id == ClassCollector::kDeferred) return {};  // never resolved
   }
-  // Classes numbered in (band code, mode key) order, whatever order they
-  // were found in: the writer and RebuildIndex give the same bytes.
+  // Classes numbered in (band code, mode key, confirmations) order,
+  // whatever order they were found in: the writer and RebuildIndex give the
+  // same bytes.
   const std::vector<RecordClass>& found = collected.classes();
   std::vector<uint16_t> order(found.size());
   for (size_t c = 0; c < order.size(); ++c) order[c] = static_cast<uint16_t>(c);
-  std::sort(order.begin(), order.end(), [&](uint16_t a, uint16_t b) {
-    if (found[a].band != found[b].band) return found[a].band < found[b].band;
-    return std::memcmp(found[a].mode, found[b].mode, 4) < 0;
-  });
+  std::sort(order.begin(), order.end(),
+            [&](uint16_t a, uint16_t b) { return ClassBefore(found[a], found[b]); });
   std::vector<uint16_t> renumber(found.size());
   for (size_t c = 0; c < order.size(); ++c) renumber[order[c]] = static_cast<uint16_t>(c);
   // Distinct keys: runs of the sorted index (a key's records stand together,
@@ -220,7 +233,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   uint8_t* p = out.data() + tally::kHeadSize;
   for (uint16_t o : order) {
     const RecordClass& c = found[o];
-    Put32(p, static_cast<uint32_t>(c.band));
+    Put16(p, static_cast<uint16_t>(c.band));
+    p[2] = c.confirmations;
     std::memcpy(p + 4, c.mode, 4);
     p += tally::kClassSize;
   }
@@ -246,7 +260,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
 bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   *this = TallyView();
   if (data == nullptr || size < tally::kHeadSize) return false;
-  if (std::memcmp(data, tally::kMagic, 8) != 0) return false;
+  const bool confirmations = std::memcmp(data, tally::kMagic, 8) == 0;
+  if (!confirmations && std::memcmp(data, tally::kMagicWithoutConfirmations, 8) != 0) return false;
   if (Get32(data + tally::kHeadCrc) != Crc32(data, tally::kHeadCrc)) return false;
   for (size_t i = 28; i < 32; ++i) {
     if (data[i] != 0) return false;
@@ -278,6 +293,7 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   record_classes_ = record_slots_ + size_t{n} * 4;
   key_part_size_ = static_cast<size_t>(key_part);
   record_part_size_ = static_cast<size_t>(record_part);
+  confirmations_ = confirmations;
   return true;
 }
 
@@ -306,18 +322,20 @@ bool TallyView::VerifyKeys() {
       in_pairs += records;
     }
   }
-  // Classes are what FreqPCheck and a mode's first bytes can give, each once,
-  // in (band code, mode key) order as the writer numbers them; a class that
-  // is none of these would count contacts under a band or mode they lack.
+  // Classes are what FreqPCheck, a mode's first bytes and the confirmation
+  // flags can give, each once, in the order the writer numbers them; a
+  // class that is none of these would count contacts under a band, mode or
+  // confirmation they lack.
   for (uint32_t i = 0; ok && i < classes_; ++i) {
+    const uint8_t* p = class_table_ + size_t{i} * tally::kClassSize;
     const RecordClass c = Class(i);
     ok = c.band >= ZN_LOWEST_BAND && c.band <= ZN_NO_BAND;
-    for (size_t b = 1; ok && b < 4; ++b) ok = c.mode[b - 1] != 0 || c.mode[b] == 0;
-    if (ok && i > 0) {
-      const RecordClass before = Class(i - 1);
-      ok = before.band < c.band ||
-           (before.band == c.band && std::memcmp(before.mode, c.mode, 4) < 0);
+    if (confirmations_) {
+      ok = ok && static_cast<int16_t>(Get16(p)) == c.band && (p[2] & ~ZN_CONFIRMATIONS) == 0 &&
+           p[3] == 0;
     }
+    for (size_t b = 1; ok && b < 4; ++b) ok = c.mode[b - 1] != 0 || c.mode[b] == 0;
+    if (ok && i > 0) ok = ClassBefore(Class(i - 1), c);
   }
   uint64_t pair_total = 0;
   for (uint32_t i = 0; ok && i < pairs_; ++i) {
@@ -348,7 +366,12 @@ RecordClass TallyView::Class(uint32_t i) const {
   RecordClass c;
   if (i >= classes_) return c;
   const uint8_t* p = class_table_ + size_t{i} * tally::kClassSize;
-  c.band = static_cast<int32_t>(Get32(p));
+  if (confirmations_) {
+    c.band = static_cast<int16_t>(Get16(p));
+    c.confirmations = p[2];
+  } else {
+    c.band = static_cast<int32_t>(Get32(p));
+  }
   std::memcpy(c.mode, p + 4, 4);
   return c;
 }
@@ -366,31 +389,6 @@ bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
     s = (s + 1) & (slots_ - 1);
   }
   return false;
-}
-
-void TallyView::CountMany(const uint64_t* keys, size_t n, const uint8_t* pass,
-                          uint64_t* out) const {
-  constexpr size_t kBatch = 64;
-  for (size_t at = 0; at < n; at += kBatch) {
-    const size_t m = std::min(kBatch, n - at);
-    const uint64_t* k = keys + at;
-    // Three rounds, each asking for what the next one reads: the filter
-    // words, the home slots of the keys it lets through, the pair lists.
-    for (size_t i = 0; i < m; ++i) filter_.Prefetch(k[i]);
-    bool may[kBatch];
-    for (size_t i = 0; i < m; ++i) {
-      may[i] = filter_.MayHold(k[i]);
-      if (may[i]) __builtin_prefetch(Slot(tally::HomeSlot(k[i], slot_bits_)));
-    }
-    uint32_t slot[kBatch];
-    for (size_t i = 0; i < m; ++i) {
-      may[i] = may[i] && Find(k[i], &slot[i]);
-      if (may[i] && pass != nullptr && Get16(Slot(slot[i]) + 6) > 1) {
-        __builtin_prefetch(pair_table_ + size_t{Get32(Slot(slot[i]) + 12)} * tally::kPairSize);
-      }
-    }
-    for (size_t i = 0; i < m; ++i) out[at + i] = may[i] ? Count(slot[i], pass) : 0;
-  }
 }
 
 uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const {

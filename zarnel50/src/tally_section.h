@@ -2,9 +2,10 @@
 // ".ndx", docs/file-formats.md "The tally section"): what the award count
 // and the list scan compute per record, computed once by the writer.
 //
-// A record's class is the pair (band code, mode key): FreqPCheck of its
-// frequency text and the first up to 4 bytes of its mode text, exactly what
-// the band and the mode condition test of a contact.  A record's call key is
+// A record's class is the triple (band code, mode key, confirmations):
+// FreqPCheck of its frequency text, the first up to 4 bytes of its mode
+// text and its confirmation flags (card, LoTW, eQSL), exactly what the
+// band, the mode and the confirmation condition test of a contact.  A record's call key is
 // the first up to 6 bytes of its call sign (format::CallKey6), what the
 // award and the list cut a call sign to.  The section holds
 //   - the classes of the log;
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "zarnel50.h"
 #include "zarnel50/src/call_key_filter.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_index.h"
@@ -39,7 +41,10 @@ namespace zarnel50 {
 
 namespace tally {
 
-constexpr char kMagic[8] = {'Z', 'N', 'T', 'A', 'L', 'L', 'Y', '1'};
+// The section the writer makes; one of the first kind, whose classes carry
+// no confirmations, is still read and answers what needs none.
+constexpr char kMagic[8] = {'Z', 'N', 'T', 'A', 'L', 'L', 'Y', '2'};
+constexpr char kMagicWithoutConfirmations[8] = {'Z', 'N', 'T', 'A', 'L', 'L', 'Y', '1'};
 constexpr size_t kHeadSize = 64;
 // Head positions.
 constexpr size_t kRecords = 8;       // u32: records (= index entries)
@@ -50,9 +55,12 @@ constexpr size_t kPairs = 24;        // u32: (class, count) pairs of all keys
 constexpr size_t kKeyCheck = 32;     // u64: check word of classes, slots and pairs
 constexpr size_t kRecordCheck = 40;  // u64: check word of the two record columns
 constexpr size_t kHeadCrc = 60;      // u32: CRC-32 of bytes 0 to 59
-constexpr size_t kClassSize = 8;     // i32 band code, 4 bytes mode key
-constexpr size_t kSlotSize = 16;     // key | pairs << 48, u32 records, u32 class or 1st pair
-constexpr size_t kPairSize = 8;      // u32 class, u32 records
+// Class entry: i16 band code, u8 confirmations (the record's flag bits
+// ZN_CONFIRMATIONS), u8 zero, 4 bytes mode key; in a section of the first
+// kind i32 band code, 4 bytes mode key.
+constexpr size_t kClassSize = 8;
+constexpr size_t kSlotSize = 16;  // key | pairs << 48, u32 records, u32 class or 1st pair
+constexpr size_t kPairSize = 8;   // u32 class, u32 records
 constexpr uint32_t kMaxClasses = 65535;
 
 // The check word of `size` bytes (a multiple of 8): four chains of 64-bit
@@ -69,10 +77,12 @@ inline uint32_t HomeSlot(uint64_t key6, uint32_t bits) {
 
 }  // namespace tally
 
-// A record's class: band code and mode key (zero-padded).
+// A record's class: band code, mode key (zero-padded) and confirmation
+// flags (Flags & ZN_CONFIRMATIONS).
 struct RecordClass {
   int32_t band = 0;
   uint8_t mode[4] = {};
+  uint8_t confirmations = 0;
   bool operator==(const RecordClass&) const = default;
 };
 
@@ -80,16 +90,20 @@ struct RecordClass {
 class ClassCollector {
  public:
   ClassCollector();
-  // The record's band code and its mode text (`mode_len` bytes up to its
-  // terminator).
-  void Add(int32_t band, const uint8_t* mode, size_t mode_len);
-  // A record whose class is given later, by Resolve.
-  void AddDeferred() { ids_.push_back(kDeferred); }
+  // The record's band code, its mode text (`mode_len` bytes up to its
+  // terminator) and its flags (only the confirmations count).
+  void Add(int32_t band, const uint8_t* mode, size_t mode_len, uint16_t flags);
+  // A record whose band and mode are given later, by Resolve.
+  void AddDeferred(uint16_t flags) {
+    ids_.push_back(kDeferred);
+    deferred_.push_back(static_cast<uint8_t>(flags & ZN_CONFIRMATIONS));
+  }
   // Room for `records` records at once (a hint; may throw std::bad_alloc).
   void Reserve(size_t records) { ids_.reserve(records); }
-  // The class of record `index` (counted from 0), added with AddDeferred.
-  void Resolve(size_t index, int32_t band, const uint8_t* mode, size_t mode_len) {
-    ids_[index] = IdOf(band, mode, mode_len);
+  // The class of record `index` (counted from 0), the `nth` added with
+  // AddDeferred (counted from 0).
+  void Resolve(size_t index, size_t nth, int32_t band, const uint8_t* mode, size_t mode_len) {
+    ids_[index] = IdOf(band, mode, mode_len, deferred_[nth]);
   }
   static constexpr uint16_t kDeferred = 0xFFFF;  // never a class: at most 65535 of them
   // A record whose texts cannot be read: no section can be made.
@@ -99,11 +113,12 @@ class ClassCollector {
   const std::vector<RecordClass>& classes() const { return classes_; }
 
  private:
-  uint16_t IdOf(int32_t band, const uint8_t* mode, size_t mode_len);
+  uint16_t IdOf(int32_t band, const uint8_t* mode, size_t mode_len, uint8_t confirmations);
 
-  port::LargeVector<uint16_t> ids_;  // per record, in record order
+  port::LargeVector<uint16_t> ids_;      // per record, in record order
+  port::LargeVector<uint8_t> deferred_;  // confirmations of the deferred records, in order
   std::vector<RecordClass> classes_;
-  // Open addressing from (band, mode) as one number; an id of kDeferred
+  // Open addressing from the class as one number; an id of kDeferred
   // marks an empty slot (every 64-bit number is some class's).
   std::vector<uint64_t> table_keys_;
   std::vector<uint16_t> table_ids_;
@@ -140,6 +155,9 @@ class TallyView {
 
   uint32_t class_count() const { return classes_; }
   RecordClass Class(uint32_t i) const;
+  // False for a section of the first kind: its classes' confirmations are
+  // unknown (read as 0).
+  bool classes_have_confirmations() const { return confirmations_; }
   uint32_t slot_count() const { return slots_; }
   uint32_t records() const { return records_; }
   // The key of slot i, or false when the slot is empty.
@@ -165,11 +183,6 @@ class TallyView {
   static constexpr uint32_t kPairsChanged = UINT32_MAX;
   uint32_t Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const;
 
-  // Count for each of `n` keys (Find, then Count; 0 for a key no record
-  // has, kChanged as above), the keys' memory asked for together so that
-  // their misses overlap.
-  void CountMany(const uint64_t* keys, size_t n, const uint8_t* pass, uint64_t* out) const;
-
   // The record columns: slot of record n at n - 1, class of record n at n - 1.
   const uint8_t* record_slots() const { return record_slots_; }
   const uint8_t* record_classes() const { return record_classes_; }
@@ -186,6 +199,7 @@ class TallyView {
   const uint8_t* record_slots_ = nullptr;
   const uint8_t* record_classes_ = nullptr;
   size_t key_part_size_ = 0, record_part_size_ = 0;
+  bool confirmations_ = false;
   int8_t keys_state_ = 0, records_state_ = 0;  // 0: not checked, 1: sound, -1: damaged
   // In front of the slots, made by VerifyKeys: most keys of a user list
   // that no record has are turned away without a probe.

@@ -1,17 +1,21 @@
-#include "listing/list_scan.h"
-
+// The contact list's scan, each table of cases asked of both ways of
+// answering; what only the walk does (its calls, a read that fails) of the
+// walk.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "query/questions.h"
+#include "tests/query/answering.h"
 #include "tests/support/zn_test_support.h"
 
 namespace {
 
+using zntest::Answering;
 using zntest::Contact;
 using zntest::User;
 
-class ListScanTest : public ::testing::Test {
+class ListScanFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<User> users = {
@@ -32,19 +36,30 @@ class ListScanTest : public ::testing::Test {
     files_ = zntest::MakeFiles(dir_, users, log);
   }
 
-  std::vector<int32_t> Scan(const char* freq, const char* mode, ProgressSink* progress = nullptr) {
+  std::vector<int32_t> Scan(LogQuestions& questions, const char* freq, const char* mode) {
     RecordTable table;
-    int32_t n =
-        ScanLog(files_->log(), files_->users(), DeriveConditions(freq, mode), progress, &table);
+    int32_t n = questions.ScanLog(DeriveConditions(freq, mode), nullptr, &table);
     EXPECT_EQ(static_cast<size_t>(n), table.size());
     return table;
+  }
+  std::vector<int32_t> WalkScan(const char* freq, const char* mode) {
+    return Scan(*WalkQuestions(files_->users(), files_->log()), freq, mode);
   }
 
   zntest::TempDir dir_;
   std::unique_ptr<zntest::OpenedFiles> files_;
 };
 
-TEST_F(ListScanTest, RowsByCondition) {
+// The same files asked of each way of answering.
+class ListScanTest : public ListScanFiles, public ::testing::WithParamInterface<Answering> {
+ protected:
+  std::unique_ptr<LogQuestions> Questions() { return zntest::QuestionsOf(GetParam(), *files_); }
+  std::vector<int32_t> Scan(const char* freq, const char* mode) {
+    return ListScanFiles::Scan(*Questions(), freq, mode);
+  }
+};
+
+TEST_P(ListScanTest, RowsByCondition) {
   using Rows = std::vector<int32_t>;
   EXPECT_EQ(Scan("", ""), (Rows{1, 3, 4, 6, 7, 8, 9, 11}));
   EXPECT_EQ(Scan("7", ""), (Rows{1, 3, 9, 11}));
@@ -57,41 +72,40 @@ TEST_F(ListScanTest, RowsByCondition) {
   EXPECT_EQ(Scan("abc", ""), Scan("", ""));  // no band condition
 }
 
-TEST_F(ListScanTest, OneReadAndOneLookUpPerRecordAndNothingElse) {
+TEST_F(ListScanFiles, TheWalkReadsAndLooksUpEachRecordOnceAndNothingElse) {
   const Conditions none = DeriveConditions("", "");
+  std::unique_ptr<LogQuestions> walk = WalkQuestions(files_->users(), files_->log());
   zntest::CountingOps ops;
   RecordTable table;
-  ScanLog(files_->log(), files_->users(), none, nullptr, &table);
+  walk->ScanLog(none, nullptr, &table);
   const zntest::OpCounts& n = zntest::CountingOps::counts();
   EXPECT_EQ(n.znw_read, 12);  // 11 records and the read that ends the scan
   EXPECT_EQ(n.user_seek, 11);
   EXPECT_EQ(n.Total(), n.znw_read + n.user_seek);
 }
 
-TEST_F(ListScanTest, EmptyResultLeavesThePreviousListWhole) {
+TEST_P(ListScanTest, EmptyResultLeavesThePreviousListWhole) {
   RecordTable table = {4, 5, 6};
-  EXPECT_EQ(ScanLog(files_->log(), files_->users(), DeriveConditions("1200", ""), nullptr, &table),
-            0);
+  EXPECT_EQ(Questions()->ScanLog(DeriveConditions("1200", ""), nullptr, &table), 0);
   EXPECT_EQ(table, (RecordTable{4, 5, 6}));
   // A list with matches replaces it entirely, whether shorter or longer.
   table = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
-  EXPECT_EQ(ScanLog(files_->log(), files_->users(), DeriveConditions("", "PSK31"), nullptr, &table),
-            1);
+  EXPECT_EQ(Questions()->ScanLog(DeriveConditions("", "PSK31"), nullptr, &table), 1);
   EXPECT_EQ(table, (RecordTable{7}));
   EXPECT_GE(table.capacity(), 11u);  // room for the whole log
 }
 
-TEST_F(ListScanTest, ScanEndsAtTheFirstFailedRead) {
+TEST_F(ListScanFiles, TheWalkEndsAtTheFirstFailedRead) {
   ScopedZnOps restore;
   static int32_t (*inner)(LogBlock*, int32_t, int32_t);
   inner = Zn().ZNW_read;
   Zn().ZNW_read = [](LogBlock* log, int32_t n, int32_t mode) {
     return n == 5 ? 1 : inner(log, n, mode);  // record 5 cannot be read
   };
-  EXPECT_EQ(Scan("", ""), (std::vector<int32_t>{1, 3, 4}));
+  EXPECT_EQ(WalkScan("", ""), (std::vector<int32_t>{1, 3, 4}));
 }
 
-TEST_F(ListScanTest, TableGrowsPastTheRecordCount) {
+TEST_F(ListScanFiles, TheWalksTableGrowsPastTheRecordCount) {
   // A log that yields more records than its RecordCount said (one opened
   // again after it grew, say): the table takes every match.
   ScopedZnOps restore;
@@ -100,14 +114,18 @@ TEST_F(ListScanTest, TableGrowsPastTheRecordCount) {
   Zn().ZNW_read = [](LogBlock* log, int32_t n, int32_t mode) {
     return n > 33 ? 1 : inner(log, (n - 1) % 11 + 1, mode);
   };
-  std::vector<int32_t> rows = Scan("", "PSK31");
+  std::vector<int32_t> rows = WalkScan("", "PSK31");
   EXPECT_EQ(rows, (std::vector<int32_t>{7, 18, 29}));
-  std::vector<int32_t> all = Scan("", "");
+  std::vector<int32_t> all = WalkScan("", "");
   EXPECT_EQ(all.size(), 24u);
   EXPECT_EQ(all.back(), 33);
 }
 
-TEST(ListScanProgressTest, MovesAtEvery50thRecordAndNotToTheEnd) {
+ZNTEST_BOTH_WAYS(ListScanTest);
+
+class ListScanOfBothTest : public ::testing::TestWithParam<Answering> {};
+
+TEST_P(ListScanOfBothTest, ProgressMovesAtEvery50thRecordAndNotToTheEnd) {
   std::vector<User> users;
   std::vector<Contact> log;
   for (int i = 0; i < 7; ++i) users.push_back({"JA1L" + std::to_string(10 + i), ""});
@@ -120,27 +138,35 @@ TEST(ListScanProgressTest, MovesAtEvery50thRecordAndNotToTheEnd) {
   auto files = zntest::MakeFiles(dir, users, log);
   zntest::RecordingProgress progress;
   RecordTable table;
-  EXPECT_EQ(ScanLog(files->log(), files->users(), DeriveConditions("", ""), &progress, &table), 7);
+  EXPECT_EQ(
+      zntest::QuestionsOf(GetParam(), *files)->ScanLog(DeriveConditions("", ""), &progress, &table),
+      7);
   EXPECT_EQ(progress.events, (std::vector<std::string>{"show 1 120", "pos 50", "pos 100"}));
 }
 
-TEST(ListScanReferenceTest, AgreesWithTheReferenceOnARandomLog) {
+TEST_P(ListScanOfBothTest, AgreesWithTheReferenceOnARandomLog) {
   zntest::RandomData data = zntest::MakeRandomData(19, 300, 3000);
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, data.users, data.contacts);
+  std::unique_ptr<LogQuestions> questions = zntest::QuestionsOf(GetParam(), *files);
   RecordTable table;
-  for (const char* freq : {"", "7", "14", "abc"}) {
-    for (const char* mode : {"", "CW", "PSK31", "SSB", " CW", "C"}) {
-      SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "'");
-      std::vector<int32_t> expected = zntest::ReferenceList(data, freq, mode);
-      int32_t n =
-          ScanLog(files->log(), files->users(), DeriveConditions(freq, mode), nullptr, &table);
-      ASSERT_EQ(static_cast<size_t>(n), expected.size());
-      if (n > 0) {
-        EXPECT_EQ(table, expected);
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    for (const char* freq : {"", "7", "14", "abc"}) {
+      for (const char* mode : {"", "CW", "PSK31", "SSB", " CW", "C"}) {
+        SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "' confirmations " +
+                     std::to_string(confirmations));
+        std::vector<int32_t> expected = zntest::ReferenceList(data, freq, mode, confirmations);
+        int32_t n =
+            questions->ScanLog(DeriveConditions(freq, mode, confirmations), nullptr, &table);
+        ASSERT_EQ(static_cast<size_t>(n), expected.size());
+        if (n > 0) {
+          EXPECT_EQ(table, expected);
+        }
       }
     }
   }
 }
+
+ZNTEST_BOTH_WAYS(ListScanOfBothTest);
 
 }  // namespace

@@ -1,14 +1,15 @@
-#include "award/missing_users.h"
-
+// The listed users not yet worked, asked of both ways of answering.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "award/award_count.h"
+#include "query/questions.h"
+#include "tests/query/answering.h"
 #include "tests/support/zn_test_support.h"
 
 namespace {
 
+using zntest::Answering;
 using zntest::Contact;
 using zntest::User;
 
@@ -20,7 +21,9 @@ std::vector<std::string> Described(const std::vector<MissingUser>& missing) {
   return out;
 }
 
-TEST(MissingUsersTest, ListedUsersWithoutAPassingContactInListOrder) {
+class MissingUsersTest : public ::testing::TestWithParam<Answering> {};
+
+TEST_P(MissingUsersTest, ListedUsersWithoutAPassingContactInListOrder) {
   std::vector<User> users = {
       {"JA1ABC", "A"},     // 1: 7 MHz CW, portable on 14 MHz SSB
       {"JA1AB", "B"},      // 2: five characters: JA1AB/P on 7 MHz is not theirs, CW on 3.5
@@ -35,6 +38,7 @@ TEST(MissingUsersTest, ListedUsersWithoutAPassingContactInListOrder) {
   };
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, users, log);
+  std::unique_ptr<LogQuestions> questions = zntest::QuestionsOf(GetParam(), *files);
   struct {
     const char* freq;
     const char* mode;
@@ -51,38 +55,53 @@ TEST(MissingUsersTest, ListedUsersWithoutAPassingContactInListOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("freq '") + c.freq + "' mode '" + c.mode + "'");
     Conditions conditions = DeriveConditions(c.freq, c.mode);
-    std::vector<MissingUser> missing =
-        FindMissingUsers(files->users(), files->log(), conditions, nullptr);
+    std::vector<MissingUser> missing = questions->FindMissingUsers(conditions, nullptr);
     EXPECT_EQ(Described(missing), c.missing);
-    EXPECT_EQ(
-        static_cast<int32_t>(missing.size()),
-        6 - CountAward(files->users(), files->log(), AwardKind::kStation, conditions, nullptr));
+    EXPECT_EQ(static_cast<int32_t>(missing.size()),
+              6 - questions->CountAward(AwardKind::kStation, conditions, nullptr));
   }
 }
 
 // On a seeded random log: the missing users are the user count minus the
 // station award, and exactly those a plain reading of the rules finds
 // unworked.
-TEST(MissingUsersTest, UserCountMinusTheStationAwardOnARandomLog) {
+TEST_P(MissingUsersTest, UserCountMinusTheStationAwardOnARandomLog) {
   zntest::RandomData data = zntest::MakeRandomData(9162, 200, 2500);
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, data.users, data.contacts);
+  std::unique_ptr<LogQuestions> questions = zntest::QuestionsOf(GetParam(), *files);
+  std::vector<zntest::RandomData> singles;  // each user alone with the whole log
+  for (const User& user : data.users) singles.push_back({{user}, data.contacts});
+  struct Box {
+    const char* freq;
+    const char* mode;
+  };
+  std::vector<std::pair<Box, uint16_t>> asked;
   for (const char* freq : {"", "7", "14", "abc"}) {
-    for (const char* mode : {"", "CW", "PSK31", "FT8", "1CW", "C"}) {
-      SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "'");
-      Conditions conditions = DeriveConditions(freq, mode);
+    for (const char* mode : {"", "CW", "PSK31", "FT8", "1CW", "C"})
+      asked.push_back({{freq, mode}, 0});
+  }
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    for (Box box : {Box{"", ""}, Box{"7", ""}, Box{"", "CW"}, Box{"14", "FT8"}}) {
+      if (confirmations != 0) asked.push_back({box, confirmations});
+    }
+  }
+  for (const auto& [box, confirmations] : asked) {
+    const char* freq = box.freq;
+    const char* mode = box.mode;
+    {
+      SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "' confirmations " +
+                   std::to_string(confirmations));
+      Conditions conditions = DeriveConditions(freq, mode, confirmations);
       zntest::RecordingProgress progress;
-      std::vector<MissingUser> missing =
-          FindMissingUsers(files->users(), files->log(), conditions, &progress);
+      std::vector<MissingUser> missing = questions->FindMissingUsers(conditions, &progress);
       EXPECT_EQ(progress.events, (std::vector<std::string>{"show 1 200", "pos 50", "pos 100",
                                                            "pos 150", "pos 200", "pos 200"}));
-      EXPECT_EQ(
-          static_cast<int32_t>(missing.size()),
-          200 - CountAward(files->users(), files->log(), AwardKind::kStation, conditions, nullptr));
+      EXPECT_EQ(static_cast<int32_t>(missing.size()),
+                200 - questions->CountAward(AwardKind::kStation, conditions, nullptr));
       std::vector<int32_t> expected;
       for (size_t i = 0; i < data.users.size(); ++i) {
-        zntest::RandomData one{{data.users[i]}, data.contacts};
-        if (zntest::ReferenceAward(one, false, freq, mode) == 0) {
+        if (zntest::ReferenceAward(singles[i], false, freq, mode, confirmations) == 0) {
           expected.push_back(static_cast<int32_t>(i + 1));
         }
       }
@@ -92,5 +111,7 @@ TEST(MissingUsersTest, UserCountMinusTheStationAwardOnARandomLog) {
     }
   }
 }
+
+ZNTEST_BOTH_WAYS(MissingUsersTest);
 
 }  // namespace

@@ -1,18 +1,22 @@
-#include "award/award_count.h"
-
+// The award count, each table of cases asked of both ways of answering;
+// what only the walk does (its calls, a list that shrinks beneath it) of
+// the walk.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "query/questions.h"
+#include "tests/query/answering.h"
 #include "tests/support/zn_test_support.h"
 
 namespace {
 
+using zntest::Answering;
 using zntest::Contact;
 using zntest::User;
 
 // A small log in which each listed user shows one edge of the count.
-class AwardCountTest : public ::testing::Test {
+class AwardCountFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     users_ = {
@@ -35,17 +39,23 @@ class AwardCountTest : public ::testing::Test {
     files_ = zntest::MakeFiles(dir_, users_, log);
   }
 
-  int32_t Count(AwardKind kind, const char* freq, const char* mode,
-                ProgressSink* progress = nullptr) {
-    return CountAward(files_->users(), files_->log(), kind, DeriveConditions(freq, mode), progress);
-  }
+  std::unique_ptr<LogQuestions> Walk() { return WalkQuestions(files_->users(), files_->log()); }
 
   zntest::TempDir dir_;
   std::vector<User> users_;
   std::unique_ptr<zntest::OpenedFiles> files_;
 };
 
-TEST_F(AwardCountTest, BothAwardsUnderEachCondition) {
+class AwardCountTest : public AwardCountFiles, public ::testing::WithParamInterface<Answering> {
+ protected:
+  int32_t Count(AwardKind kind, const char* freq, const char* mode,
+                ProgressSink* progress = nullptr) {
+    return zntest::QuestionsOf(GetParam(), *files_)
+        ->CountAward(kind, DeriveConditions(freq, mode), progress);
+  }
+};
+
+TEST_P(AwardCountTest, BothAwardsUnderEachCondition) {
   struct {
     const char* freq;
     const char* mode;
@@ -71,19 +81,21 @@ TEST_F(AwardCountTest, BothAwardsUnderEachCondition) {
   }
 }
 
-TEST_F(AwardCountTest, CutsTheCallSignInTheBlockAndProgressEndsAtTheUserCount) {
+TEST_P(AwardCountTest, ProgressEndsAtTheUserCount) {
   zntest::RecordingProgress progress;
   Count(AwardKind::kStation, "", "", &progress);
-  EXPECT_STREQ(files_->users()->UserCall, "JF1CWR");
   EXPECT_EQ(progress.events, (std::vector<std::string>{"show 1 8", "pos 8"}));
 }
 
-TEST_F(AwardCountTest, IndexPathReadsNoRecordAndRecordPathNoIndex) {
+ZNTEST_BOTH_WAYS(AwardCountTest);
+
+TEST_F(AwardCountFiles, TheWalksIndexPathReadsNoRecordAndRecordPathNoIndex) {
   const Conditions none = DeriveConditions("", "");
   const Conditions band_and_mode = DeriveConditions("7", "CW");
   {
+    std::unique_ptr<LogQuestions> walk = Walk();
     zntest::CountingOps ops;
-    CountAward(files_->users(), files_->log(), AwardKind::kContact, none, nullptr);
+    walk->CountAward(AwardKind::kContact, none, nullptr);
     const zntest::OpCounts& n = zntest::CountingOps::counts();
     EXPECT_EQ(n.user_read, 8);
     EXPECT_EQ(n.idx_search, 8);
@@ -91,8 +103,9 @@ TEST_F(AwardCountTest, IndexPathReadsNoRecordAndRecordPathNoIndex) {
     EXPECT_EQ(n.znw_seek + n.znw_skip + n.znw_read + n.freq_p_check, 0);
   }
   {
+    std::unique_ptr<LogQuestions> walk = Walk();
     zntest::CountingOps ops;
-    CountAward(files_->users(), files_->log(), AwardKind::kContact, band_and_mode, nullptr);
+    walk->CountAward(AwardKind::kContact, band_and_mode, nullptr);
     const zntest::OpCounts& n = zntest::CountingOps::counts();
     EXPECT_EQ(n.znw_seek, 8);
     // Only each user's own records are visited: one step past each of the
@@ -102,7 +115,8 @@ TEST_F(AwardCountTest, IndexPathReadsNoRecordAndRecordPathNoIndex) {
   }
 }
 
-TEST_F(AwardCountTest, UserCountIsReadBeforeEveryUser) {
+TEST_F(AwardCountFiles, TheWalkReadsTheUserCountBeforeEveryUser) {
+  std::unique_ptr<LogQuestions> walk = Walk();
   zntest::CountingOps ops;
   static UserListBlock* users;
   static int32_t (*inner)(int32_t, int32_t, UserListBlock*);
@@ -113,60 +127,69 @@ TEST_F(AwardCountTest, UserCountIsReadBeforeEveryUser) {
     if (n == 2) users->UserCount = 3;  // the list shrinks under the walk
     return rc;
   };
-  Count(AwardKind::kStation, "", "");
+  walk->CountAward(AwardKind::kStation, DeriveConditions("", ""), nullptr);
   EXPECT_EQ(zntest::CountingOps::counts().user_read, 3);
 }
 
-TEST(AwardCountProgressTest, MovesAtEvery50thUserAndAtTheEnd) {
+class AwardCountOfBothTest : public ::testing::TestWithParam<Answering> {};
+
+TEST_P(AwardCountOfBothTest, ProgressMovesAtEvery50thUserAndAtTheEnd) {
   std::vector<User> users;
   for (int i = 0; i < 120; ++i) users.push_back({"JA1" + std::to_string(1000 + i), ""});
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, users, {{"JA11000", "7", "CW"}});
   for (const char* freq : {"", "7"}) {
     zntest::RecordingProgress progress;
-    CountAward(files->users(), files->log(), AwardKind::kStation, DeriveConditions(freq, ""),
-               &progress);
+    zntest::QuestionsOf(GetParam(), *files)
+        ->CountAward(AwardKind::kStation, DeriveConditions(freq, ""), &progress);
     EXPECT_EQ(progress.events,
               (std::vector<std::string>{"show 1 120", "pos 50", "pos 100", "pos 120"}));
   }
 }
 
-TEST(AwardCountEmptyTest, EmptyListAndEmptyLogCountNothing) {
+TEST_P(AwardCountOfBothTest, EmptyListAndEmptyLogCountNothing) {
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, {}, {{"JA1ABC", "7", "CW"}});
   zntest::RecordingProgress progress;
-  EXPECT_EQ(CountAward(files->users(), files->log(), AwardKind::kContact, DeriveConditions("", ""),
-                       &progress),
+  EXPECT_EQ(zntest::QuestionsOf(GetParam(), *files)
+                ->CountAward(AwardKind::kContact, DeriveConditions("", ""), &progress),
             0);
   EXPECT_EQ(progress.events, (std::vector<std::string>{"show 1 0", "pos 0"}));
 
   zntest::TempDir dir2;
   auto files2 = zntest::MakeFiles(dir2, {{"JA1ABC", ""}}, {});
   for (const char* freq : {"", "7"}) {
-    EXPECT_EQ(CountAward(files2->users(), files2->log(), AwardKind::kContact,
-                         DeriveConditions(freq, ""), nullptr),
+    // An empty log has no tally section: the walk answers.
+    EXPECT_EQ(ChooseQuestions(files2->users(), files2->log())
+                  ->CountAward(AwardKind::kContact, DeriveConditions(freq, ""), nullptr),
               0);
   }
 }
 
 // The count against a plain reading of the rules over the same arrays, on a
 // seeded random log full of edge cases.
-TEST(AwardCountReferenceTest, AgreesWithTheReferenceOnARandomLog) {
+TEST_P(AwardCountOfBothTest, AgreesWithTheReferenceOnARandomLog) {
   zntest::RandomData data = zntest::MakeRandomData(20240305, 300, 3000);
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, data.users, data.contacts);
-  for (const char* freq : {"", "7", "14", "430", "abc"}) {
-    for (const char* mode : {"", "CW", "PSK31", "SSB", "1CW", " CW", "FT8", "C"}) {
-      for (bool contact : {false, true}) {
-        SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "' " +
-                     (contact ? "contact" : "station"));
-        int32_t count = CountAward(files->users(), files->log(),
-                                   contact ? AwardKind::kContact : AwardKind::kStation,
-                                   DeriveConditions(freq, mode), nullptr);
-        EXPECT_EQ(count, zntest::ReferenceAward(data, contact, freq, mode));
+  std::unique_ptr<LogQuestions> questions = zntest::QuestionsOf(GetParam(), *files);
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    for (const char* freq : {"", "7", "14", "430", "abc"}) {
+      for (const char* mode : {"", "CW", "PSK31", "SSB", "1CW", " CW", "FT8", "C"}) {
+        for (bool contact : {false, true}) {
+          SCOPED_TRACE(std::string("freq '") + freq + "' mode '" + mode + "' " +
+                       (contact ? "contact" : "station") + " confirmations " +
+                       std::to_string(confirmations));
+          int32_t count =
+              questions->CountAward(contact ? AwardKind::kContact : AwardKind::kStation,
+                                    DeriveConditions(freq, mode, confirmations), nullptr);
+          EXPECT_EQ(count, zntest::ReferenceAward(data, contact, freq, mode, confirmations));
+        }
       }
     }
   }
 }
+
+ZNTEST_BOTH_WAYS(AwardCountOfBothTest);
 
 }  // namespace

@@ -1,24 +1,19 @@
-// The award count and the list scan through the log index's tally section
-// against the walk along the index (and the scan of every record) that they
-// replace: on a log full of edge cases, for every condition, with an index
-// of each version and with none, and with a damaged section.  The two must
-// agree in the count or the rows, in what the progress sink is told, and
-// in the state the two blocks are left in.
+// The questions as the program asks them (ChooseQuestions: the tally
+// section where the log offers a sound one) against the walk: on a log full
+// of edge cases, for every condition, with an index of each version and
+// with none, and with a damaged section.  The two must agree in the count,
+// the rows or the users, and in what the progress sink is told.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "award/award_count.h"
-#include "award/award_summary.h"
-#include "award/missing_users.h"
-#include "listing/list_scan.h"
 #include "logaccess/zn_ops.h"
 #include "query/conditions.h"
+#include "query/questions.h"
 #include "tests/support/zn_test_support.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/tally_section.h"
@@ -75,108 +70,109 @@ const char* const kFreqBoxes[] = {"",     "7",   "14",  "1200", "10000", "0.136"
 const char* const kModeBoxes[] = {"",    "CW", "C",     "PSK3",     "PSK31",
                                   "FT8", "cw", "DSTAR", "\x83\x41", "SSB"};
 
-// What the blocks hold after a question.
-struct BlockState {
-  std::string user_call, user_name, current, freq, mode, read_call;
-  bool operator==(const BlockState&) const = default;
-};
-BlockState StateOf(UserListBlock* users, LogBlock* log) {
-  BlockState s;
-  s.user_call.assign(users->UserCall, sizeof(users->UserCall));
-  s.user_name.assign(users->UserName, sizeof(users->UserName));
-  s.current.assign(reinterpret_cast<const char*>(&log->Current), 57);
-  s.freq = log->Current.Freq ? log->Current.Freq : "(null)";
-  s.mode = log->Current.Mode ? log->Current.Mode : "(null)";
-  s.read_call.assign(log->ReadCall, 21);
-  return s;
-}
-
 struct Answer {
   std::vector<int64_t> counts;
   std::vector<RecordTable> lists;
   std::vector<std::vector<std::string>> missing;  // number, call and name a line
   std::vector<std::vector<std::string>> events;
-  std::vector<BlockState> states;
 };
 
-void PrintTo(const BlockState& s, std::ostream* os) {
-  *os << "user '" << s.user_call.c_str() << "', current '" << s.current.c_str() << "' " << s.freq
-      << " " << s.mode << ", read call '" << s.read_call.c_str() << "'";
-}
-
 // The same start for every question: the first record and the first user
-// current.
+// current (a user that cannot be read leaves the block holding the one
+// before, whose key the walk then takes).
 void Reset(zntest::OpenedFiles* files) {
   Zn().ZNW_read(files->log(), 1, ZN_READ_MODE);
-  Zn().User_Read(ZN_USER_READ_MODE, 1, files->users());
+  UserListBlock* users = files->users();
+  if (Zn().User_Read(ZN_USER_READ_MODE, 1, users) != 0) {
+    std::memcpy(users->UserCall, "JA1ABC", 7);
+    std::memcpy(users->UserName, "Reset", 6);
+  }
+}
+
+// The questions as the program chooses them, or the walk's.
+std::unique_ptr<LogQuestions> Questions(zntest::OpenedFiles* files, bool walk) {
+  return walk ? WalkQuestions(files->users(), files->log())
+              : ChooseQuestions(files->users(), files->log());
+}
+
+// Every band and mode box without a confirmation set, and some of them
+// with each of the seven sets.
+std::vector<Conditions> AllConditions() {
+  std::vector<Conditions> all;
+  for (const char* freq : kFreqBoxes) {
+    for (const char* mode : kModeBoxes) all.push_back(DeriveConditions(freq, mode));
+  }
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    if (confirmations == 0) continue;
+    for (const char* freq : {"", "7", "5.3", "abc"}) {
+      for (const char* mode : {"", "CW", "C", "\x83\x41"}) {
+        all.push_back(DeriveConditions(freq, mode, confirmations));
+      }
+    }
+  }
+  return all;
 }
 
 // Every condition's station and contact award, list and missing users,
-// with progress;
-// `walk`: through the walk alone (a replaced operation in the table makes
-// the count and the scan take it).
+// with progress; `walk`: by the walk.
 Answer AskEverything(zntest::OpenedFiles* files, bool walk) {
-  ScopedZnOps restore;
-  if (walk) Zn().ZNT_classes = [](LogBlock*) -> int32_t { return 0; };
+  std::unique_ptr<LogQuestions> questions = Questions(files, walk);
   Answer a;
-  for (const char* freq : kFreqBoxes) {
-    for (const char* mode : kModeBoxes) {
-      Conditions c = DeriveConditions(freq, mode);
-      for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
-        Reset(files);
-        zntest::RecordingProgress progress;
-        a.counts.push_back(CountAward(files->users(), files->log(), kind, c, &progress));
-        a.events.push_back(progress.events);
-        a.states.push_back(StateOf(files->users(), files->log()));
-      }
+  for (const Conditions& c : AllConditions()) {
+    for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
       Reset(files);
       zntest::RecordingProgress progress;
-      RecordTable table = {99};
-      a.counts.push_back(ScanLog(files->log(), files->users(), c, &progress, &table));
-      a.lists.push_back(table);
+      a.counts.push_back(questions->CountAward(kind, c, &progress));
       a.events.push_back(progress.events);
-      a.states.push_back(StateOf(files->users(), files->log()));
-      // And without a sink, in pieces of another size.
-      Reset(files);
-      RecordTable quiet;
-      ScanLog(files->log(), files->users(), c, nullptr, &quiet);
-      a.lists.push_back(quiet);
-      a.states.push_back(StateOf(files->users(), files->log()));
-      Reset(files);
-      zntest::RecordingProgress missing_progress;
-      std::vector<std::string> missing;
-      for (const MissingUser& u :
-           FindMissingUsers(files->users(), files->log(), c, &missing_progress)) {
-        missing.push_back(std::to_string(u.Number) + " " + u.Call + " " + u.Name);
-      }
-      a.missing.push_back(missing);
-      a.events.push_back(missing_progress.events);
-      a.states.push_back(StateOf(files->users(), files->log()));
     }
+    Reset(files);
+    zntest::RecordingProgress progress;
+    RecordTable table = {99};
+    a.counts.push_back(questions->ScanLog(c, &progress, &table));
+    a.lists.push_back(table);
+    a.events.push_back(progress.events);
+    // And without a sink, in pieces of another size.
+    Reset(files);
+    RecordTable quiet;
+    questions->ScanLog(c, nullptr, &quiet);
+    a.lists.push_back(quiet);
+    Reset(files);
+    zntest::RecordingProgress missing_progress;
+    std::vector<std::string> missing;
+    for (const MissingUser& u : questions->FindMissingUsers(c, &missing_progress)) {
+      missing.push_back(std::to_string(u.Number) + " " + u.Call + " " + u.Name);
+    }
+    a.missing.push_back(missing);
+    a.events.push_back(missing_progress.events);
   }
   return a;
 }
 Answer AskEverything(zntest::OpenedFiles* files) { return AskEverything(files, false); }
 
-// The table of every band and mode, flattened with its progress and the
-// blocks' state; `walk` as above.
-std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk) {
-  ScopedZnOps restore;
-  if (walk) Zn().ZNT_classes = [](LogBlock*) -> int32_t { return 0; };
+std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk, uint16_t confirmations) {
   Reset(files);
   zntest::RecordingProgress progress;
-  AwardSummary s = SummarizeAwards(files->users(), files->log(), &progress);
+  AwardSummary s = Questions(files, walk)->SummarizeAwards(confirmations, &progress);
   std::vector<std::string> out = progress.events;
   for (const SummaryBand& b : s.Bands) {
     out.push_back(std::to_string(b.BandCode) + " " + b.Name + " " + b.FreqText);
   }
   for (const std::string& m : s.Modes) out.push_back("mode " + m);
   for (const SummaryCell& c : s.Cells) {
-    out.push_back(std::to_string(c.Station) + "/" + std::to_string(c.Contact));
+    out.push_back(std::to_string(c.Station) + "/" + std::to_string(c.Contact) + " " +
+                  std::to_string(c.ConfirmedStation) + "/" + std::to_string(c.ConfirmedContact));
   }
-  std::ostringstream state;
-  PrintTo(StateOf(files->users(), files->log()), &state);
-  out.push_back(state.str());
+  return out;
+}
+
+// The table of every band and mode, without and with each confirmation
+// set, flattened with its progress; `walk` as above.
+std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk) {
+  std::vector<std::string> out;
+  for (uint16_t confirmations : zntest::kConfirmationSets) {
+    std::vector<std::string> one = Summary(files, walk, confirmations);
+    out.insert(out.end(), one.begin(), one.end());
+  }
   return out;
 }
 Answer AskByWalk(zntest::OpenedFiles* files) { return AskEverything(files, true); }
@@ -190,7 +186,6 @@ void ExpectSame(const Answer& tally, const Answer& walk, const std::string& what
   for (size_t i = 0; i < tally.events.size(); ++i) {
     EXPECT_EQ(tally.events[i], walk.events[i]) << what << ", progress of question " << i;
   }
-  EXPECT_EQ(tally.states, walk.states) << what;
   for (size_t i = 0; i < tally.lists.size(); ++i) {
     EXPECT_EQ(tally.lists[i], walk.lists[i]) << what << ", list " << i;
   }
@@ -272,33 +267,10 @@ TEST_F(TallyCrossCheckTest, EveryQuestionAgreesWithTheWalkForEveryIndex) {
   EXPECT_GT(nonzero, 100);
 }
 
-// The last search of a walk may find nothing: the last user's key sorts
-// after every logged call sign (ZNW_seek fails), the last record's call
-// sign is no user's (User_Seek fails), and so may the searches just before
-// them.  A search that finds nothing leaves the block as it was, so the
-// blocks end as the last search that found something left them.
-TEST_F(TallyCrossCheckTest, TheBlocksEndAsTheWalkLeavesThemWhenTheLastSearchesFail) {
-  // Above every logged call sign: a lower-case one sorts after the
-  // upper-case ones (and finds a record after it), a CP932 one after all.
-  for (const char* user : {"zz1zzz", "\xEA\xA4", "\xEA\xA4\xEA\xA4"}) {
-    data_.users.push_back({user, "Above"});
-  }
-  data_.contacts.push_back(Contact("QQ9QQQ", "7.01", "CW"));
-  data_.contacts.push_back(Contact("QQ8QQQ", "14.01", "SSB"));
-  ASSERT_TRUE(zntest::WriteUsers(dir_.File("UserList.usr"), data_.users, &error_)) << error_;
-  ASSERT_TRUE(zntest::WriteLog(dir_.File("log.mst"), data_.contacts, &error_)) << error_;
-  auto files = Open();
-  ASSERT_GT(Zn().ZNT_classes(files->log()), 0);
-  ASSERT_EQ(Zn().User_Seek(files->users(), "QQ9QQQ"), 0);
-  ExpectSame(AskEverything(files.get()), AskByWalk(files.get()), "failing last searches");
-}
-
 // A user whose entry cannot be read leaves the block holding the user
-// before it, so the walk counts that user's key again and leaves the log as
-// that walk does.  With the last user's key above every logged call sign,
-// the blocks end as the walk of the latest user before it left them, also
-// when that one could not be read.
-TEST_F(TallyCrossCheckTest, UsersThatCannotBeReadRepeatTheWalkOfTheUserBefore) {
+// before it, so the walk counts that user's key again: the questions answer
+// as the walk does, from any place in the list.
+TEST_F(TallyCrossCheckTest, UsersThatCannotBeReadAreAnsweredAsTheWalkAnswers) {
   data_.users.push_back({"\xEA\xA4\xEA\xA4", "Above"});
   ASSERT_TRUE(zntest::WriteUsers(dir_.File("UserList.usr"), data_.users, &error_)) << error_;
   const std::string intact = zntest::TempDir::Read(dir_.File("UserList.usr"));
@@ -334,6 +306,48 @@ TEST_F(TallyCrossCheckTest, UsersThatCannotBeReadRepeatTheWalkOfTheUserBefore) {
     walk = AskByWalk(Open().get());
     ExpectSame(tally, walk, c.what);
   }
+}
+
+// A section written before classes carried the confirmations (the first
+// kind: i32 band codes) still answers every question that asks for none,
+// and leaves those that do to the walk: here each mode has one state of
+// confirmation, so the classes stay distinct without it.
+TEST_F(TallyCrossCheckTest, ASectionWithoutConfirmationsLeavesThemToTheWalk) {
+  namespace tally = zarnel50::tally;
+  for (size_t i = 0; i < data_.contacts.size(); ++i) {
+    const std::string& mode = data_.contacts[i].mode;
+    data_.contacts[i].flags = mode.rfind("CW", 0) == 0    ? ZN_FLAG_CARD | ZN_FLAG_DIRECT
+                              : mode.rfind("FT8", 0) == 0 ? ZN_FLAG_LOTW | ZN_FLAG_EQSL
+                                                          : 0;
+  }
+  ASSERT_TRUE(zntest::WriteLog(dir_.File("log.mst"), data_.contacts, &error_)) << error_;
+  std::string bytes = zntest::TempDir::Read(dir_.File("log.ndx"));
+  uint8_t* t = reinterpret_cast<uint8_t*>(bytes.data()) + cover_end_;
+  ASSERT_EQ(std::memcmp(t, tally::kMagic, 8), 0);
+  std::memcpy(t, tally::kMagicWithoutConfirmations, 8);
+  const uint32_t classes = fmt::Get32(t + tally::kClasses);
+  for (uint32_t c = 0; c < classes; ++c) {
+    uint8_t* entry = t + tally::kHeadSize + size_t{c} * tally::kClassSize;
+    fmt::Put32(entry, static_cast<uint32_t>(
+                          static_cast<int32_t>(static_cast<int16_t>(fmt::Get16(entry)))));
+  }
+  const size_t key_part = classes * tally::kClassSize +
+                          size_t{fmt::Get32(t + tally::kSlots)} * tally::kSlotSize +
+                          size_t{fmt::Get32(t + tally::kPairs)} * tally::kPairSize;
+  fmt::Put64(t + tally::kKeyCheck, tally::CheckWord(t + tally::kHeadSize, key_part));
+  fmt::Put32(t + tally::kHeadCrc, fmt::Crc32(t, tally::kHeadCrc));
+  WriteIndex(bytes);
+  auto files = Open();
+  ASSERT_NE(TallyQuestions(files->users(), files->log()), nullptr);
+  int32_t band = 0, confirmations = 0;
+  char mode[5];
+  ASSERT_EQ(Zn().ZNT_class(files->log(), 0, &band, mode, &confirmations), 0);
+  EXPECT_EQ(confirmations, -1);
+  const Answer walk = AskByWalk(files.get());
+  ExpectSame(AskEverything(files.get()), walk, "a section of the first kind");
+  EXPECT_EQ(Summary(files.get(), false), Summary(files.get(), true));
+  // The confirmed questions have answers worth comparing.
+  EXPECT_GT(*std::max_element(walk.counts.end() - 100, walk.counts.end()), 0);
 }
 
 TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {

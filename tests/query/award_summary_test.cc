@@ -1,14 +1,18 @@
-#include "award/award_summary.h"
-
+// The summary of both awards by band and mode, asked of both ways of
+// answering; each cell against the walk's award count under its conditions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
-#include "award/award_count.h"
+#include "logaccess/zn_ops.h"
+#include "query/questions.h"
+#include "tests/query/answering.h"
 #include "tests/support/zn_test_support.h"
 
 namespace {
 
+using zntest::Answering;
 using zntest::Contact;
 using zntest::User;
 
@@ -23,8 +27,9 @@ std::vector<std::string> Lines(const AwardSummary& s, AwardKind kind) {
   return lines;
 }
 
-// Each cell against the award count under the cell's own conditions.
+// Each cell against the walk's award count under the cell's own conditions.
 void ExpectEveryCellIsTheAwardCount(const AwardSummary& s, zntest::OpenedFiles* files) {
+  std::unique_ptr<LogQuestions> walk = WalkQuestions(files->users(), files->log());
   for (size_t b = 0; b <= s.AnyBand(); ++b) {
     for (size_t m = 0; m <= s.AnyMode(); ++m) {
       SCOPED_TRACE((b < s.AnyBand() ? s.Bands[b].Name : "any band") + " / " +
@@ -35,16 +40,29 @@ void ExpectEveryCellIsTheAwardCount(const AwardSummary& s, zntest::OpenedFiles* 
       if (b < s.AnyBand()) {
         EXPECT_EQ(c.BandCode, s.Bands[b].BandCode);
       }
-      EXPECT_EQ(s.At(b, m).Station,
-                CountAward(files->users(), files->log(), AwardKind::kStation, c, nullptr));
-      EXPECT_EQ(s.At(b, m).Contact,
-                CountAward(files->users(), files->log(), AwardKind::kContact, c, nullptr));
+      EXPECT_EQ(s.At(b, m).Station, walk->CountAward(AwardKind::kStation, c, nullptr));
+      EXPECT_EQ(s.At(b, m).Contact, walk->CountAward(AwardKind::kContact, c, nullptr));
+      // The confirmed figures under the same cell's conditions with the set.
+      Conditions confirmed = s.ConditionsAt(b, m, s.Confirmations);
+      const bool asked = s.Confirmations != 0;
+      EXPECT_EQ(s.At(b, m).ConfirmedStation,
+                asked ? walk->CountAward(AwardKind::kStation, confirmed, nullptr) : 0);
+      EXPECT_EQ(s.At(b, m).ConfirmedContact,
+                asked ? walk->CountAward(AwardKind::kContact, confirmed, nullptr) : 0);
     }
   }
 }
 
+class AwardSummaryTest : public ::testing::TestWithParam<Answering> {
+ protected:
+  AwardSummary Summarize(zntest::OpenedFiles& files, ProgressSink* progress = nullptr,
+                         uint16_t confirmations = 0) {
+    return zntest::QuestionsOf(GetParam(), files)->SummarizeAwards(confirmations, progress);
+  }
+};
+
 // A small log in which each contact shows one edge of the table.
-TEST(AwardSummaryTest, BandsByModesWithTotalsThatAreNoSums) {
+TEST_P(AwardSummaryTest, BandsByModesWithTotalsThatAreNoSums) {
   std::vector<User> users = {
       {"JA1ABC", "A"},   // 1: two contacts on 7 MHz CW (one portable), SSB on 14 MHz
       {"JA1AB", "B"},    // 2: five characters: CWR, not JA1AB/P's CW
@@ -61,7 +79,7 @@ TEST(AwardSummaryTest, BandsByModesWithTotalsThatAreNoSums) {
   };
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, users, log);
-  AwardSummary s = SummarizeAwards(files->users(), files->log(), nullptr);
+  AwardSummary s = Summarize(*files);
 
   // 5 MHz (a band beyond the sixteen codes) between 3.5 and 7 MHz; 10 GHz
   // and SSTV only with a station off the list; no column for cw or no mode.
@@ -89,7 +107,7 @@ TEST(AwardSummaryTest, BandsByModesWithTotalsThatAreNoSums) {
 
 // Every cell against the count, on a seeded random log full of edge cases,
 // with contacts on bands beyond the sixteen codes and off every band.
-TEST(AwardSummaryTest, EveryCellIsTheAwardCountOnARandomLog) {
+TEST_P(AwardSummaryTest, EveryCellIsTheAwardCountOnARandomLog) {
   zntest::RandomData data = zntest::MakeRandomData(160916, 250, 3000);
   const char* const extra_freqs[] = {"5.3", "70", "0.136", "902", "47000", "7.5", ""};
   const char* const extra_modes[] = {"FT8", "CW", "JT65", "Cw", "7K", "DSTAR", "SSB"};
@@ -100,7 +118,13 @@ TEST(AwardSummaryTest, EveryCellIsTheAwardCountOnARandomLog) {
   }
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, data.users, data.contacts);
-  AwardSummary s = SummarizeAwards(files->users(), files->log(), nullptr);
+  for (uint16_t confirmations : {kLotwConfirmation, kAnyConfirmation}) {
+    SCOPED_TRACE(confirmations);
+    AwardSummary confirmed = Summarize(*files, nullptr, confirmations);
+    EXPECT_EQ(confirmed.Confirmations, confirmations);
+    ExpectEveryCellIsTheAwardCount(confirmed, files.get());
+  }
+  AwardSummary s = Summarize(*files);
   EXPECT_GE(s.Bands.size(), 19u);
   EXPECT_GE(s.Modes.size(), 12u);
   for (const std::string& mode : s.Modes) {
@@ -109,7 +133,7 @@ TEST(AwardSummaryTest, EveryCellIsTheAwardCountOnARandomLog) {
   ExpectEveryCellIsTheAwardCount(s, files.get());
 }
 
-TEST(AwardSummaryTest, BandNamesLieOnDistinctBandsInOrder) {
+TEST(NamedBandsTest, BandNamesLieOnDistinctBandsInOrder) {
   std::vector<int32_t> codes;
   for (const NamedBand& band : NamedBands()) {
     SCOPED_TRACE(band.Name);
@@ -122,30 +146,33 @@ TEST(AwardSummaryTest, BandNamesLieOnDistinctBandsInOrder) {
   EXPECT_EQ(Zn().FreqPCheck("7"), codes[5]);  // "7 MHz"
 }
 
-TEST(AwardSummaryTest, ProgressOverTheUsersThenTheRecords) {
+TEST_P(AwardSummaryTest, ProgressOverTheUsersThenTheRecords) {
   std::vector<User> users;
   for (int i = 0; i < 120; ++i) users.push_back({"J" + std::to_string(10000 + i), ""});
   std::vector<Contact> log(130, Contact("J10000", "7", "CW"));
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, users, log);
   zntest::RecordingProgress progress;
-  AwardSummary s = SummarizeAwards(files->users(), files->log(), &progress);
+  AwardSummary s = Summarize(*files, &progress);
   EXPECT_EQ(progress.events, (std::vector<std::string>{"show 1 250", "pos 50", "pos 100", "pos 170",
                                                        "pos 220", "pos 250"}));
   EXPECT_EQ(s.At(0, 0).Contact, 130);
   EXPECT_EQ(s.At(0, 0).Station, 1);
 }
 
-TEST(AwardSummaryTest, EmptyListAndEmptyLog) {
+TEST_P(AwardSummaryTest, EmptyListAndEmptyLog) {
   zntest::TempDir dir;
   auto files = zntest::MakeFiles(dir, {}, {{"JA1ABC", "7", "CW"}});
-  AwardSummary s = SummarizeAwards(files->users(), files->log(), nullptr);
+  AwardSummary s = Summarize(*files);
   EXPECT_EQ(Lines(s, AwardKind::kContact), (std::vector<std::string>{"7 MHz 0 0", "any 0 0"}));
 
   zntest::TempDir dir2;
   auto files2 = zntest::MakeFiles(dir2, {{"JA1ABC", ""}}, {});
-  s = SummarizeAwards(files2->users(), files2->log(), nullptr);
+  // An empty log has no tally section: the walk answers.
+  s = ChooseQuestions(files2->users(), files2->log())->SummarizeAwards(0, nullptr);
   EXPECT_EQ(Lines(s, AwardKind::kStation), (std::vector<std::string>{"any 0"}));
 }
+
+ZNTEST_BOTH_WAYS(AwardSummaryTest);
 
 }  // namespace

@@ -1,0 +1,267 @@
+// tally_questions.cc - the questions answered from the log index's tally
+// section.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <utility>
+
+#include "logaccess/zn_ops.h"
+#include "query/key_walk.h"
+#include "query/questions.h"
+#include "query/summary_table.h"
+
+namespace {
+
+// A call-sign key the section answers for exactly as the walk: 1 to 6
+// bytes of plain ASCII, which the library's key cut leaves whole.
+bool TallyKey(const char* key) {
+  size_t n = 0;
+  for (; n < static_cast<size_t>(kCallKeyLength) && key[n] != '\0'; ++n) {
+    if (static_cast<unsigned char>(key[n]) >= 0x80) return false;
+  }
+  return n > 0;
+}
+
+// The bar of a question over the users, shown at its first move, so that
+// a section that refuses the question before it moves leaves it untold.
+struct UserBar {
+  ProgressSink* sink;
+  int32_t users;
+  bool shown = false;
+  void Show() {
+    if (!shown) sink->Show(1, users);
+    shown = true;
+  }
+  // ZNT_usertally's progress calls.
+  static void Move(void* bar, int32_t user) {
+    UserBar* b = static_cast<UserBar*>(bar);
+    b->Show();
+    b->sink->SetPosition(user);
+  }
+};
+
+class Tally final : public LogQuestions {
+ public:
+  Tally(UserListBlock* users, LogBlock* log)
+      : users_(users), log_(log), walk_(WalkQuestions(users, log)) {}
+
+  int32_t CountAward(AwardKind kind, const Conditions& conditions,
+                     ProgressSink* progress) override {
+    std::vector<int32_t> shares;
+    if (!UserShares(conditions, progress, &shares)) {
+      return walk_->CountAward(kind, conditions, progress);
+    }
+    int32_t count = 0;
+    for (size_t i = 0; i < shares.size(); ++i) {
+      int32_t share = shares[i];
+      if (share < 0) {
+        char key[kCallKeyLength + 1];
+        if (Zn().ZNU_keys(users_, static_cast<int32_t>(i + 1), 1, key) != 0) {
+          return walk_->CountAward(kind, conditions, progress);
+        }
+        share = CountUserAward(log_, key, kind, conditions);
+      } else if (kind == AwardKind::kStation) {
+        share = share > 0 ? 1 : 0;
+      }
+      count = SaturatingAdd(count, share);
+    }
+    if (progress) progress->SetPosition(users_->UserCount);
+    return count;
+  }
+
+  int32_t ScanLog(const Conditions& conditions, ProgressSink* progress,
+                  RecordTable* table) override {
+    std::vector<unsigned char> pass;
+    if (!PassTable(conditions, &pass)) return walk_->ScanLog(conditions, progress, table);
+    const ZnOps& zn = Zn();
+    const int32_t records = log_->RecordCount;
+    if (progress) progress->Show(1, records);
+    ListMatches matches(table, records);
+    // Pieces that end where the bar moves; from a piece the section fails
+    // on, the walk reads on.
+    const int32_t kPiece = progress ? kProgressStep : 4000;
+    static_assert(4000 % kProgressStep == 0);
+    int32_t numbers[4000];
+    int32_t n = 1;
+    while (n <= records) {
+      const int32_t end = std::min<int64_t>(records, int64_t{n} + kPiece - 1 - (n - 1) % kPiece);
+      int32_t found = 0;
+      if (zn.ZNT_scan(log_, users_, pass.data(), n, end, numbers, &found) != 0) {
+        WalkRecordsFrom(log_, users_, conditions, progress, n, &matches);
+        return matches.Finish();
+      }
+      for (int32_t i = 0; i < found; ++i) matches.Take(numbers[i]);
+      if (progress && end % kProgressStep == 0) progress->SetPosition(end);
+      n = end + 1;
+    }
+    return matches.Finish();
+  }
+
+  AwardSummary SummarizeAwards(uint16_t confirmations, ProgressSink* progress) override {
+    AwardSummary summary;
+    if (!Summarize(confirmations & kAnyConfirmation, progress, &summary)) {
+      return walk_->SummarizeAwards(confirmations, progress);
+    }
+    return summary;
+  }
+
+  std::vector<MissingUser> FindMissingUsers(const Conditions& conditions,
+                                            ProgressSink* progress) override {
+    std::vector<int32_t> shares;
+    if (!UserShares(conditions, progress, &shares)) {
+      return walk_->FindMissingUsers(conditions, progress);
+    }
+    // Only the users kept are read, and those whose key the section does
+    // not answer for.
+    const ZnOps& zn = Zn();
+    std::vector<MissingUser> missing;
+    for (size_t i = 0; i < shares.size(); ++i) {
+      if (shares[i] > 0) continue;
+      const int32_t n = static_cast<int32_t>(i + 1);
+      zn.User_Read(ZN_USER_READ_MODE, n, users_);
+      MissingUser user = HeldUser(users_, n);
+      if (shares[i] < 0) {
+        users_->UserCall[kCallKeyLength] = '\0';
+        if (CountUserAward(log_, users_->UserCall, AwardKind::kStation, conditions) != 0) continue;
+      }
+      missing.push_back(std::move(user));
+    }
+    if (progress) progress->SetPosition(users_->UserCount);
+    return missing;
+  }
+
+ private:
+  // One byte per class of the section: 1 when the class passes
+  // `conditions`.  False when the log has no sound section now, or one
+  // whose classes do not tell the confirmations a condition asks for.
+  bool PassTable(const Conditions& conditions, std::vector<unsigned char>* pass) const {
+    const ZnOps& zn = Zn();
+    const int32_t classes = zn.ZNT_classes(log_);
+    if (classes <= 0) return false;
+    pass->resize(static_cast<size_t>(classes));
+    for (int32_t c = 0; c < classes; ++c) {
+      int32_t band = 0, confirmations = 0;
+      char mode[5] = {};
+      if (zn.ZNT_class(log_, c, &band, mode, &confirmations) != 0) return false;
+      if (confirmations < 0 && (conditions.FilterMask & kConfirmationCondition)) return false;
+      (*pass)[static_cast<size_t>(c)] =
+          ClassPasses(conditions, band, mode, static_cast<uint16_t>(std::max(confirmations, 0)))
+              ? 1
+              : 0;
+    }
+    return true;
+  }
+
+  // Every user's records that pass `conditions`, -1 for a user whose key
+  // the section does not answer for; the bar shown and moved as the walk
+  // moves it but for its end.  False when the section cannot answer (the
+  // bar is then untold unless the file changed beneath the question).
+  bool UserShares(const Conditions& conditions, ProgressSink* progress,
+                  std::vector<int32_t>* shares) const {
+    std::vector<unsigned char> pass;
+    if (!PassTable(conditions, &pass)) return false;
+    const int32_t users = users_->UserCount;
+    shares->assign(static_cast<size_t>(std::max(users, 0)), 0);
+    UserBar bar{progress, users};
+    if (Zn().ZNT_usertally(log_, users_, conditions.FilterMask == 0 ? nullptr : pass.data(),
+                           shares->data(), kProgressStep, progress ? UserBar::Move : nullptr,
+                           &bar) != 0) {
+      return false;
+    }
+    if (progress) bar.Show();
+    return true;
+  }
+
+  // The summary from the section: per user the classes of its key's
+  // records with their numbers, then the log's classes for the rows and
+  // columns.  False (nothing told to `progress`) when the section cannot
+  // answer so.
+  bool Summarize(uint16_t confirmations, ProgressSink* progress, AwardSummary* out) const {
+    const ZnOps& zn = Zn();
+    const int32_t classes = zn.ZNT_classes(log_);
+    if (classes <= 0 || log_->RecordCount < 1) return false;
+    std::vector<int32_t> bands(static_cast<size_t>(classes));
+    std::vector<std::string> modes(static_cast<size_t>(classes));
+    std::vector<bool> confirmed(static_cast<size_t>(classes));
+    for (int32_t c = 0; c < classes; ++c) {
+      char mode[5] = {};
+      int32_t carried = 0;
+      if (zn.ZNT_class(log_, c, &bands[c], mode, &carried) != 0) return false;
+      if (carried < 0 && confirmations != 0) return false;
+      modes[c] = mode;
+      confirmed[c] = (carried & confirmations) != 0;
+    }
+    SummaryTable table;
+    std::vector<size_t> row(classes), column(classes);
+    for (int32_t c = 0; c < classes; ++c) {
+      row[c] = table.BandRow(bands[c], "");
+      column[c] = table.ModeColumn(modes[c].c_str());
+    }
+    // A row named after a frequency text needs a record that gave it.
+    if (!table.AllBandsNamed()) return false;
+    const int32_t user_count = std::max(int32_t{users_->UserCount}, 0);
+    const int32_t record_count = log_->RecordCount;
+    // The walk reads records until a read fails: the one after the last.
+    if (record_count == INT32_MAX || zn.ZNW_read(log_, record_count + 1, ZN_READ_MODE) == 0) {
+      return false;
+    }
+    // Every key's classes, read before anything is told, so that a failure
+    // leaves the walk to start afresh.
+    std::vector<int32_t> class_of(classes), records_of(classes);
+    struct Share {
+      char key[kCallKeyLength + 1];
+      bool walk;  // a key the section does not answer for as the walk does
+      std::vector<std::pair<int32_t, int32_t>> pairs;
+    };
+    std::vector<Share> shares(static_cast<size_t>(user_count));
+    for (int32_t n = 1; n <= user_count; ++n) {
+      Share& share = shares[static_cast<size_t>(n - 1)];
+      if (zn.ZNU_keys(users_, n, 1, share.key) != 0) return false;
+      share.walk = !TallyKey(share.key);
+      if (share.walk) continue;
+      int32_t found = zn.ZNT_pairs(log_, share.key, class_of.data(), records_of.data(), classes);
+      if (found < 0 || found > classes) return false;
+      for (int32_t i = 0; i < found; ++i) {
+        if (class_of[i] < 0 || class_of[i] >= classes) return false;
+        share.pairs.push_back({class_of[i], records_of[i]});
+      }
+    }
+
+    const int32_t maximum = SaturatingAdd(user_count, record_count);
+    if (progress) progress->Show(1, maximum);
+    for (int32_t n = 1; n <= user_count; ++n) {
+      if (progress && n % kProgressStep == 0) progress->SetPosition(std::min(n, maximum));
+      const Share& share = shares[static_cast<size_t>(n - 1)];
+      if (share.walk) {
+        VisitKeyContacts(log_, share.key, [&](const QsoView& contact) {
+          const char* freq = OrEmpty(contact.Freq);
+          table.Count(n, table.BandRow(zn.FreqPCheck(freq), freq), table.ModeColumn(contact.Mode),
+                      1, (contact.Flags & confirmations) != 0 ? 1 : 0);
+          return true;
+        });
+        continue;
+      }
+      for (const auto& [c, records] : share.pairs) {
+        table.Count(n, row[c], column[c], records, confirmed[c] ? records : 0);
+      }
+    }
+    for (int32_t n = kProgressStep; n <= record_count; n += kProgressStep) {
+      if (progress) progress->SetPosition(std::min(SaturatingAdd(user_count, n), maximum));
+      if (n > INT32_MAX - kProgressStep) break;
+    }
+    if (progress) progress->SetPosition(maximum);
+    *out = table.Finish(confirmations);
+    return true;
+  }
+
+  UserListBlock* users_;
+  LogBlock* log_;
+  std::unique_ptr<LogQuestions> walk_;  // answers what the section cannot
+};
+
+}  // namespace
+
+std::unique_ptr<LogQuestions> TallyQuestions(UserListBlock* users, LogBlock* log) {
+  if (Zn().ZNT_classes(log) <= 0) return nullptr;
+  return std::make_unique<Tally>(users, log);
+}
