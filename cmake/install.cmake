@@ -1,4 +1,5 @@
-# Installing Pemrick: into a folder of its own, or as the Debian package.
+# Installing Pemrick: into a folder of its own, or in the system's layout
+# for a Debian package (PEMRICK_SYSTEM_INSTALL).
 #
 # A folder install (the default) puts pemrick, pemrick-cli, znlog, the log
 # library, pemrick-cli's PDF module and the help page side by side in the
@@ -13,162 +14,96 @@
 # names the program and the icon by their full paths; README.md says how to
 # put it in the desktop's menu).
 #
-# The Debian package (cpack in the build folder) is the install component
-# "deb", laid out as Debian's policy wants it, under /usr:
+# The system's layout (-DPEMRICK_SYSTEM_INSTALL=ON, as debian/rules
+# configures it, with the prefix /usr) follows GNUInstallDirs, and so
+# Debian's policy; <libdir> is CMAKE_INSTALL_LIBDIR (lib/<multiarch> on
+# Debian, from the build's architecture):
 #
-#   bin/pemrick, bin/pemrick-cli, bin/znlog      run path $ORIGIN/../lib/<multiarch>/pemrick
-#   lib/<multiarch>/pemrick/libzarnel50.so       the log library, private to the programs
-#   lib/<multiarch>/pemrick/libpemrick-cli-pdf.so  pemrick-cli's PDF writer, loaded by award --pdf
+#   bin/pemrick, bin/pemrick-cli, bin/znlog      run path $ORIGIN/../<libdir>/pemrick
+#   <libdir>/pemrick/libzarnel50.so              the log library, private to the programs
+#   <libdir>/pemrick/libpemrick-cli-pdf.so       pemrick-cli's PDF writer, loaded by award --pdf
 #   share/pemrick/pemrick.html                   the help page (HelpPageName looks here)
 #   share/applications/pemrick.desktop           Exec=pemrick, Icon=pemrick
 #   share/icons/hicolor/*/apps/pemrick.*
 #   share/metainfo/org.example.pemrick.metainfo.xml
-#   share/man/man1/*.1.gz, share/man/ja/man1/*.1.gz
-#   share/doc/pemrick/copyright, share/doc/pemrick/changelog.gz
+#   share/man/man1/*.1, share/man/ja/man1/*.1
 #
-# The programs there cannot write beside themselves, and keep their settings
+# The help page is looked for in ../share/pemrick beside the program's
+# folder, so the data folder stays share/ beside the program folder.  The
+# programs there cannot write beside themselves, and keep their settings
 # under the operator's configuration folder (app/settings_file.h).
-# tests/install/package_test.sh builds the package and checks it.
+# debian/ makes the packages from this layout (debian/*.install: pemrick
+# with the desktop parts, pemrick-tools with the command-line tools and the
+# library); tests/install/package_test.sh builds them and checks them.
 
-# Without --prefix (or CMAKE_INSTALL_PREFIX), that folder is the one above.
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
+include(GNUInstallDirs)
+option(PEMRICK_SYSTEM_INSTALL
+  "Install in the system's layout (GNUInstallDirs) instead of one folder" OFF)
+
+# Without --prefix (or CMAKE_INSTALL_PREFIX), a folder install goes to the
+# folder above.
+if(NOT PEMRICK_SYSTEM_INSTALL AND CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT
+   AND DEFINED ENV{HOME})
   set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local/opt/pemrick"
       CACHE PATH "The program's folder (cmake/install.cmake)" FORCE)
 endif()
 
-# Debian's multiarch folder name (x86_64-linux-gnu), as the compiler's own
-# library folders name it, else as dpkg does.
-set(PEMRICK_MULTIARCH "${CMAKE_LIBRARY_ARCHITECTURE}")
-if(NOT PEMRICK_MULTIARCH)
-  execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH
-    OUTPUT_VARIABLE PEMRICK_MULTIARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-if(NOT PEMRICK_MULTIARCH)
-  set(PEMRICK_MULTIARCH "${CMAKE_SYSTEM_PROCESSOR}-linux-gnu")
-endif()
-set(PEMRICK_DEB_LIBDIR "lib/${PEMRICK_MULTIARCH}/pemrick")
-
-# One run path per layout.  Installing rewrites the one the build linked
-# in, and can only shorten it; so the targets carry the package's (the
-# longer), the build folder's is padded to its length, and the folder
-# install shortens it to $ORIGIN.  The library needs none.
-set(PEMRICK_DEB_RUNPATH "$ORIGIN/../${PEMRICK_DEB_LIBDIR}")
 set(PEMRICK_PROGRAMS pemrick pemrick-cli znlog)
-set_target_properties(${PEMRICK_PROGRAMS} PROPERTIES INSTALL_RPATH "${PEMRICK_DEB_RUNPATH}")
-set_target_properties(zarnel50 pemrick-cli-pdf PROPERTIES INSTALL_RPATH "")
-
+set(PEMRICK_PKG ${CMAKE_SOURCE_DIR}/packaging)
 # The help page as the build puts it beside the program.
 set(PEMRICK_HELP_PAGE "$<TARGET_FILE_DIR:pemrick>/pemrick.html")
+# The libraries need no run path.
+set_target_properties(zarnel50 pemrick-cli-pdf PROPERTIES INSTALL_RPATH "")
 
-# --- The folder install. ---------------------------------------------------
-install(TARGETS ${PEMRICK_PROGRAMS} zarnel50 pemrick-cli-pdf
-  RUNTIME DESTINATION .
-  LIBRARY DESTINATION .)
-install(FILES ${PEMRICK_HELP_PAGE} DESTINATION .)
-foreach(program ${PEMRICK_PROGRAMS})
-  install(CODE "file(RPATH_CHANGE FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\"
-    OLD_RPATH \"${PEMRICK_DEB_RUNPATH}\" NEW_RPATH \"\$ORIGIN\")")
-endforeach()
+if(NOT PEMRICK_SYSTEM_INSTALL)
+  # --- The folder install. -------------------------------------------------
+  set_target_properties(${PEMRICK_PROGRAMS} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${PEMRICK_PROGRAMS} zarnel50 pemrick-cli-pdf
+    RUNTIME DESTINATION .
+    LIBRARY DESTINATION .)
+  install(FILES ${PEMRICK_HELP_PAGE} DESTINATION .)
 
-# The desktop entry and the icons are written at install time, when the
-# final folder is known (packaging/install_menu.cmake).
-install(CODE "set(PEMRICK_PACKAGING_DIR \"${CMAKE_SOURCE_DIR}/packaging\")
+  # The desktop entry and the icons are written at install time, when the
+  # final folder is known (packaging/install_menu.cmake).
+  install(CODE "set(PEMRICK_PACKAGING_DIR \"${PEMRICK_PKG}\")
 set(PEMRICK_STAGING_DIR \"${CMAKE_BINARY_DIR}/packaging\")")
-install(SCRIPT ${CMAKE_SOURCE_DIR}/packaging/install_menu.cmake)
+  install(SCRIPT ${PEMRICK_PKG}/install_menu.cmake)
+else()
+  # --- The system's layout. ------------------------------------------------
+  set(PEMRICK_PRIVATE_LIBDIR "${CMAKE_INSTALL_LIBDIR}/pemrick")
+  # Relative to the programs' folder, so that the programs also run from a
+  # scratch root (dpkg --root) and find the library there.
+  file(RELATIVE_PATH PEMRICK_BIN_TO_LIB "${CMAKE_INSTALL_FULL_BINDIR}"
+       "${CMAKE_INSTALL_FULL_LIBDIR}/pemrick")
+  set_target_properties(${PEMRICK_PROGRAMS} PROPERTIES
+    INSTALL_RPATH "$ORIGIN/${PEMRICK_BIN_TO_LIB}")
+
+  install(TARGETS ${PEMRICK_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A shared library is mapped, not run: no executable bit (Debian's policy 8.1).
+  install(TARGETS zarnel50 pemrick-cli-pdf LIBRARY DESTINATION ${PEMRICK_PRIVATE_LIBDIR}
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  install(FILES ${PEMRICK_HELP_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/pemrick)
+
+  # The desktop entry: the program and its icon by name, from the system's
+  # program folder and the icon theme.
+  set(PEMRICK_DESKTOP_EXEC pemrick)
+  set(PEMRICK_DESKTOP_ICON pemrick)
+  configure_file(${PEMRICK_PKG}/pemrick.desktop.in
+                 ${CMAKE_BINARY_DIR}/packaging/system/pemrick.desktop @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/system/pemrick.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(DIRECTORY ${PEMRICK_PKG}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  install(FILES ${PEMRICK_PKG}/org.example.pemrick.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # Uncompressed: the packaging compresses them (dh_compress).
+  foreach(page pemrick.1 pemrick-cli.1 znlog.1)
+    install(FILES ${PEMRICK_PKG}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PEMRICK_PKG}/man/ja/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+  endforeach()
+endif()
 
 # Draws the icon again; the images it made are kept in packaging/icons:
 #   cmake --build build --target pemrick_make_icon
 #   QT_QPA_PLATFORM=offscreen build/bin/pemrick_make_icon packaging/icons
 add_executable(pemrick_make_icon EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/packaging/make_icon.cc)
 target_link_libraries(pemrick_make_icon PRIVATE Qt6::Gui)
-
-# --- The Debian package: component "deb", only installed when asked for. ---
-set(PEMRICK_PKG ${CMAKE_SOURCE_DIR}/packaging)
-set(PEMRICK_PKG_OUT ${CMAKE_BINARY_DIR}/packaging/deb)
-
-# Manual pages and the changelog, compressed as Debian wants them: gzip at
-# its best, without a name or a time in the header (the same bytes on
-# every build).
-set(PEMRICK_MAN_PAGES pemrick.1 pemrick-cli.1 znlog.1)
-set(PEMRICK_GZ_SOURCES changelog)
-foreach(page ${PEMRICK_MAN_PAGES})
-  list(APPEND PEMRICK_GZ_SOURCES man/${page} man/ja/${page})
-endforeach()
-set(PEMRICK_GZ_OUTPUTS)
-foreach(source ${PEMRICK_GZ_SOURCES})
-  set(out ${PEMRICK_PKG_OUT}/${source}.gz)
-  get_filename_component(out_dir ${out} DIRECTORY)
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${PEMRICK_PKG}/${source} ${out}
-    DEPENDS ${PEMRICK_PKG}/${source}
-    VERBATIM)
-  list(APPEND PEMRICK_GZ_OUTPUTS ${out})
-endforeach()
-add_custom_target(pemrick_package_files ALL DEPENDS ${PEMRICK_GZ_OUTPUTS})
-
-# The desktop entry: the program and its icon by name, from /usr/bin and
-# the icon theme.
-set(PEMRICK_DESKTOP_EXEC pemrick)
-set(PEMRICK_DESKTOP_ICON pemrick)
-configure_file(${PEMRICK_PKG}/pemrick.desktop.in ${PEMRICK_PKG_OUT}/pemrick.desktop @ONLY)
-
-install(TARGETS ${PEMRICK_PROGRAMS} RUNTIME DESTINATION bin COMPONENT deb EXCLUDE_FROM_ALL)
-# A shared library is mapped, not run: no executable bit (Debian's policy 8.1).
-install(TARGETS zarnel50 pemrick-cli-pdf LIBRARY DESTINATION ${PEMRICK_DEB_LIBDIR}
-  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-  COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${PEMRICK_HELP_PAGE} DESTINATION share/pemrick COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${PEMRICK_PKG_OUT}/pemrick.desktop DESTINATION share/applications
-  COMPONENT deb EXCLUDE_FROM_ALL)
-install(DIRECTORY ${PEMRICK_PKG}/icons/hicolor DESTINATION share/icons
-  COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES ${PEMRICK_PKG}/org.example.pemrick.metainfo.xml DESTINATION share/metainfo
-  COMPONENT deb EXCLUDE_FROM_ALL)
-foreach(page ${PEMRICK_MAN_PAGES})
-  install(FILES ${PEMRICK_PKG_OUT}/man/${page}.gz DESTINATION share/man/man1
-    COMPONENT deb EXCLUDE_FROM_ALL)
-  install(FILES ${PEMRICK_PKG_OUT}/man/ja/${page}.gz DESTINATION share/man/ja/man1
-    COMPONENT deb EXCLUDE_FROM_ALL)
-endforeach()
-install(FILES ${PEMRICK_PKG}/copyright ${PEMRICK_PKG_OUT}/changelog.gz
-  DESTINATION share/doc/pemrick COMPONENT deb EXCLUDE_FROM_ALL)
-# Stripped as dh_strip does: without the compiler's .comment and .note
-# sections either.
-install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  foreach(f bin/pemrick bin/pemrick-cli bin/znlog ${PEMRICK_DEB_LIBDIR}/libzarnel50.so
-            ${PEMRICK_DEB_LIBDIR}/libpemrick-cli-pdf.so)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${f}\" COMMAND_ERROR_IS_FATAL ANY)
-  endforeach()
-endif()" COMPONENT deb EXCLUDE_FROM_ALL)
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};deb;/")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_NAME pemrick)
-set(CPACK_PACKAGE_VENDOR "Pemrick")
-set(CPACK_PACKAGE_CONTACT "Pemrick developers <pemrick@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Zarnel award certificates from an amateur-radio log and a user list")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Pemrick counts a Zarnel award for one call sign from an operator's contact\n"
-    "log and a club's user list (stations worked, or contacts in all, on all\n"
-    "bands and modes or on one), shows it as a certificate, prints it on one A4\n"
-    "page and lists the contacts with listed users.  znlog makes the log and the\n"
-    "user list from ADIF and CSV exports.")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link to, from dpkg-shlibdeps; the log library
-# comes with the package.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(CMAKE_LIBRARY_OUTPUT_DIRECTORY)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
-endif()
-# The certificate's typefaces, and the help page's opener.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-mincho, fonts-ipafont-gothic, xdg-utils")
-# Japanese texts in Qt's standard dialogs (open, printer set-up).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-include(CPack)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine with apt, and tries
+# Builds the Debian packages (pemrick and pemrick-tools, as Debian builds
+# them: scripts/build-deb.sh, without the build's tests), installs them on
+# this machine with apt, and tries
 # it as an operator would: an ordinary user (nobody, with a home of its own
 # in a temporary folder) starts the program from its desktop entry under
 # Xvfb, finds the settings in ~/.config/pemrick/pemrick.ini (the program's
@@ -9,13 +11,14 @@
 # saved there and not beside the program.  Then the superuser does the same,
 # with a home of its own too: the settings go to that home's configuration
 # folder, never into /usr, although the superuser could write there.  Then
-# the package is removed with apt-get remove, and nothing of it is left;
-# then purged, and again nothing is left; any package it pulled in goes too.
+# the packages are removed with apt-get remove, and nothing of them is left;
+# then purged, and again nothing is left; any package they pulled in goes too.
 #
 # Needs root (or sudo) for apt; takes about a minute, and changes the
 # machine while it runs, so it is not one of the ctest tests (which check the
-# package in a scratch root: tests/install/package_test.sh).  BUILD_DIR
-# names the build folder (default build/).
+# packages in a scratch root: tests/install/package_test.sh).  BUILD_DIR
+# names the build folder (default build/) that receives the packages (in
+# packages/) and the screenshots.
 set -euo pipefail
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -80,15 +83,20 @@ ROOT=$(pwd)
 BUILD_DIR=${BUILD_DIR:-build}
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-if dpkg-query -W -f='${Status}' pemrick 2>/dev/null | grep -q "install ok installed"; then
-  fail "a pemrick package is installed already; this test installs and removes its own"
-fi
+PACKAGES=(pemrick pemrick-tools)
+for p in "${PACKAGES[@]}"; do
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    fail "the package $p is installed already; this test installs and removes its own"
+  fi
+done
 
 bash scripts/setup.sh
-bash scripts/build.sh >/dev/null
-(cd "$BUILD_DIR" && rm -f pemrick_*.deb && cpack -G DEB >/dev/null)
-DEB=$(ls "$ROOT/$BUILD_DIR"/pemrick_*.deb)
-echo "ok: built $DEB"
+OUT="$ROOT/$BUILD_DIR/packages"
+rm -rf "$OUT"
+DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" DEB_BUILD_PROFILES=nocheck \
+  bash scripts/build-deb.sh "$OUT" -b >/dev/null
+DEBS=("$OUT"/pemrick_*.deb "$OUT"/pemrick-tools_*.deb)
+echo "ok: built ${DEBS[*]}"
 
 WORK=$(mktemp -d)
 chmod 755 "$WORK"
@@ -96,9 +104,11 @@ BEFORE="$WORK/packages-before"
 dpkg-query -W -f='${Package}\n' | sort >"$BEFORE"
 cleanup() {
   set +e
-  if dpkg-query -W -f='${Status}' pemrick 2>/dev/null | grep -q installed; then
-    $SUDO apt-get purge -y -qq pemrick >/dev/null
-  fi
+  for p in "${PACKAGES[@]}"; do
+    if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q installed; then
+      $SUDO apt-get purge -y -qq "$p" >/dev/null
+    fi
+  done
   # Packages the installation pulled in go again too.
   local -a pulled
   mapfile -t pulled < <(dpkg-query -W -f='${Package}\n' | sort | comm -13 "$BEFORE" -)
@@ -111,8 +121,9 @@ cleanup() {
 trap cleanup EXIT
 
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get install -y -qq --no-install-recommends "$DEB" >/dev/null || fail "installing $DEB"
-echo "ok: installed $(dpkg-query -W -f='${Package} ${Version}' pemrick)"
+$SUDO apt-get install -y -qq --no-install-recommends "${DEBS[@]}" >/dev/null ||
+  fail "installing ${DEBS[*]}"
+echo "ok: installed $(dpkg-query -W -f='${Package} ${Version}, ' "${PACKAGES[@]}")"
 
 # What the package put where.
 MULTIARCH=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -122,7 +133,8 @@ for f in /usr/bin/pemrick /usr/bin/pemrick-cli /usr/bin/znlog \
          /usr/share/icons/hicolor/scalable/apps/pemrick.svg \
          /usr/share/metainfo/org.example.pemrick.metainfo.xml \
          /usr/share/man/man1/znlog.1.gz /usr/share/man/ja/man1/znlog.1.gz \
-         /usr/share/doc/pemrick/copyright /usr/share/doc/pemrick/changelog.gz; do
+         /usr/share/doc/pemrick/copyright /usr/share/doc/pemrick/changelog.gz \
+         /usr/share/doc/pemrick-tools/copyright /usr/share/doc/pemrick-tools/changelog.gz; do
   [ -f "$f" ] && [ ! -L "$f" ] || fail "$f is missing"
 done
 [ ! -e /opt/pemrick ] || fail "/opt/pemrick exists"
@@ -135,7 +147,7 @@ grep -qx 'Icon=pemrick' /usr/share/applications/pemrick.desktop || fail "Icon li
 [ "$(LANGUAGE=ja LC_ALL=C.UTF-8 man -L ja -w znlog 2>/dev/null)" = /usr/share/man/ja/man1/znlog.1.gz ] ||
   fail "man -L ja -w znlog: $(man -L ja -w znlog 2>&1)"
 echo "ok: the programs in /usr/bin, the library in /usr/lib/$MULTIARCH/pemrick, the rest under /usr/share"
-dpkg -L pemrick >"$WORK/listed"
+dpkg -L "${PACKAGES[@]}" | sort -u >"$WORK/listed"
 
 # An ordinary user with a home of its own, the demo files made with the
 # installed znlog, and settings naming them in the configuration folder;
@@ -200,19 +212,24 @@ nothing_left() {  # AFTER_WHAT
   done <"$WORK/listed"
   [ ! -e /opt/pemrick ] || fail "/opt/pemrick after $1"
 }
-$SUDO apt-get remove -y -qq pemrick >/dev/null || fail "apt-get remove"
+$SUDO apt-get remove -y -qq "${PACKAGES[@]}" >/dev/null || fail "apt-get remove"
 nothing_left "apt-get remove"
-echo "ok: removed; nothing of the package is left"
-# With no configuration files of its own, the removed package is gone from
-# dpkg's records too; installed again, it is purged straight away.
-if dpkg-query -W -f='${Status}' pemrick 2>/dev/null | grep -q 'config-files'; then
-  fail "apt-get remove kept configuration files: $(dpkg-query -W -f='${Conffiles}' pemrick)"
-fi
-$SUDO apt-get install -y -qq --no-install-recommends "$DEB" >/dev/null || fail "installing $DEB again"
-$SUDO apt-get purge -y -qq pemrick >/dev/null || fail "apt-get purge"
-if dpkg-query -W -f='${Status}' pemrick 2>/dev/null | grep -qv 'not-installed'; then
-  fail "dpkg still knows pemrick: $(dpkg-query -W -f='${Status}' pemrick)"
-fi
+echo "ok: removed; nothing of the packages is left"
+# With no configuration files of their own, the removed packages are gone
+# from dpkg's records too; installed again, they are purged straight away.
+for p in "${PACKAGES[@]}"; do
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'config-files'; then
+    fail "apt-get remove kept configuration files of $p: $(dpkg-query -W -f='${Conffiles}' "$p")"
+  fi
+done
+$SUDO apt-get install -y -qq --no-install-recommends "${DEBS[@]}" >/dev/null ||
+  fail "installing ${DEBS[*]} again"
+$SUDO apt-get purge -y -qq "${PACKAGES[@]}" >/dev/null || fail "apt-get purge"
+for p in "${PACKAGES[@]}"; do
+  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -qv 'not-installed'; then
+    fail "dpkg still knows $p: $(dpkg-query -W -f='${Status}' "$p")"
+  fi
+done
 nothing_left "apt-get purge"
-echo "ok: installed again and purged; nothing of the package is left"
+echo "ok: installed again and purged; nothing of the packages is left"
 echo "package test passed"

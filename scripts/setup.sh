@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth xdg-utils poppler-utils
   xdotool x11-utils imagemagick qt6-translations-l10n
   desktop-file-utils
-  lintian appstream man-db dpkg-dev fakeroot
+  lintian appstream man-db dpkg-dev fakeroot debhelper autopkgtest reuse
   cups cups-client cups-filters libcups2-dev openbox
   clang libclang-rt-14-dev clang-format
 )

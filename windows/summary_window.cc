@@ -2,9 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
@@ -26,7 +31,11 @@ constexpr uint32_t kRightAligned =
 constexpr int kNumberIndent = 6;  // counts end this far before the cell's right edge
 constexpr int kHeaderPadding = 16;
 constexpr int kLeastCountWidth = 56;
-constexpr int kButtonRow = 41;  // the buttons' strip above the controls_.grid
+constexpr int kButtonRow = 41;    // the buttons' strip above the controls_.grid
+constexpr int kChooserRow = 26;   // the confirmation boxes' strip below it
+constexpr int kLegendLine = 22;   // each of the legend's two lines below the grid
+constexpr int kKeyPadding = 4;    // around a legend key's text
+constexpr int kCurrentFrame = 2;  // the current cell's dark frame, with a light line inside
 // The least stored size (with the frame) the window takes: room for the
 // kind buttons and a row or two of the table.
 constexpr int kLeastOuterWidth = 150;
@@ -43,6 +52,11 @@ struct SummaryTexts {
   std::string station_button, contact_button;
   std::string caption_station, caption_contact;
   std::string kind_station, kind_contact;
+  std::string kind_station_confirmed, kind_contact_confirmed;
+  std::string confirmation, card, lotw, eqsl;
+  std::string not_worked, worked, confirmed, opening_hint;
+  std::string open_worked, open_confirmed;
+  std::string counts_separator;
 };
 
 const SummaryTexts& Texts() {
@@ -57,6 +71,19 @@ const SummaryTexts& Texts() {
       .caption_contact = Sjis(" バンド・モード別集計　アワード ２（ユーザーとの交信数）"),
       .kind_station = Sjis("交信したユーザーの局数"),
       .kind_contact = Sjis("ユーザーとの交信の数"),
+      .kind_station_confirmed = Sjis("交信したユーザーの局数 / うち確認済み"),
+      .kind_contact_confirmed = Sjis("ユーザーとの交信の数 / うち確認済み"),
+      .confirmation = Sjis("QSL確認："),
+      .card = Sjis("紙QSL(&Q)"),
+      .lotw = Sjis("LoTW(&L)"),
+      .eqsl = Sjis("eQSL(&E)"),
+      .not_worked = Sjis("未交信"),
+      .worked = Sjis("交信済み・未確認"),
+      .confirmed = Sjis("確認済み"),
+      .opening_hint = Sjis("Shift+Enter・Shift+ダブルクリック：確認済みの交信の一覧"),
+      .open_worked = Sjis("交信の一覧(&W)"),
+      .open_confirmed = Sjis("確認済みの交信の一覧(&C)"),
+      .counts_separator = " / ",
   };
   return texts;
 }
@@ -85,6 +112,44 @@ SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
   controls_.stationAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kStation); };
   controls_.contactAwardButton->OnClick = [this](vcl::Control&) { SetKind(AwardKind::kContact); };
 
+  // The confirmation set: the boxes take no focus, so the grid keeps its
+  // keys; their access keys are none of the buttons' or the grid's.
+  controls_.confirmationLabel = new vcl::Label(this, "confirmationLabel");
+  controls_.confirmationLabel->SetCaption(t.confirmation);
+  controls_.confirmationLabel->SetPosition(8, kButtonRow + 5);
+  int left = controls_.confirmationLabel->Left() + controls_.confirmationLabel->Width() + 4;
+  auto box = [this, &left](const char* name, const std::string& caption) {
+    auto* b = new vcl::CheckBox(this, name);
+    b->SetCaption(caption);
+    b->SetPosition(left, kButtonRow + (kChooserRow - b->Height()) / 2);
+    left += b->Width() + 12;
+    b->OnClick = [this](vcl::Control&) { OnConfirmationBox(); };
+    return b;
+  };
+  controls_.cardBox = box("cardBox", t.card);
+  controls_.lotwBox = box("lotwBox", t.lotw);
+  controls_.eqslBox = box("eqslBox", t.eqsl);
+
+  // The legend: each key a cell's colours around the state's name.
+  auto key = [this](const char* name, CellState state, const std::string& caption) {
+    auto* k = new vcl::Label(this, name);
+    const StateColours colours = ColoursOf(state);
+    QPalette palette = k->palette();
+    palette.setColor(QPalette::Window, colours.background);
+    palette.setColor(QPalette::WindowText, colours.text);
+    k->setPalette(palette);
+    k->setAutoFillBackground(true);
+    k->setFrameStyle(QFrame::Box | QFrame::Plain);  // the light key stands out of the window too
+    k->setMargin(kKeyPadding - 1);
+    k->SetCaption(caption);
+    return k;
+  };
+  controls_.notWorkedKey = key("notWorkedKey", CellState::kNotWorked, t.not_worked);
+  controls_.workedKey = key("workedKey", CellState::kWorked, t.worked);
+  controls_.confirmedKey = key("confirmedKey", CellState::kConfirmed, t.confirmed);
+  controls_.openingHint = new vcl::Label(this, "openingHint");
+  controls_.openingHint->SetCaption(t.opening_hint);
+
   controls_.grid = new vcl::DrawGrid(this, "grid", 1);
   controls_.grid->setSelectionMode(
       QAbstractItemView::SingleSelection);  // a cell stands for one list
@@ -96,10 +161,22 @@ SummaryWindow::SummaryWindow(Session& session, ContactListWindow* contact_list)
   };
   controls_.grid->OnCopy = [this](vcl::DrawGrid&) { CopyCell(); };
   QObject::connect(
-      controls_.grid, &QAbstractItemView::doubleClicked, this,
-      [this](const QModelIndex& index) { OpenCell(index.column() + 1, index.row() + 1); });
+      controls_.grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        OpenCell(index.column() + 1, index.row() + 1,
+                 shift_double_click_ ? CellContacts::kConfirmed : CellContacts::kWorked);
+      });
+  controls_.cellMenu = new QMenu(this);
+  controls_.cellMenu->setObjectName("cellMenu");
+  controls_.cellMenu->addAction(vcl::ToQt(t.open_worked), this,
+                                [this] { OpenCell(menu_col_, menu_row_, CellContacts::kWorked); });
+  controls_.cellMenu->addAction(vcl::ToQt(t.open_confirmed), this, [this] {
+    OpenCell(menu_col_, menu_row_, CellContacts::kConfirmed);
+  });
+  controls_.grid->installEventFilter(this);
+  controls_.grid->viewport()->installEventFilter(this);
   SetActiveControl(controls_.grid);
   SetKindCaption();
+  ShowConfirmations(0);
   resize(480, 320);
   LoadGeometry();
 }
@@ -138,8 +215,14 @@ std::string SummaryWindow::OpenFiles() const {
 void SummaryWindow::Count() {
   vcl::SetScreenCursor(vcl::Cursor::kHourGlass);
   ProgressSink* progress = session_.Progress;
-  summary_ = session_.Questions().SummarizeAwards(0, progress);
+  const uint16_t counted = summary_.Confirmations;
+  summary_ = session_.Questions().SummarizeAwards(confirmations_, progress);
   counted_files_ = OpenFiles();
+  // The cells grow or shrink with a set: a window still of its fitted size
+  // fits the new table.
+  if (summary_.Confirmations != counted && fitted_size_.isValid() && size() == fitted_size_) {
+    own_size_ = false;
+  }
   vcl::SetScreenCursor(vcl::Cursor::kDefault);
   if (progress != nullptr) progress->Hide();
   FitGrid();
@@ -150,6 +233,7 @@ void SummaryWindow::FilesChanged() {
 }
 
 void SummaryWindow::ShowSummary() {
+  ShowConfirmations(session_.Confirmations & kAnyConfirmation);
   Count();
   Show();
   controls_.grid->setFocus();
@@ -178,8 +262,7 @@ void SummaryWindow::FitGrid() {
         width_of(m < summary_.AnyMode() ? summary_.Modes[m] : Texts().any_mode) + kHeaderPadding;
     for (size_t b = 0; b <= summary_.AnyBand(); ++b) {
       for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
-        width =
-            std::max(width, width_of(CountText(summary_.At(b, m).Of(kind))) + 2 * kNumberIndent);
+        width = std::max(width, width_of(CountsText(summary_.At(b, m), kind)) + 2 * kNumberIndent);
       }
     }
     width = std::max(width, kLeastCountWidth);
@@ -191,13 +274,23 @@ void SummaryWindow::FitGrid() {
   if (own_size_) return;
   // The whole table when the screen has room for it; scroll bars otherwise.
   const int frame = 2 * controls_.grid->frameWidth() + 2;
-  const QString widest_kind = vcl::ToQt(std::max(
-      Texts().kind_station, Texts().kind_contact,
-      [&](const std::string& a, const std::string& b) { return width_of(a) < width_of(b); }));
-  int width = std::max(total + frame, controls_.kindLine->Left() +
-                                          QFontMetrics(font()).horizontalAdvance(widest_kind) + 8);
-  int height = kButtonRow +
-               rows * (vcl::DrawGrid::kDefaultRowHeight + vcl::DrawGrid::kGridLineWidth) + frame;
+  const QFontMetrics window_metrics(font());
+  const bool confirmed = summary_.Confirmations != 0;
+  int width = total + frame;
+  const SummaryTexts& t = Texts();
+  for (const std::string& kind : {confirmed ? t.kind_station_confirmed : t.kind_station,
+                                  confirmed ? t.kind_contact_confirmed : t.kind_contact}) {
+    width = std::max(
+        width, controls_.kindLine->Left() + window_metrics.horizontalAdvance(vcl::ToQt(kind)) + 8);
+  }
+  width = std::max(width, controls_.eqslBox->Left() + controls_.eqslBox->Width() + 8);
+  if (confirmed) {
+    width = std::max(width, controls_.confirmedKey->Left() + controls_.confirmedKey->Width() + 8);
+    width = std::max(width, controls_.openingHint->Left() + controls_.openingHint->Width() + 8);
+  }
+  int height = kButtonRow + kChooserRow +
+               rows * (vcl::DrawGrid::kDefaultRowHeight + vcl::DrawGrid::kGridLineWidth) + frame +
+               LegendHeight();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect room = screen->availableGeometry();
     width = std::min(width, room.width() * 9 / 10);
@@ -205,6 +298,7 @@ void SummaryWindow::FitGrid() {
   }
   resize(width, height);
   own_size_ = true;
+  fitted_size_ = size();
 }
 
 void SummaryWindow::SetKind(AwardKind kind) {
@@ -218,7 +312,90 @@ void SummaryWindow::SetKind(AwardKind kind) {
 void SummaryWindow::SetKindCaption() {
   const bool station = kind_ == AwardKind::kStation;
   SetCaption(station ? Texts().caption_station : Texts().caption_contact);
-  controls_.kindLine->SetCaption(station ? Texts().kind_station : Texts().kind_contact);
+  if (confirmations_ == 0) {
+    controls_.kindLine->SetCaption(station ? Texts().kind_station : Texts().kind_contact);
+  } else {
+    controls_.kindLine->SetCaption(station ? Texts().kind_station_confirmed
+                                           : Texts().kind_contact_confirmed);
+  }
+}
+
+void SummaryWindow::SetConfirmations(uint16_t confirmations) {
+  confirmations &= kAnyConfirmation;
+  if (confirmations == confirmations_ && confirmations == summary_.Confirmations) return;
+  ShowConfirmations(confirmations);
+  Count();
+}
+
+void SummaryWindow::OnConfirmationBox() {
+  uint16_t chosen = 0;
+  if (controls_.cardBox->Checked()) chosen |= kCardConfirmation;
+  if (controls_.lotwBox->Checked()) chosen |= kLotwConfirmation;
+  if (controls_.eqslBox->Checked()) chosen |= kEqslConfirmation;
+  SetConfirmations(chosen);
+}
+
+void SummaryWindow::ShowConfirmations(uint16_t confirmations) {
+  confirmations_ = confirmations;
+  controls_.cardBox->SetChecked(confirmations & kCardConfirmation);
+  controls_.lotwBox->SetChecked(confirmations & kLotwConfirmation);
+  controls_.eqslBox->SetChecked(confirmations & kEqslConfirmation);
+  for (vcl::Label* legend : {controls_.notWorkedKey, controls_.workedKey, controls_.confirmedKey,
+                             controls_.openingHint}) {
+    legend->SetVisible(confirmations != 0);
+  }
+  SetKindCaption();
+  PlaceControls();
+}
+
+std::string SummaryWindow::CountsText(const SummaryCell& cell, AwardKind kind) const {
+  if (summary_.Confirmations == 0) return CountText(cell.Of(kind));
+  return CountText(cell.Of(kind)) + Texts().counts_separator + CountText(cell.ConfirmedOf(kind));
+}
+
+CellState SummaryWindow::StateAt(int32_t col, int32_t row) const {
+  if (summary_.Confirmations == 0 || col < 1 || row < 1) return CellState::kPlain;
+  const size_t b = static_cast<size_t>(row) - 1;
+  const size_t m = static_cast<size_t>(col) - 1;
+  if (b > summary_.AnyBand() || m > summary_.AnyMode()) return CellState::kPlain;
+  // Either award gives the same state: a user counts where a contact does.
+  const SummaryCell& cell = summary_.At(b, m);
+  if (cell.ConfirmedContact > 0) return CellState::kConfirmed;
+  return cell.Contact > 0 ? CellState::kWorked : CellState::kNotWorked;
+}
+
+SummaryWindow::StateColours SummaryWindow::ColoursOf(CellState state) {
+  // Okabe and Ito's colours for every eye; the light grey for nothing is
+  // no colour at all.  Black on the grey and the orange, white on the blue:
+  // each pair above a contrast of 4.5 to 1.
+  switch (state) {
+    case CellState::kNotWorked:
+      return {QColor(0xEB, 0xEB, 0xEB), QColor(Qt::black)};
+    case CellState::kWorked:
+      return {QColor(0xE6, 0x9F, 0x00), QColor(Qt::black)};  // orange
+    case CellState::kConfirmed:
+      return {QColor(0x00, 0x72, 0xB2), QColor(Qt::white)};  // blue
+    case CellState::kPlain:
+      break;
+  }
+  return {};
+}
+
+int SummaryWindow::LegendHeight() const { return confirmations_ != 0 ? 2 * kLegendLine + 4 : 0; }
+
+void SummaryWindow::PlaceControls() {
+  const int grid_top = kButtonRow + kChooserRow;
+  const int legend = LegendHeight();
+  controls_.grid->setGeometry(0, grid_top, width(), std::max(height() - grid_top - legend, 0));
+  if (legend == 0) return;
+  const int first = height() - legend + 2;
+  int left = 8;
+  for (vcl::Label* k : {controls_.notWorkedKey, controls_.workedKey, controls_.confirmedKey}) {
+    k->SetPosition(left, first + (kLegendLine - k->Height()) / 2);
+    left += k->Width() + 8;
+  }
+  controls_.openingHint->SetPosition(
+      8, first + kLegendLine + (kLegendLine - controls_.openingHint->Height()) / 2);
 }
 
 std::string SummaryWindow::CellText(int32_t col, int32_t row) const {
@@ -228,7 +405,7 @@ std::string SummaryWindow::CellText(int32_t col, int32_t row) const {
   if (row == 0 && col == 0) return Texts().corner;
   if (row == 0) return m < summary_.AnyMode() ? summary_.Modes[m] : Texts().any_mode;
   if (col == 0) return b < summary_.AnyBand() ? summary_.Bands[b].Name : Texts().any_band;
-  return CountText(summary_.At(b, m).Of(kind_));
+  return CountsText(summary_.At(b, m), kind_);
 }
 
 void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, const QRect& cell) {
@@ -239,6 +416,26 @@ void SummaryWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t col, int32_t row, 
   } else if (row > 0 && col > 0) {
     rect.setRight(rect.right() - kNumberIndent);
     format = kRightAligned;
+    const CellState state = StateAt(col, row);
+    if (state != CellState::kPlain) {
+      // The state's colours over the standard background; the current cell
+      // keeps them and is framed, dark outside and light inside, which
+      // stands out on every state's colour.
+      const StateColours colours = ColoursOf(state);
+      QPainter& painter = *sender.Canvas().painter;
+      painter.fillRect(cell, colours.background);
+      const QModelIndex current = sender.currentIndex();
+      if (current.isValid() && current.column() == col - 1 && current.row() == row - 1) {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        for (int i = 0; i <= kCurrentFrame; ++i) {
+          painter.setPen(QPen(i < kCurrentFrame ? Qt::black : Qt::white, 1));
+          painter.drawRect(cell.adjusted(i, i, -1 - i, -1 - i));
+        }
+        painter.restore();
+      }
+      sender.Canvas().text_color = colours.text;
+    }
   }
   vcl::DrawTextA(sender.Canvas(), CellText(col, row).c_str(), -1, &rect, format);
 }
@@ -272,14 +469,15 @@ void SummaryWindow::OnGridKey(vcl::DrawGrid& sender, char& key) {
   }
 }
 
-void SummaryWindow::OpenCell(int32_t col, int32_t row) {
+void SummaryWindow::OpenCell(int32_t col, int32_t row, CellContacts which) {
   if (col < 1 || row < 1) return;
   const size_t b = static_cast<size_t>(row) - 1;
   const size_t m = static_cast<size_t>(col) - 1;
   if (b > summary_.AnyBand() || m > summary_.AnyMode() || contact_list_ == nullptr) return;
   // The cell's own conditions go straight to the list: the boxes keep what
   // the operator typed, for the certificate and for the next start.
-  contact_list_->BuildList(summary_.ConditionsAt(b, m));
+  const uint16_t confirmations = which == CellContacts::kConfirmed ? summary_.Confirmations : 0;
+  contact_list_->BuildList(summary_.ConditionsAt(b, m, confirmations));
 }
 
 bool SummaryWindow::event(QEvent* event) {
@@ -291,7 +489,48 @@ bool SummaryWindow::event(QEvent* event) {
   return vcl::Form::event(event);
 }
 
+bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == controls_.grid && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        mods == Qt::ShiftModifier) {
+      OpenCell(controls_.grid->Col(), controls_.grid->Row(), CellContacts::kConfirmed);
+      return true;
+    }
+  } else if (watched == controls_.grid->viewport() &&
+             event->type() == QEvent::MouseButtonDblClick) {
+    // The view sends doubleClicked from this event's handling.
+    shift_double_click_ = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier;
+  } else if (watched == controls_.grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+    shift_double_click_ = false;
+  }
+  if ((watched == controls_.grid || watched == controls_.grid->viewport()) &&
+      event->type() == QEvent::ContextMenu) {
+    const auto* menu = static_cast<QContextMenuEvent*>(event);
+    vcl::DrawGrid& grid = *controls_.grid;
+    // The right button names the cell under it; the menu key the current one.
+    QModelIndex index = grid.currentIndex();
+    QPoint at = grid.viewport()->mapToGlobal(grid.visualRect(index).center());
+    if (menu->reason() == QContextMenuEvent::Mouse && watched == grid.viewport()) {
+      index = grid.indexAt(menu->pos());
+      at = menu->globalPos();
+      if (index.isValid() && summary_.Confirmations != 0) grid.setCurrentIndex(index);
+    }
+    if (index.isValid() && ShowCellMenu(index.column() + 1, index.row() + 1, at)) return true;
+  }
+  return vcl::Form::eventFilter(watched, event);
+}
+
+bool SummaryWindow::ShowCellMenu(int32_t col, int32_t row, const QPoint& global) {
+  if (StateAt(col, row) == CellState::kPlain) return false;
+  menu_col_ = col;
+  menu_row_ = row;
+  controls_.cellMenu->popup(global);
+  return true;
+}
+
 void SummaryWindow::resizeEvent(QResizeEvent* event) {
   vcl::Form::resizeEvent(event);
-  controls_.grid->setGeometry(0, kButtonRow, width(), std::max(height() - kButtonRow, 0));
+  PlaceControls();
 }

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,6 +20,7 @@
 
 #include "import/demo_data.h"
 #include "platform/testing/screenshot.h"
+#include "platform/testing/wait.h"
 #include "query/questions.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/log_files.h"
@@ -53,20 +57,30 @@ class SummaryWindowTest : public AppTest {
   // Users 1 to 12 are JA1AAA, JA2AAB, JA3AAC, JA4AAD, JA5AAE, ...  Record 3
   // is with a station not listed, record 7's mode is no column (lower
   // case), record 8's frequency names no band, record 9 is a portable call
-  // of a listed user.  `extra` goes into the settings file.
+  // of a listed user.  Records carry confirmations: 1 and 7 a card, 2 and 6
+  // LoTW, 4 and 8 eQSL, 3 all three, 5 and 9 none.  `extra` goes into the
+  // settings file.
   void StartOnTheLog(const std::string& extra = "") {
+    constexpr uint16_t C = kCardConfirmation, L = kLotwConfirmation, E = kEqslConfirmation;
     struct Row {
       const char *call, *freq, *mode;
+      uint16_t flags;
     };
     const Row rows[] = {
-        {"JA1AAA", "7.025", "CW"},  {"JA2AAB", "7.030", "SSB"},  {"JR9ZZZ", "7.025", "CW"},
-        {"JA1AAA", "14.050", "CW"}, {"JA3AAC", "14.200", "FT8"}, {"JA1AAA", "7.010", "CW"},
-        {"JA4AAD", "144.10", "cw"}, {"JA2AAB", "abc", "FT8"},    {"JA5AAE/1", "7.020", "CW"},
+        {"JA1AAA", "7.025", "CW", C},         {"JA2AAB", "7.030", "SSB", L},
+        {"JR9ZZZ", "7.025", "CW", C | L | E}, {"JA1AAA", "14.050", "CW", E},
+        {"JA3AAC", "14.200", "FT8", 0},       {"JA1AAA", "7.010", "CW", L},
+        {"JA4AAD", "144.10", "cw", C},        {"JA2AAB", "abc", "FT8", E},
+        {"JA5AAE/1", "7.020", "CW", 0},
     };
     std::vector<testsupport::QsoTexts> qsos;
     for (const Row& r : rows) {
-      qsos.push_back(
-          {.call = r.call, .date = "24/03/05", .time = "12:00", .freq = r.freq, .mode = r.mode});
+      qsos.push_back({.call = r.call,
+                      .date = "24/03/05",
+                      .time = "12:00",
+                      .flags = r.flags,
+                      .freq = r.freq,
+                      .mode = r.mode});
     }
     const std::string log = dir.File("summary.mst");
     ASSERT_TRUE(testsupport::WriteLog(log, qsos, /*replace=*/true).ok());
@@ -103,6 +117,38 @@ class SummaryWindowTest : public AppTest {
   static std::string At(const std::map<std::pair<int, int>, std::string>& cells, int col, int row) {
     auto found = cells.find({col, row});
     return found == cells.end() ? "<none>" : found->second;
+  }
+
+  // What a painting of the whole grid drew, by cell.
+  static std::map<std::pair<int, int>, vcl::DrawnText> Drawn(vcl::DrawGrid& grid) {
+    std::vector<vcl::DrawnText> trace;
+    grid.SetTextTrace(&trace);
+    grid.grab();
+    grid.SetTextTrace(nullptr);
+    std::map<std::pair<int, int>, vcl::DrawnText> cells;
+    for (const auto& t : trace) cells[{t.col, t.row}] = t;
+    return cells;
+  }
+
+  // The colour of grid cell (col, row), 1 and up, in a picture of the
+  // grid: a pixel inside its top left corner, clear of the text and of the
+  // current cell's frame.
+  static QColor Background(vcl::DrawGrid& grid, const QImage& picture, int col, int row) {
+    const QRect cell = grid.visualRect(grid.model()->index(row - 1, col - 1));
+    return picture.pixelColor(grid.viewport()->mapTo(&grid, cell.topLeft() + QPoint(5, 4)));
+  }
+
+  // Turns the summary window's confirmation boxes with their access keys:
+  // "Q" the card, "L" LoTW, "E" eQSL; waits for the count.
+  void PressBoxes(const std::string& letters, uint16_t counted) {
+    SummaryWindow& w = Summary();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (char c : letters) {
+      QTest::keyClick(&w, static_cast<Qt::Key>(c), Qt::AltModifier);
+      QTest::qWait(150);  // the box's press animation
+    }
+    ASSERT_TRUE(vcl::WaitUntil([&] { return w.Table().Confirmations == counted; }));
   }
 
   // The grid cell of a band and a mode by name (empty: any).
@@ -244,6 +290,346 @@ INSTANTIATE_TEST_SUITE_P(Cells, SummaryCellTest,
                          [](const testing::TestParamInfo<CellCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// --- Worked and confirmed -------------------------------------------------
+
+// With no set, as ever: no colour, no legend, the counts alone; a set
+// chosen and taken back leaves the very same window.
+TEST_F(SummaryWindowTest, WithoutASetTheTableIsAsEver) {
+  StartOnTheLog();
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  vcl::DrawGrid& grid = *w.controls().grid;
+  EXPECT_EQ(w.Confirmations(), 0);
+  EXPECT_EQ(w.Table().Confirmations, 0);
+  for (vcl::CheckBox* box : {w.controls().cardBox, w.controls().lotwBox, w.controls().eqslBox}) {
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+  }
+  EXPECT_EQ(w.controls().cardBox->text(), QString::fromUtf8("紙QSL(&Q)"));
+  EXPECT_EQ(w.controls().lotwBox->text(), QStringLiteral("LoTW(&L)"));
+  EXPECT_EQ(w.controls().eqslBox->text(), QStringLiteral("eQSL(&E)"));
+  for (vcl::Label* legend : {w.controls().notWorkedKey, w.controls().workedKey,
+                             w.controls().confirmedKey, w.controls().openingHint}) {
+    EXPECT_FALSE(legend->isVisible());
+  }
+  EXPECT_EQ(w.controls().kindLine->Caption(), S("交信したユーザーの局数"));
+  EXPECT_EQ(grid.geometry().bottom(), w.height() - 1);  // the table reaches the bottom
+  const QColor plain = grid.palette().color(QPalette::Active, QPalette::Text);
+  for (const auto& [cell, drawn] : Drawn(grid)) {
+    if (cell.first == 0 || cell.second == 0) continue;
+    EXPECT_EQ(w.StateAt(cell.first, cell.second), CellState::kPlain);
+    EXPECT_EQ(drawn.text.find('/'), std::string::npos) << drawn.text;
+    if (cell != std::pair{grid.Col(), grid.Row()}) {
+      EXPECT_EQ(drawn.color, plain);
+    }
+  }
+  const QSize size = w.size();
+  const QImage before = grid.grab().toImage();
+
+  w.controls().lotwBox->click();
+  ASSERT_EQ(w.Table().Confirmations, kLotwConfirmation);
+  EXPECT_NE(w.size(), size);  // fitted to the wider cells and the legend
+  w.controls().lotwBox->click();
+  ASSERT_EQ(w.Table().Confirmations, 0);
+  EXPECT_EQ(w.size(), size);
+  EXPECT_EQ(grid.grab().toImage(), before);
+  EXPECT_EQ(w.controls().kindLine->Caption(), S("交信したユーザーの局数"));
+  EXPECT_FALSE(w.controls().workedKey->isVisible());
+
+  // Shift+Enter opens every contact, as Enter does.
+  const auto [col, row] = Cell(w.Table(), "7 MHz", "CW");
+  grid.setCurrentIndex(grid.model()->index(row - 1, col - 1));
+  QTest::keyClick(&grid, Qt::Key_Return, Qt::ShiftModifier);
+  ASSERT_TRUE(ContactList().Visible());
+  EXPECT_EQ(ContactList().Records(), (Records{1, 6, 9}));
+  EXPECT_EQ(ContactList().ListConditions().Confirmations, 0);
+}
+
+struct ConfirmedCase {
+  const char* name;
+  const char* boxes;  // the access keys pressed: "Q" card, "L" LoTW, "E" eQSL
+  uint16_t confirmations;
+  // "worked / confirmed" by hand, rows 7, 14, 144 MHz and any band, columns
+  // CW, FT8, SSB and any mode (UTF-8 = ASCII here).
+  const char* stations[4][4];
+  const char* contacts[4][4];
+};
+
+class ConfirmedCellsTest : public SummaryWindowTest,
+                           public testing::WithParamInterface<ConfirmedCase> {};
+
+TEST_P(ConfirmedCellsTest, EachCellShowsWorkedAndConfirmedInItsStatesColours) {
+  const ConfirmedCase& c = GetParam();
+  StartOnTheLog();
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  vcl::DrawGrid& grid = *w.controls().grid;
+  RecordingSink sink;
+  sink.bar = TheSession().Progress;
+  TheSession().Progress = &sink;
+  PressBoxes(c.boxes, c.confirmations);
+  TheSession().Progress = sink.bar;
+  EXPECT_EQ(w.Confirmations(), c.confirmations);
+  EXPECT_EQ(sink.shows, static_cast<int>(std::string(c.boxes).size()));  // a count per box
+  EXPECT_EQ(sink.last, 12 + 9);
+  EXPECT_FALSE(Main().controls().progressBar->Visible());
+  EXPECT_EQ(w.controls().cardBox->Checked(), (c.confirmations & kCardConfirmation) != 0);
+  EXPECT_EQ(w.controls().lotwBox->Checked(), (c.confirmations & kLotwConfirmation) != 0);
+  EXPECT_EQ(w.controls().eqslBox->Checked(), (c.confirmations & kEqslConfirmation) != 0);
+  EXPECT_EQ(TheSession().Confirmations, 0);  // the main window's set stays
+  for (vcl::Label* legend : {w.controls().notWorkedKey, w.controls().workedKey,
+                             w.controls().confirmedKey, w.controls().openingHint}) {
+    EXPECT_TRUE(legend->isVisible());
+    EXPECT_LE(legend->geometry().right(), w.width()) << legend->Name();  // fitted: all in view
+    EXPECT_GT(legend->geometry().top(), grid.geometry().bottom());
+  }
+  EXPECT_EQ(w.controls().openingHint->Caption(),
+            S("Shift+Enter・Shift+ダブルクリック：確認済みの交信の一覧"));
+  EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(grid.verticalScrollBar()->isVisible());
+
+  for (AwardKind kind : {AwardKind::kStation, AwardKind::kContact}) {
+    SCOPED_TRACE(kind == AwardKind::kStation ? "station" : "contact");
+    QTest::keyClick(&grid, kind == AwardKind::kStation ? Qt::Key_1 : Qt::Key_2);
+    EXPECT_EQ(w.controls().kindLine->Caption(), kind == AwardKind::kStation
+                                                    ? S("交信したユーザーの局数 / うち確認済み")
+                                                    : S("ユーザーとの交信の数 / うち確認済み"));
+    const auto drawn = Drawn(grid);
+    const QImage picture = grid.grab().toImage();
+    EXPECT_EQ(drawn.at({1, 0}).text, "CW");
+    EXPECT_EQ(drawn.at({0, 4}).text, S("全バンド"));
+    for (int b = 0; b < 4; ++b) {
+      for (int m = 0; m < 4; ++m) {
+        SCOPED_TRACE("band " + std::to_string(b) + " mode " + std::to_string(m));
+        const std::string text = (kind == AwardKind::kStation ? c.stations : c.contacts)[b][m];
+        ASSERT_EQ(drawn.at({m + 1, b + 1}).text, text);
+        const CellState state = text.rfind("0 / ", 0) == 0 ? CellState::kNotWorked
+                                : text.ends_with(" / 0")   ? CellState::kWorked
+                                                           : CellState::kConfirmed;
+        EXPECT_EQ(w.StateAt(m + 1, b + 1), state);
+        EXPECT_EQ(Background(grid, picture, m + 1, b + 1),
+                  SummaryWindow::ColoursOf(state).background);
+        EXPECT_EQ(drawn.at({m + 1, b + 1}).color, SummaryWindow::ColoursOf(state).text);
+      }
+    }
+    // The copy is the cell as shown.
+    grid.setCurrentIndex(grid.model()->index(0, 0));  // 7 MHz CW
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral("7 MHz\t") +
+            QString::fromLatin1((kind == AwardKind::kStation ? c.stations : c.contacts)[0][0]));
+  }
+  // The legend's keys are the cells' colours.
+  const struct {
+    vcl::Label* key;
+    CellState state;
+    const char* caption;
+  } keys[] = {{w.controls().notWorkedKey, CellState::kNotWorked, "未交信"},
+              {w.controls().workedKey, CellState::kWorked, "交信済み・未確認"},
+              {w.controls().confirmedKey, CellState::kConfirmed, "確認済み"}};
+  for (const auto& k : keys) {
+    EXPECT_EQ(k.key->Caption(), S(k.caption));
+    const QImage key = k.key->grab().toImage();
+    EXPECT_EQ(key.pixelColor(3, key.height() / 2), SummaryWindow::ColoursOf(k.state).background);
+  }
+}
+
+// Hand counts of the fixture's listed contacts.  LoTW: records 2 (7 MHz
+// SSB) and 6 (7 MHz CW).  Card or eQSL: records 1 (7 MHz CW), 4 (14 MHz
+// CW), 7 (144 MHz, in no column) and 8 (no band, FT8).
+INSTANTIATE_TEST_SUITE_P(Sets, ConfirmedCellsTest,
+                         testing::Values(ConfirmedCase{"Lotw",
+                                                       "L",
+                                                       kLotwConfirmation,
+                                                       {{"2 / 1", "0 / 0", "1 / 1", "3 / 2"},
+                                                        {"1 / 0", "1 / 0", "0 / 0", "2 / 0"},
+                                                        {"0 / 0", "0 / 0", "0 / 0", "1 / 0"},
+                                                        {"2 / 1", "2 / 0", "1 / 1", "5 / 2"}},
+                                                       {{"3 / 1", "0 / 0", "1 / 1", "4 / 2"},
+                                                        {"1 / 0", "1 / 0", "0 / 0", "2 / 0"},
+                                                        {"0 / 0", "0 / 0", "0 / 0", "1 / 0"},
+                                                        {"4 / 1", "2 / 0", "1 / 1", "8 / 2"}}},
+                                         ConfirmedCase{"CardOrEqsl",
+                                                       "QE",
+                                                       kCardConfirmation | kEqslConfirmation,
+                                                       {{"2 / 1", "0 / 0", "1 / 0", "3 / 1"},
+                                                        {"1 / 1", "1 / 0", "0 / 0", "2 / 1"},
+                                                        {"0 / 0", "0 / 0", "0 / 0", "1 / 1"},
+                                                        {"2 / 1", "2 / 1", "1 / 0", "5 / 3"}},
+                                                       {{"3 / 1", "0 / 0", "1 / 0", "4 / 1"},
+                                                        {"1 / 1", "1 / 0", "0 / 0", "2 / 1"},
+                                                        {"0 / 0", "0 / 0", "0 / 0", "1 / 1"},
+                                                        {"4 / 2", "2 / 1", "1 / 0", "8 / 4"}}}),
+                         [](const testing::TestParamInfo<ConfirmedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+struct OpenCase {
+  const char* name;
+  uint16_t confirmations;
+  std::string band, mode;  // "" for any
+  Records worked, confirmed;
+};
+
+class ConfirmedOpenTest : public SummaryWindowTest, public testing::WithParamInterface<OpenCase> {};
+
+// Enter and a double click list the cell's contacts, with Shift its
+// confirmed ones.
+TEST_P(ConfirmedOpenTest, ShiftListsTheConfirmedContacts) {
+  const OpenCase& c = GetParam();
+  StartOnTheLog();
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  vcl::DrawGrid& grid = *w.controls().grid;
+  w.SetConfirmations(c.confirmations);
+  const auto [col, row] = Cell(w.Table(), c.band, c.mode);
+  const QModelIndex index = grid.model()->index(row - 1, col - 1);
+  ASSERT_EQ(w.Table().At(row - 1, col - 1).ConfirmedContact,
+            static_cast<int32_t>(c.confirmed.size()));
+
+  for (bool enter : {true, false}) {
+    for (bool shift : {false, true}) {
+      SCOPED_TRACE(std::string(shift ? "Shift+" : "") + (enter ? "Enter" : "double click"));
+      ContactList().Close();
+      seam.shown.clear();
+      const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+      if (enter) {
+        grid.setCurrentIndex(index);
+        QTest::keyClick(&grid, Qt::Key_Return, mods);
+      } else {
+        const QPoint at = grid.visualRect(index).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, mods, at);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid.viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(grid.viewport(), &dbl);
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, mods, at);
+      }
+      const Records& expected = shift ? c.confirmed : c.worked;
+      if (expected.empty()) {
+        ASSERT_EQ(seam.Messages().size(), 1u);
+        EXPECT_EQ(seam.Messages()[0].text, S("該当データは見つかりません！"));
+        EXPECT_FALSE(ContactList().Visible());
+        continue;
+      }
+      ASSERT_TRUE(ContactList().Visible());
+      EXPECT_EQ(ContactList().Records(), expected);
+      EXPECT_EQ(ContactList().ListConditions().Confirmations, shift ? c.confirmations : 0);
+      EXPECT_TRUE(seam.shown.empty());
+    }
+  }
+}
+
+// The cell's menu (the right button, the menu key) offers both lists; it
+// is there only with a set.
+TEST_F(SummaryWindowTest, CellMenuOpensEitherList) {
+  StartOnTheLog();
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  vcl::DrawGrid& grid = *w.controls().grid;
+  QMenu& menu = *w.controls().cellMenu;
+  ASSERT_EQ(menu.actions().size(), 2);
+  EXPECT_EQ(menu.actions()[0]->text(), QString::fromUtf8("交信の一覧(&W)"));
+  EXPECT_EQ(menu.actions()[1]->text(), QString::fromUtf8("確認済みの交信の一覧(&C)"));
+  const auto [col, row] = Cell(w.Table(), "7 MHz", "CW");
+  const QPoint at = grid.visualRect(grid.model()->index(row - 1, col - 1)).center();
+  auto right_click = [&] {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &event);
+  };
+  right_click();
+  EXPECT_FALSE(menu.isVisible());  // no set: no menu
+  EXPECT_EQ(grid.Row(), 1);
+
+  w.SetConfirmations(kLotwConfirmation);
+  grid.setCurrentIndex(grid.model()->index(1, 1));  // elsewhere: the click names the cell
+  for (const auto& [key, records] :
+       {std::pair{Qt::Key_C, Records{6}}, std::pair{Qt::Key_W, Records{1, 6, 9}}}) {
+    ContactList().Close();
+    right_click();
+    ASSERT_TRUE(vcl::WaitUntil([&] { return menu.isVisible(); }));
+    EXPECT_EQ(grid.Col(), col);
+    EXPECT_EQ(grid.Row(), row);
+    QTest::keyClick(&menu, key);
+    ASSERT_TRUE(vcl::WaitUntil([&] { return ContactList().Visible(); }));
+    EXPECT_EQ(ContactList().Records(), records);
+  }
+  // The menu key: the current cell's menu.
+  ContactList().Close();
+  grid.setCurrentIndex(grid.model()->index(3, 3));  // the corner
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), grid.mapToGlobal(QPoint(0, 0)));
+  QApplication::sendEvent(&grid, &key);
+  ASSERT_TRUE(vcl::WaitUntil([&] { return menu.isVisible(); }));
+  QTest::keyClick(&menu, Qt::Key_C);
+  ASSERT_TRUE(vcl::WaitUntil([&] { return ContactList().Visible(); }));
+  EXPECT_EQ(ContactList().Records(), (Records{2, 6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ConfirmedOpenTest,
+    testing::Values(
+        OpenCase{"LotwSevenCw", kLotwConfirmation, "7 MHz", "CW", {1, 6, 9}, {6}},
+        OpenCase{"LotwCorner", kLotwConfirmation, "", "", {1, 2, 4, 5, 6, 7, 8, 9}, {2, 6}},
+        OpenCase{"LotwNoneConfirmed", kLotwConfirmation, "14 MHz", "FT8", {5}, {}},
+        OpenCase{
+            "CardOrEqslAnyBandFt8", kCardConfirmation | kEqslConfirmation, "", "FT8", {5, 8}, {8}},
+        OpenCase{"AnyOneFortyFourAnyMode", kAnyConfirmation, "144 MHz", "", {7}, {7}}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+// Each showing starts from the main window's set; the window's own choice
+// is its own.
+TEST_F(SummaryWindowTest, StartsFromTheMainWindowsSet) {
+  StartOnTheLog();
+  TheSession().Confirmations = kEqslConfirmation;
+  OpenSummary();
+  SummaryWindow& w = Summary();
+  EXPECT_TRUE(w.controls().eqslBox->Checked());
+  EXPECT_FALSE(w.controls().cardBox->Checked());
+  EXPECT_EQ(w.Table().Confirmations, kEqslConfirmation);
+  EXPECT_EQ(w.CellText(4, 4), "5 / 2");  // JA1AAA (record 4), JA2AAB (record 8)
+  PressBoxes("Q", kEqslConfirmation | kCardConfirmation);
+  EXPECT_EQ(w.CellText(4, 4), "5 / 3");  // and JA4AAD (record 7)
+  EXPECT_EQ(TheSession().Confirmations, kEqslConfirmation);
+  PressBoxes("QE", 0);
+  EXPECT_EQ(w.CellText(4, 4), "5");
+  w.Close();
+  ShowMain();
+  OpenSummary();
+  EXPECT_EQ(w.Table().Confirmations, kEqslConfirmation);
+  EXPECT_TRUE(w.controls().eqslBox->Checked());
+}
+
+// Each state's text stands out of its background, and the three
+// backgrounds differ in lightness, which every kind of colour blindness
+// keeps.
+TEST(SummaryColoursTest, LegibleAndApartInLightness) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  auto contrast = [&](const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const CellState states[] = {CellState::kNotWorked, CellState::kWorked, CellState::kConfirmed};
+  for (CellState s : states) {
+    const SummaryWindow::StateColours c = SummaryWindow::ColoursOf(s);
+    EXPECT_GE(contrast(c.text, c.background), 4.5) << static_cast<int>(s);
+  }
+  for (size_t i = 0; i < std::size(states); ++i) {
+    for (size_t j = i + 1; j < std::size(states); ++j) {
+      EXPECT_GE(contrast(SummaryWindow::ColoursOf(states[i]).background,
+                         SummaryWindow::ColoursOf(states[j]).background),
+                1.5)
+          << i << " " << j;
+    }
+  }
+  EXPECT_FALSE(SummaryWindow::ColoursOf(CellState::kPlain).background.isValid());
+}
 
 // A logger's export imported again goes to the same copy, often with as
 // many records: opened again, the summary counts afresh when it is next
@@ -447,6 +833,22 @@ TEST_F(SummaryWindowTest, ScreenshotsOnTheDemo) {
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window").empty());
   QTest::keyClick(Summary().controls().grid, Qt::Key_2);
   EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-contacts").empty());
+  // Worked and confirmed by LoTW, the station award; then the contact
+  // award confirmed by any of the three.
+  QTest::keyClick(Summary().controls().grid, Qt::Key_1);
+  Summary().controls().lotwBox->click();
+  ASSERT_EQ(Summary().Table().Confirmations, kLotwConfirmation);
+  EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-confirmed").empty());
+  QTest::keyClick(Summary().controls().grid, Qt::Key_2);
+  Summary().controls().cardBox->click();
+  Summary().controls().eqslBox->click();
+  ASSERT_EQ(Summary().Table().Confirmations, kAnyConfirmation);
+  EXPECT_FALSE(vcl::SaveScreenshot(Summary(), "summary-window-confirmed-contacts").empty());
+  for (vcl::CheckBox* box :
+       {Summary().controls().cardBox, Summary().controls().lotwBox, Summary().controls().eqslBox}) {
+    box->click();
+  }
+  ASSERT_EQ(Summary().Table().Confirmations, 0);
   // 7 MHz CW, then the users not yet worked there.
   const auto [col, row] = Cell(Summary().Table(), "7 MHz", "CW");
   Summary().OpenCell(col, row);
