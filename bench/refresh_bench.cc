@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // refresh_bench.cc - a running log's export taken again while the program
 // runs, on the data set's ADIF export: one contact appended to it, imported
 // by the import service (the added record alone, import/append_import.h)

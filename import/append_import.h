@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // append_import.h - the program's copy of an ADIF export brought up to date
 // by the records added to the export alone, when that is all that changed.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // export_watcher.h - the exports the open log and user list were imported
 // from, watched while the program runs and imported again in the background
 // once a change has settled.

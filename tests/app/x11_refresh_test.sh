@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The exports kept current while the program runs, in the real program under
 # a real X server and window manager (run by ctest on an X server of its
 # own under openbox): from no settings file a roster and a logger's ADIF

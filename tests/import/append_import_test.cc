@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An ADIF export that grew, imported into its copy again: by its added
 // records alone where only records were added behind those imported before,
 // otherwise whole; either way the copy holds what a full import of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The exports the open files came from, taken again while the program runs:
 // a contact appended (an ADIF log that grows) or the roster written anew
 // reaches the status lines, a showing contact list and the summary window,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The watcher on real files and the real import service: a change is
 // imported once it has settled, not while the file is still being written;
 // a file renamed over and one appended to in place are both seen, the

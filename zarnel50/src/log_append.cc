@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_append.cc - AppendLog: a log written anew as itself followed by the
 // records of another log, without encoding any record again.
 //
