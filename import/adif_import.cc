@@ -27,9 +27,12 @@ std::string FieldList(uint32_t fields) {
 }  // namespace
 
 std::string AdifImportResult::Summary(const std::string& in_path) const {
-  std::string s = in_path + " (" + (adx ? std::string("ADX") : EncodingName(encoding)) +
-                  "): " + std::to_string(read) + " records read, " + std::to_string(imported) +
-                  " imported, " + std::to_string(skipped_no_call + skipped_damaged) + " skipped";
+  std::string s =
+      in_path + " (" + (adx ? std::string("ADX") : EncodingName(encoding)) + "): " +
+      (records_before > 0 ? std::to_string(records_before) + " records read before, then "
+                          : std::string()) +
+      std::to_string(read) + " records read, " + std::to_string(imported) + " imported, " +
+      std::to_string(skipped_no_call + skipped_damaged) + " skipped";
   std::string why;
   if (skipped_no_call > 0) why = std::to_string(skipped_no_call) + " without a call sign";
   if (skipped_damaged > 0) {
@@ -54,8 +57,17 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   InputFile input;
   zarnel50::Status s = StartImport(in_path, result, &input);
   if (!s.ok()) return s;
+  return ImportAdifRecords(in_path, &input, AdifPart{}, out_path, options, result);
+}
+
+zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
+                                   const AdifPart& part, const std::string& out_path,
+                                   const ImportOptions& options, AdifImportResult* result) {
+  *result = AdifImportResult();
   FailureInfo* failure = &result->failure;
-  std::string_view text = input.text();
+  zarnel50::Status s;
+  const std::string_view whole = input->text();
+  std::string_view text = whole.substr(std::min(part.from, whole.size()));
 
   std::unique_ptr<RecordSource> source;
   AdiReader* adi = nullptr;
@@ -108,11 +120,23 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   // count for the places of damaged records.
   std::unique_ptr<ReadAhead> ahead;
   if (adi != nullptr && !parallel) ahead = std::make_unique<ReadAhead>(adi);
-  LineCounter lines(text);
+  // Lines are counted in the whole file, a part's records after its start.
+  LineCounter lines(whole);
   AdifRecord direct;  // the record read without read-ahead (ADX)
   auto line_of = [&](const MappedRecord& record) {
-    if (adi == nullptr) return source->LineOf(direct);
-    return record.offset < 0 ? int64_t{0} : lines.LineOf(static_cast<size_t>(record.offset));
+    if (adi == nullptr && part.from == 0) return source->LineOf(direct);
+    return record.offset < 0 ? int64_t{0}
+                             : lines.LineOf(part.from + static_cast<size_t>(record.offset));
+  };
+  // Where the reader stopped, as a place in the whole file.
+  auto placed = [&](ParseError e) {
+    if (part.from == 0) return e;
+    e.line = 0;
+    if (e.offset >= 0) {
+      e.offset += static_cast<int64_t>(part.from);
+      e.line = lines.LineOf(static_cast<size_t>(e.offset));
+    }
+    return e;
   };
   // Each result as ParallelAdiRead gives it, mapped here when read here.
   MappedRecord one;
@@ -149,7 +173,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     }
     if (r == kNextDamaged) {
       ++result->skipped_damaged;
-      const ParseError& e = item->error;
+      const ParseError e = placed(item->error);
       std::string text =
           Locate(in_path, e) + (e.to_end ? "; not imported" : "; skipped to the next <EOR>");
       if (result->skipped_damaged <= options.warnings_per_kind) {
@@ -162,7 +186,7 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     const zarnel50::LogRecord& out = item->out;
     if (issues != 0) {
       std::string where = in_path + ":" + std::to_string(line_of(*item)) + ": record " +
-                          std::to_string(item->number);
+                          std::to_string(part.records_before + item->number);
       if ((issues & kIssueNoCall) == 0) where += " (" + port::Cp932ToUtf8(out.call) + ")";
       for (int bit = 0; bit < kMapIssueKinds; ++bit) {
         if ((issues & (1u << bit)) == 0) continue;
@@ -184,10 +208,10 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
     if (uint32_t cut = writer->last_cut(); cut != 0) result->cut_fields.Note(cut, out);
     ++result->imported;
   }
-  const ParseError stopped = item->error;  // the reader's, before it is stopped
-  ahead.reset();                           // the reader's thread has ended: its stats are final
+  const ParseError stopped = placed(item->error);  // the reader's, before it is stopped
+  ahead.reset();  // the reader's thread has ended: its stats are final
   // Cut short or written again beneath the reading: the records are not one file's.
-  if (zarnel50::Status read = input.CheckRead(failure); !read.ok()) return read;
+  if (zarnel50::Status read = input->CheckRead(failure); !read.ok()) return read;
   if (adi != nullptr) {
     const AdiReader::Stats& stats = parallel ? parallel->stats() : adi->stats();
     result->lengths_in_characters = stats.lengths_in_characters;

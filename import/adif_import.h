@@ -27,6 +27,8 @@ struct AdifImportResult {
   // The first damaged records (as many as are printed).
   std::vector<DamagedPlace> damaged_places;
   FailureInfo failure;  // why nothing was written, when the import failed
+  // Only the records added behind these were read now (import/append_import.h).
+  int64_t records_before = 0;
 
   // One line: records read, imported, skipped and why, and the warnings.
   std::string Summary(const std::string& in_path) const;
@@ -39,6 +41,24 @@ struct AdifImportResult {
 // error too.
 zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_path,
                             const ImportOptions& options, AdifImportResult* result);
+
+class InputFile;
+
+// The part of an ADIF file that ImportAdifRecords reads: from byte `from`
+// (where a record may start; the records before it were imported before, and
+// `records_before` of them were read) to the end.
+struct AdifPart {
+  size_t from = 0;
+  int64_t records_before = 0;
+};
+
+// ImportAdif on a file opened already, reading only `part` of it: the
+// warnings name places and record numbers in the whole file.  Reads `part`
+// in options.encoding when that is given.  input->CheckRead() is its last
+// look at the file.
+zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
+                                   const AdifPart& part, const std::string& out_path,
+                                   const ImportOptions& options, AdifImportResult* result);
 
 }  // namespace importer
 

@@ -19,6 +19,7 @@
 
 #include "import/adif_import.h"
 #include "import/adx_reader.h"
+#include "import/append_import.h"
 #include "import/folders.h"
 #include "import/input_file.h"
 #include "import/log_csv_import.h"
@@ -373,12 +374,13 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   options.progress = request.progress;
   options.cancel = request.cancel;
   std::vector<DamagedPlace> damaged;
+  int64_t before = 0;  // an append: the records read before
   options.warn = [&o](const std::string& text) { o.warnings.push_back(text); };
 
   ImportCounts& c = o.counts;
   if (o.format == ExportFormat::kAdif) {
     AdifImportResult r;
-    s = ImportAdif(request.export_path, copy, options, &r);
+    s = ImportAdifCopy(request.export_path, copy, kImportVersion, options, &r, &o.appended);
     c.read = r.read;
     c.imported = r.imported;
     c.without_call = r.skipped_no_call;
@@ -391,6 +393,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     o.summary = r.Summary(request.export_path);
     damaged = r.damaged_places;
     failure = r.failure;
+    before = r.records_before;
   } else if (o.format == ExportFormat::kLogCsv) {
     LogCsvImportResult r;
     s = ImportLogCsv(request.export_path, copy, options, &r);
@@ -421,6 +424,7 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   o.state = ImportState::kImported;
   if (!c.Clean()) {
     o.message = JapaneseSummary(name, users, c, damaged);
+    if (o.appended) o.message = AppendedNote(before) + o.message;
   }
   return o;
 }

@@ -83,6 +83,10 @@ struct ImportOutcome {
   std::string message;
   // kFailed: the error as znlog words it.
   std::string error;
+  // kImported: only the records added to an ADIF export since its copy was
+  // made were read, and joined to the copy (import/append_import.h); counts
+  // and message are theirs.
+  bool appended = false;
 
   bool ok() const { return state <= ImportState::kImported; }
 };

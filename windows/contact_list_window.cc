@@ -328,6 +328,27 @@ void ContactListWindow::BuildList(const Conditions& conditions) {
   controls_.grid->SetRow(matches);
 }
 
+void ContactListWindow::Rebuild() {
+  if (!Visible()) return;
+  vcl::DrawGrid* grid = controls_.grid;
+  // The operator's place: the row chosen, or the end when it was there (a
+  // running log's newest contact stays in view).
+  const int32_t row = grid->Row();
+  const bool at_end = row >= grid->RowCount() - 1;
+  ProgressSink* progress = session_.Progress;
+  const int32_t matches = session_.Questions().ScanLog(conditions_, progress, &record_table_);
+  if (progress != nullptr) progress->Hide();
+  // No match left shows the title row alone: the window stays where the
+  // operator put it, without a message.
+  grid->SetRowCount(matches + 1);
+  const QString widest = QString::number(session_.LogBlock.RecordCount);
+  grid->SetColWidth(0, QFontMetrics(font()).horizontalAdvance(widest) + 6);
+  cached_row_ = -1;
+  if (matches > 0) grid->SetRow(at_end ? matches : std::clamp(row, 1, matches));
+  SetViewCaption();
+  grid->Invalidate();
+}
+
 void ContactListWindow::CopySelection() {
   if (showing_missing_) {
     CopyMissingSelection();

@@ -71,6 +71,10 @@ class ContactListWindow : public vcl::Form {
   // cached contact no longer stands for its row, and the rows showing are
   // read again from the log now open.
   void LogChanged();
+  // The files open were imported again: a list showing is built afresh
+  // under its conditions, in the view it shows, near the row it was at.
+  // Nothing happens while the window is hidden.
+  void Rebuild();
   // The main window closed the user list and opened one (perhaps another):
   // the users not yet worked are found again from the list now open.
   void UserListChanged();

@@ -1,5 +1,6 @@
 #include "windows/main_window.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QShortcut>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "platform/dialog_seam.h"
 #include "platform/document.h"
 #include "platform/screen.h"
+#include "platform/text.h"
 #include "port/cp932.h"
 #include "port/files.h"
 #include "windows/certificate_window.h"
@@ -166,11 +168,14 @@ MainWindow::MainWindow(Session& session) : vcl::Form("mainWindow"), session_(ses
   QObject::connect(summary_key, &QShortcut::activated, this, [this] { OnSummary(); });
   OnShow = [this] { OnShown(); };
   OnCloseQuery = [this](bool& can_close) { OnClosing(can_close); };
+  watcher_ = std::make_unique<ExportWatcher>(progress_.get());
+  watcher_->OnImported = [this](const ExportWatcher::Imported& i) { return OnExportImported(i); };
 
   StartUp();
 }
 
 MainWindow::~MainWindow() {
+  watcher_.reset();  // its import ends before the progress bar goes
   if (session_.Progress == progress_.get()) session_.Progress = nullptr;
 }
 
@@ -244,6 +249,7 @@ void MainWindow::StartUp() {
         if (chosen && file->from_export) session_.WriteSetting(kConfig, "DataPath", path);
         log_source_ = file->from_export ? path : "";
         session_.ChooseQuestions();
+        WatchExports();
         return;
       }
     }
@@ -280,7 +286,6 @@ void MainWindow::ShowUserListStatus() {
 }
 
 void MainWindow::OnShown() {
-  const MainTexts& t = Texts();
   controls_.callSignBox->SetText(session_.ReadSetting(kConfig, "Call", ""));
   controls_.modeBox->SetText(session_.ReadSetting(kConfig, "Mode", ""));
   controls_.frequencyBox->SetText(session_.ReadSetting(kConfig, "Freq", ""));
@@ -291,11 +296,16 @@ void MainWindow::OnShown() {
   }
   ChooseConfirmations(confirmations);
   ShowUserListStatus();
+  ShowLogStatus();
+  controls_.openUserListButton->SetHint(port::DirectoryPart(UserListShown()));
+}
+
+void MainWindow::ShowLogStatus() {
+  const MainTexts& t = Texts();
   std::string display = LogShown();
   controls_.logStatusLine->SetCaption(display + t.dots + CountText(session_.LogBlock.RecordCount) +
                                       t.stations);
   controls_.openLogButton->SetHint(port::DirectoryPart(display));
-  controls_.openUserListButton->SetHint(port::DirectoryPart(UserListShown()));
 }
 
 void MainWindow::OnOpenLog() {
@@ -317,6 +327,7 @@ void MainWindow::OnOpenLog() {
       // A list showing keeps its record numbers; its rows are read from the
       // log now open, the cached one too.
       if (contact_list_ != nullptr) contact_list_->LogChanged();
+      WatchExports();
     }
   }
   OnShown();
@@ -351,12 +362,59 @@ void MainWindow::OnOpenUserList() {
   }
   session_.ChooseQuestions();
   controls_.openUserListButton->SetHint(port::DirectoryPart(path));
+  WatchExports();
   // A list showing keeps its rows; its users not yet worked are those of
   // the list now open.
   if (contact_list_ != nullptr) contact_list_->UserListChanged();
   // The status line follows the list now open (or the fields the library
   // left after a failed open), so it never names a list that was replaced.
   ShowUserListStatus();
+}
+
+void MainWindow::WatchExports() {
+  watcher_->Watch(importer::ExportKind::kLog, log_source_);
+  watcher_->Watch(importer::ExportKind::kUserList, user_list_source_);
+}
+
+bool MainWindow::OnExportImported(const ExportWatcher::Imported& imported) {
+  // A dialog may be about to open another file; the certificate window
+  // only shows what it counted.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && modal != certificate_) return false;
+  const bool log = imported.kind == importer::ExportKind::kLog;
+  if (imported.source != (log ? log_source_ : user_list_source_)) return true;  // not open now
+  const importer::ImportOutcome& outcome = imported.outcome;
+  const MainTexts& t = Texts();
+  if (outcome.state == importer::ImportState::kFailed) {
+    if (imported.tell) {
+      vcl::MessageBox(FailedRefreshText(outcome), t.title, vcl::MsgIcon::kExclamation);
+    }
+    return true;
+  }
+  if (outcome.state != importer::ImportState::kImported) return true;
+  // Opened anew as the log button does: the windows hold the same blocks.
+  std::string copy;
+  if (!port::ProgramPath(outcome.library_path, &copy)) copy = outcome.library_path;
+  if (log) {
+    Zn().ZarnelClose(&session_.LogBlock, 0);
+    Zn().ZarnelOpen(0, &session_.LogBlock, copy.c_str(), 0);
+    session_.ChooseQuestions();
+    if (contact_list_ != nullptr) contact_list_->LogChanged();
+  } else {
+    Zn().User_close(&session_.UserListBlock);
+    session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
+    Zn().User_open(0, 0, &session_.UserListBlock, copy.c_str());
+    session_.ChooseQuestions();
+    if (contact_list_ != nullptr) contact_list_->UserListChanged();
+  }
+  ShowUserListStatus();
+  ShowLogStatus();
+  if (contact_list_ != nullptr) contact_list_->Rebuild();
+  if (summary_ != nullptr) summary_->FilesChanged();
+  if (imported.tell) {
+    vcl::MessageBox(vcl::Sjis(outcome.message), t.title, vcl::MsgIcon::kInformation);
+  }
+  return true;
 }
 
 void MainWindow::ChooseConfirmations(uint16_t confirmations) {
@@ -438,6 +496,7 @@ void MainWindow::OnClosing(bool& can_close) {
   if (!chosen.empty() || session_.ReadSetting(kConfig, kConfirmationsKey, "?") != "?") {
     session_.WriteSetting(kConfig, kConfirmationsKey, chosen);
   }
+  watcher_->Stop();  // no copy is opened once the files are closed
   Zn().ZarnelClose(&session_.LogBlock, 0);
   Zn().User_close(&session_.UserListBlock);
 }

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "query/questions.h"
+#include "windows/export_watcher.h"
 #include "windows/session.h"
 
 class CertificateWindow;
@@ -90,6 +91,13 @@ class MainWindow : public vcl::Form {
   // Before the start-up asks for another file: says that the file the
   // settings name (`path`, not empty) is gone, when it is.
   void SayIfGone(const std::string& path, const std::string& what);
+  void ShowLogStatus();
+  // The exports whose copies are open, watched for changes from now on.
+  void WatchExports();
+  // A watched export imported again: its copy opened anew in its block, the
+  // status lines, the summary and a contact list showing made afresh (a
+  // certificate showing keeps its count).  False while a dialog is open.
+  bool OnExportImported(const ExportWatcher::Imported& imported);
   // The call-sign box's text, upper-cased; false for an empty box, which
   // asks for nothing.
   bool TakeCallSign(std::string* call_sign) const;
@@ -111,6 +119,7 @@ class MainWindow : public vcl::Form {
   vcl::PrinterSetupDialog printer_setup_dialog_{"printerSetupDialog"};
   Session& session_;
   std::unique_ptr<ProgressBarSink> progress_;
+  std::unique_ptr<ExportWatcher> watcher_;
   CertificateWindow* certificate_ = nullptr;
   ContactListWindow* contact_list_ = nullptr;
   SummaryWindow* summary_ = nullptr;

@@ -228,6 +228,10 @@ void SummaryWindow::Count() {
   FitGrid();
 }
 
+void SummaryWindow::FilesChanged() {
+  if (isVisible()) Count();
+}
+
 void SummaryWindow::ShowSummary() {
   ShowConfirmations(session_.Confirmations & kAnyConfirmation);
   Count();

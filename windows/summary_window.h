@@ -98,6 +98,9 @@ class SummaryWindow : public vcl::Form {
   // Counts both awards on the open files (progress on the session's sink),
   // fits the grid to the table and shows (or raises) the window.
   void ShowSummary();
+  // The files open were imported again: a window showing counts afresh
+  // (without raising itself); a hidden one counts when it is shown.
+  void FilesChanged();
   // Shows the other award's counts (the buttons, the keys 1 and 2).
   void SetKind(AwardKind kind);
   // The confirmation set the boxes choose (bits of kAnyConfirmation; 0:

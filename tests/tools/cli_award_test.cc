@@ -103,14 +103,16 @@ TEST_F(CliAwardTest, TakesExportsAsTheyAre) {
   EXPECT_TRUE(std::filesystem::exists(data + "/pemrick/users"));
 
   // One more contact, and one the export cannot hold in full: counted, and
-  // said on stderr in znlog's words.
+  // said on stderr in znlog's words (only the added records were read).
   adif += "<CALL:6>JA1AB<FREQ:1>7<EOR><CALL:6>JA2XYZ<NAME:x>y<EOR>";
   zntest::TempDir::Write(dir_.File("log.adi"), adif);
   ASSERT_EQ(Run({"award", "--users", dir_.File("club.csv"), "--log", dir_.File("log.adi"), "--call",
                  "JA1ABC", "--contacts"}),
             0)
       << err_;
-  EXPECT_NE(err_.find("8 records read, 7 imported, 1 skipped (1 damaged)"), std::string::npos)
+  EXPECT_NE(
+      err_.find("6 records read before, then 2 records read, 1 imported, 1 skipped (1 damaged)"),
+      std::string::npos)
       << err_;
   unsetenv("XDG_DATA_HOME");
 }

@@ -154,6 +154,15 @@ class ZN_CXX_API UserListWriter {
 ZN_CXX_API Status RebuildIndex(const std::string& path,
                                const WriteOptions& options = WriteOptions());
 
+// Writes the log at mst_path anew as its records followed by those of the
+// log at tail_path (record numbers go on from the first log's count), and
+// its index afresh; the records are taken as they are stored, so the result
+// holds what one writer given all of them would have written.  Written
+// beside mst_path and renamed into place, the log first.  Corruption when
+// either log is damaged; the log at mst_path is then as it was.
+ZN_CXX_API Status AppendLog(const std::string& mst_path, const std::string& tail_path,
+                            const WriteOptions& options = WriteOptions());
+
 // The index files the library reads beside a log and a user list: the data
 // file's extension (from the last '.' of its name) replaced by ".ndx" for a
 // log and by ".udx" for a user list, or that appended when it has none.
