@@ -194,12 +194,9 @@ void RepairTally(std::string* ndx) {
   auto* h = reinterpret_cast<uint8_t*>(f.data()) + start;
   const uint64_t size = f.size() - start;
   const uint64_t n = zarnel50::format::Get32(h + tally::kRecords);
-  const uint64_t key_part =
-      uint64_t{zarnel50::format::Get32(h + tally::kClasses)} * tally::kClassSize +
-      uint64_t{zarnel50::format::Get32(h + tally::kSlots)} * tally::kSlotSize +
-      uint64_t{zarnel50::format::Get32(h + tally::kPairs)} * tally::kPairSize;
-  const uint64_t record_part = (n * 6 + 7) & ~uint64_t{7};
-  const uint64_t body = key_part + record_part;
+  const uint64_t body = tally::BodySize(zarnel50::format::Get32(h + tally::kClasses),
+                                        zarnel50::format::Get32(h + tally::kSlots),
+                                        zarnel50::format::Get32(h + tally::kPairs), n);
   if (tally::kHeadSize + body + tally::BlockCount(body) * 8 == size) {
     tally::WriteBlockChecks(h + tally::kHeadSize, static_cast<size_t>(body),
                             h + tally::kHeadSize + body);

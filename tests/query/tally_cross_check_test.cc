@@ -339,7 +339,8 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
   const size_t n = data_.contacts.size();
   const size_t record_slots_at = pairs_at + fmt::Get32(section + tally::kPairs) * tally::kPairSize;
   const size_t record_classes_at = record_slots_at + n * 4;
-  const size_t body = record_slots_at + ((n * 6 + 7) & ~size_t{7}) - tally::kHeadSize;
+  const size_t mix_counts_at = record_slots_at + ((n * 6 + 7) & ~size_t{7});
+  const size_t body = mix_counts_at + slots * tally::kMixCountsSize - tally::kHeadSize;
   const size_t checks_at = tally::kHeadSize + body;
   ASSERT_EQ(checks_at + tally::BlockCount(body) * 8, written_.size() - cover_end_);
   // A used slot, for damage where a look-up must meet it.
@@ -359,6 +360,7 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
       {"a pair in the middle", pairs_at + (record_slots_at - pairs_at) / 16 * 8},
       {"a record's class", record_classes_at + 2 * (n / 2)},
       {"a record's key", record_slots_at + 4 * (n / 3)},
+      {"a used slot's mix counts", mix_counts_at + used_slot * tally::kMixCountsSize + 2},
       {"the check word of a used slot's block",
        checks_at + (used_slot_at - tally::kHeadSize) / tally::kBlockSize * 8},
       {"the check word of the last block", checks_at + (tally::BlockCount(body) - 1) * 8},
@@ -393,7 +395,7 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
       std::vector<int32_t> numbers(n);
       const std::vector<unsigned char> pass(std::max<size_t>(classes, 1), 1);
       const bool scan_reads_it = block_reaches(d.at, tally::kHeadSize, pairs_at) ||
-                                 block_reaches(d.at, record_slots_at, checks_at);
+                                 block_reaches(d.at, record_slots_at, mix_counts_at);
       EXPECT_EQ(Zn().ZNT_scan(scanned->log(), scanned->users(), pass.data(), 1,
                               static_cast<int32_t>(n), numbers.data(), &found) != 0,
                 scan_reads_it);

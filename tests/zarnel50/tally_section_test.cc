@@ -238,6 +238,59 @@ TEST_F(TallySectionTest, ALogWhoseWalksStopAtARecordGetsNoSection) {
 
 // Every band code and mode key is a class of its own, whatever number the
 // two make together (band -1 with mode bytes FF FF FF FF make all ones).
+// A user's share under a pass that asks only for confirmations comes from
+// its key's mix counts, and from its pairs where a mix holds more records
+// than the counts can: both as the pairs give it.
+TEST(TallyMixTest, SharesByConfirmationsAsThePairsGiveThem) {
+  zntest::TempDir dir;
+  std::vector<zntest::SampleQso> qsos;
+  auto add = [&](const char* call, const char* mode, uint16_t flags, int times) {
+    for (int i = 0; i < times; ++i) {
+      qsos.push_back(
+          {call, "24/05/01", "12:34", "", "", "", flags, "599", "599", "7", mode, "", "", "", ""});
+    }
+  };
+  add("K1A", "CW", 0, 70000);  // more of one mix than a u16 holds
+  add("K1A", "SSB", ZN_FLAG_LOTW, 2);
+  add("JA1ABC", "CW", ZN_FLAG_CARD, 3);
+  add("JA1ABC", "SSB", ZN_FLAG_CARD | ZN_FLAG_EQSL | ZN_FLAG_DIRECT, 4);
+  add("JA1ABC", "FT8", 0, 5);
+  ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), qsos).ok());
+  ASSERT_TRUE(zntest::WriteUsers(dir.File("UserList.usr"), {{"K1A", "a"}, {"JA1ABC", "b"}}).ok());
+  LogBlock log{};
+  ASSERT_EQ(ZarnelOpen(0, &log, dir.File("log.mst").c_str(), 0), 0);
+  UserListBlock users = zntest::FreshUserBlock();
+  ASSERT_EQ(User_open(0, 0, &users, dir.File("UserList.usr").c_str()), 0);
+  const int32_t classes = ZNT_classes(&log);
+  std::vector<int32_t> mix(static_cast<size_t>(classes));
+  for (int32_t c = 0; c < classes; ++c) {
+    int32_t band = 0, confirmations = 0;
+    char mode[5];
+    ASSERT_EQ(ZNT_class(&log, c, &band, mode, &confirmations), 0);
+    mix[static_cast<size_t>(c)] = confirmations >> 4;
+  }
+  struct {
+    const char* what;
+    bool (*passes)(int32_t mix);
+    int32_t k1a, ja1abc;
+  } cases[] = {
+      {"no confirmation", [](int32_t m) { return m == 0; }, 70000, 5},
+      {"card", [](int32_t m) { return (m & 1) != 0; }, 0, 7},
+      {"LoTW or eQSL", [](int32_t m) { return (m & 6) != 0; }, 2, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<unsigned char> pass(static_cast<size_t>(classes));
+    for (size_t i = 0; i < pass.size(); ++i) pass[i] = c.passes(mix[i]) ? 1 : 0;
+    int32_t records[2] = {-1, -1};
+    ASSERT_EQ(ZNT_usertally(&log, &users, pass.data(), records, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(records[0], c.k1a);
+    EXPECT_EQ(records[1], c.ja1abc);
+  }
+  User_close(&users);
+  ZarnelClose(&log, 0);
+}
+
 TEST(TallyClassTest, EveryBandAndModeKeyIsAClassOfItsOwn) {
   zntest::TempDir dir;
   std::vector<zntest::SampleQso> qsos;

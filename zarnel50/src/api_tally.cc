@@ -34,6 +34,21 @@ TallyView* KeyTally(LogFile* log) {
   return &t;
 }
 
+// Whether `pass` depends on the classes' confirmations alone; then
+// by_mix[m] is 1 for the confirmation mixes m whose classes pass.
+bool MixOnly(const TallyView& t, const unsigned char* pass, uint8_t by_mix[8]) {
+  constexpr uint8_t kUnseen = 2;
+  std::fill(by_mix, by_mix + 8, kUnseen);
+  for (uint32_t c = 0; c < t.class_count(); ++c) {
+    uint8_t& m = by_mix[zarnel50::tally::MixOf(t.Class(c).confirmations)];
+    const uint8_t passes = pass[c] != 0 ? 1 : 0;
+    if (m == kUnseen) m = passes;
+    if (m != passes) return false;
+  }
+  for (int i = 0; i < 8; ++i) by_mix[i] = by_mix[i] == 1 ? 1 : 0;
+  return true;
+}
+
 // The call key as text: its bytes up to the first zero, at most 6.
 void KeyText(uint64_t key6, char out[7]) {
   for (int i = 0; i < 6; ++i) out[i] = static_cast<char>((key6 >> (8 * i)) & 0xFF);
@@ -180,6 +195,10 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char
   const int32_t count = static_cast<int32_t>(list->count());
   // A user that cannot be read fails the call before anything is told.
   if (std::find(slots.begin(), slots.end(), kUnreadable) != slots.end()) return 1;
+  // A pass that asks only for confirmations is answered from the keys' mix
+  // counts instead of their pair lists.
+  uint8_t by_mix[8];
+  const bool mix_only = pass != nullptr && MixOnly(*t, pass, by_mix);
   // A piece of users at a time: their slots asked for together, then (with
   // a condition) their pair lists, so that the misses of a piece overlap.
   constexpr int32_t kPiece = 64;
@@ -190,13 +209,19 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char
     }
     if (pass != nullptr) {
       for (int32_t i = first; i < end; ++i) {
-        if (at[i] >= 0) t->PrefetchPairs(static_cast<uint32_t>(at[i]));
+        if (at[i] < 0) continue;
+        if (mix_only) {
+          t->PrefetchMixCounts(static_cast<uint32_t>(at[i]));
+        } else {
+          t->PrefetchPairs(static_cast<uint32_t>(at[i]));
+        }
       }
     }
     for (int32_t i = first; i < end; ++i) {
       const int32_t s = at[i];
       if (s >= 0) {
-        const uint64_t n = t->Count(static_cast<uint32_t>(s), pass);
+        const uint64_t n = mix_only ? t->CountByMix(static_cast<uint32_t>(s), pass, by_mix)
+                                    : t->Count(static_cast<uint32_t>(s), pass);
         if (n == TallyView::kChanged) return 1;
         records[i] = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
       } else {

@@ -2,6 +2,7 @@
 #include "zarnel50/src/tally_section.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 
@@ -181,6 +182,11 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   // The records' classes in the new numbering, in record order: the walk
   // below reads them in index order, scattered.
   for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, renumber[ids[r]]);
+  // Each class's confirmation mix, in the new numbering; per slot the
+  // key's records of each mix.
+  std::vector<uint8_t> mix_of(classes);
+  for (uint32_t c = 0; c < classes; ++c) mix_of[c] = tally::MixOf(found[order[c]].confirmations);
+  port::LargeVector<uint8_t> mix_counts(size_t{slots} * tally::kMixCountsSize, 0);
   // Home slots and records are scattered over tables larger than the
   // caches: their lines are asked for a few keys and records ahead.
   constexpr size_t kKeysAhead = 8, kRecordsAhead = 16;
@@ -220,6 +226,15 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
       ++pair_count;
       a = b;
     }
+    uint32_t by_mix[8] = {};
+    for (uint16_t c : run) ++by_mix[mix_of[c]];
+    uint8_t* mix_entry = mix_counts.data() + size_t{s} * tally::kMixCountsSize;
+    const bool too_many =
+        *std::max_element(by_mix, by_mix + 8) >= uint32_t{tally::kMixCountsTooMany};
+    for (int m = 0; m < 8; ++m) {
+      Put16(mix_entry + 2 * m,
+            too_many ? tally::kMixCountsTooMany : static_cast<uint16_t>(by_mix[m]));
+    }
     uint8_t* slot = slot_table.data() + size_t{s} * tally::kSlotSize;
     Put64(slot, key6 | uint64_t{pair_count} << 48);
     Put32(slot + 8, static_cast<uint32_t>(run.size()));
@@ -235,7 +250,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
 
   const size_t class_bytes = size_t{classes} * tally::kClassSize;
   const size_t key_part = class_bytes + slot_table.size() + pairs.size();
-  const size_t body = key_part + record_part;
+  const size_t body = key_part + record_part + mix_counts.size();
+  assert(body == tally::BodySize(classes, slots, pairs.size() / tally::kPairSize, n));
   port::LargeVector<uint8_t> out(tally::kHeadSize + body + tally::BlockCount(body) * 8, 0);
   uint8_t* p = out.data() + tally::kHeadSize;
   for (uint16_t o : order) {
@@ -250,6 +266,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   if (!pairs.empty()) std::memcpy(p, pairs.data(), pairs.size());
   p += pairs.size();
   if (record_part > 0) std::memcpy(p, record_part_bytes.data(), record_part);
+  p += record_part;
+  std::memcpy(p, mix_counts.data(), mix_counts.size());
 
   uint8_t* h = out.data();
   std::memcpy(h, tally::kMagic, 8);
@@ -280,7 +298,7 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   const uint64_t key_part = uint64_t{classes} * tally::kClassSize +
                             uint64_t{slots} * tally::kSlotSize + uint64_t{pairs} * tally::kPairSize;
   const uint64_t record_part = (uint64_t{n} * 6 + 7) & ~uint64_t{7};
-  const uint64_t body = key_part + record_part;
+  const uint64_t body = tally::BodySize(classes, slots, pairs, n);
   if (tally::kHeadSize + body + tally::BlockCount(body) * 8 != size) return false;
   block_sound_.reset(static_cast<uint64_t*>(std::calloc(tally::BlockCount(body) / 64 + 1, 8)));
   if (block_sound_ == nullptr) return false;
@@ -296,6 +314,7 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   pair_table_ = slot_table_ + size_t{slots} * tally::kSlotSize;
   record_slots_ = data + tally::kHeadSize + key_part;
   record_classes_ = record_slots_ + size_t{n} * 4;
+  mix_counts_ = record_slots_ + record_part;
   body_ = class_table_;
   body_size_ = static_cast<size_t>(body);
   checks_ = body_ + body_size_;
@@ -393,6 +412,19 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
     records[i] = static_cast<int32_t>(std::min<uint32_t>(Get32(p + 4), INT32_MAX));
   }
   return count;
+}
+
+uint64_t TallyView::CountByMix(uint32_t slot, const uint8_t* pass, const uint8_t by_mix[8]) const {
+  const uint8_t* s = Slot(slot);
+  if (Get16(s + 6) < 2) return Count(slot, pass);
+  const uint8_t* m = mix_counts_ + size_t{slot} * tally::kMixCountsSize;
+  if (!Sound(m, tally::kMixCountsSize)) return kChanged;
+  if (Get16(m) == tally::kMixCountsTooMany) return Count(slot, pass);
+  uint64_t sum = 0;
+  for (int mix = 0; mix < 8; ++mix) {
+    if (by_mix[mix]) sum += Get16(m + 2 * mix);
+  }
+  return sum;
 }
 
 uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {

@@ -61,6 +61,20 @@ constexpr size_t kHeadCrc = 60;      // u32: CRC-32 of bytes 0 to 59
 constexpr size_t kClassSize = 8;
 constexpr size_t kSlotSize = 16;  // key | pairs << 48, u32 records, u32 class or 1st pair
 constexpr size_t kPairSize = 8;   // u32 class, u32 records
+// Per slot, behind the record columns: 8 x u16, the key's records of each
+// confirmation mix m (a record's confirmations >> 4, 0 to 7); all 0xFFFF
+// for a key with more records of one mix than a u16 holds, 0 for an empty
+// slot.
+constexpr size_t kMixCountsSize = 16;
+constexpr uint16_t kMixCountsTooMany = 0xFFFF;
+inline uint8_t MixOf(uint8_t confirmations) { return (confirmations & ZN_CONFIRMATIONS) >> 4; }
+
+// The size of a section's body: classes, slots, pairs, the two record
+// columns (padded to a multiple of 8) and the mix counts.
+inline uint64_t BodySize(uint64_t classes, uint64_t slots, uint64_t pairs, uint64_t records) {
+  return classes * kClassSize + slots * kSlotSize + pairs * kPairSize +
+         ((records * 6 + 7) & ~uint64_t{7}) + slots * kMixCountsSize;
+}
 constexpr uint32_t kMaxClasses = 65535;
 
 // The body (classes to record columns) is checked in blocks of this many
@@ -190,6 +204,14 @@ class TallyView {
   // section is never read.
   static constexpr uint64_t kChanged = UINT64_MAX;
   uint64_t Count(uint32_t slot, const uint8_t* pass) const;
+  // Count for a `pass` that depends on the confirmations alone: `by_mix[m]`
+  // nonzero for the mixes m whose classes pass.  A key of several classes
+  // is answered from its mix counts, one that has too many records for
+  // them from its pairs.
+  uint64_t CountByMix(uint32_t slot, const uint8_t* pass, const uint8_t by_mix[8]) const;
+  void PrefetchMixCounts(uint32_t slot) const {
+    __builtin_prefetch(mix_counts_ + size_t{slot} * tally::kMixCountsSize);
+  }
   void PrefetchSlot(uint32_t slot) const { __builtin_prefetch(Slot(slot)); }
   // Asks for the pair list of the key in `slot` (a slot Find gave) and its
   // block's check word; reads the slot.
@@ -242,6 +264,7 @@ class TallyView {
   const uint8_t* pair_table_ = nullptr;
   const uint8_t* record_slots_ = nullptr;
   const uint8_t* record_classes_ = nullptr;
+  const uint8_t* mix_counts_ = nullptr;
   const uint8_t* body_ = nullptr;    // the classes' start
   const uint8_t* checks_ = nullptr;  // the check table
   size_t body_size_ = 0;
