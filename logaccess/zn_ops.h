@@ -29,6 +29,7 @@ struct ZnOps {
   int32_t (*ZNU_keys)(UserListBlock*, int32_t, int32_t, char*);
   int32_t (*ZNT_classes)(LogBlock*);
   int32_t (*ZNT_class)(LogBlock*, int32_t, int32_t*, char*, int32_t*);
+  int32_t (*ZNT_classmode)(LogBlock*, int32_t, char*);
   int32_t (*ZNT_pairs)(LogBlock*, const char*, int32_t*, int32_t*, int32_t);
   int32_t (*ZNT_scan)(LogBlock*, UserListBlock*, const unsigned char*, int32_t, int32_t, int32_t*,
                       int32_t*);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "logaccess/zn_ops.h"
@@ -103,7 +105,9 @@ class Tally final : public LogQuestions {
     if (!Summarize(confirmations & kAnyConfirmation, progress, &summary)) {
       return walk_->SummarizeAwards(confirmations, progress);
     }
-    summary.ModeNames = ModeNames(log_, summary.Modes);
+    if (!ClassModeNames(summary.Modes, &summary.ModeNames)) {
+      summary.ModeNames = ModeNames(log_, summary.Modes);
+    }
     return summary;
   }
 
@@ -133,6 +137,42 @@ class Tally final : public LogQuestions {
   }
 
  private:
+  // The columns' heads from the classes' mode texts: a key's one mode text
+  // over all its classes, or the key where they have several.  False when
+  // a class's text is not kept (longer than the section keeps), which
+  // leaves the heads to the records.
+  bool ClassModeNames(const std::vector<std::string>& keys, std::vector<std::string>* names) const {
+    const ZnOps& zn = Zn();
+    const int32_t classes = zn.ZNT_classes(log_);
+    if (classes <= 0) return false;
+    // Per key, the texts its classes' records have.
+    std::map<std::string, std::set<std::string>, std::less<>> texts;
+    for (int32_t c = 0; c < classes; ++c) {
+      int32_t band = 0, confirmations = 0;
+      char key[5] = {}, text[16] = {};
+      if (zn.ZNT_class(log_, c, &band, key, &confirmations) != 0) return false;
+      std::set<std::string>& of_key = texts[key];
+      switch (zn.ZNT_classmode(log_, c, text)) {
+        case 0:
+          of_key.insert(text);  // its blanks after the key left off
+          break;
+        case 2:  // several: two names at least
+          of_key.insert(std::string());
+          of_key.insert(std::string(1, '\x01'));
+          break;
+        default:
+          return false;
+      }
+    }
+    names->clear();
+    for (const std::string& key : keys) {
+      // A shorter key is a whole mode.
+      auto it = key.size() < kModeKeyLength ? texts.end() : texts.find(key);
+      names->push_back(it != texts.end() && it->second.size() == 1 ? *it->second.begin() : key);
+    }
+    return true;
+  }
+
   // One byte per class of the section: 1 when the class passes
   // `conditions`.  False when the log has no sound section now.
   bool PassTable(const Conditions& conditions, std::vector<unsigned char>* pass) const {

@@ -132,6 +132,30 @@ TEST(ModeNamesTest, TheOneModeOfAKeyOrTheKey) {
   }
 }
 
+// The heads both ways: one mode of a key (blanks after it are none), two
+// modes of one key, a key that is a mode of its own, and a mode longer
+// than the tally section keeps, which the records name.
+TEST_P(AwardSummaryTest, HeadsNameTheModeAKeyStandsFor) {
+  std::vector<Contact> log = {
+      {"JA1ABC", "7", "PSK31"},          {"JA1ABC", "14", "PSK31 "},
+      {"JA1ABC", "7", "JT65A"},          {"JA1ABC", "14", "JT65B"},
+      {"JA1ABC", "7", "RTTY"},           {"JA1ABC", "7", "FT8"},
+      {"JA1ABC", "7", "OLIVIA 16/1000"}, {"JA1ABC", "14", "MFSK16 LONGNAMES"},
+  };
+  zntest::TempDir dir;
+  auto files = zntest::MakeFiles(dir, {{"JA1ABC", "A"}}, log);
+  AwardSummary s = Summarize(*files);
+  ASSERT_EQ(s.Modes, (std::vector<std::string>{"FT8", "JT65", "MFSK", "OLIV", "PSK3", "RTTY"}));
+  EXPECT_EQ(s.ModeNames, (std::vector<std::string>{"FT8", "JT65", "MFSK16 LONGNAMES",
+                                                   "OLIVIA 16/1000", "PSK31", "RTTY"}));
+  log.pop_back();  // every mode kept by the section now
+  zntest::TempDir dir2;
+  auto files2 = zntest::MakeFiles(dir2, {{"JA1ABC", "A"}}, log);
+  s = Summarize(*files2);
+  EXPECT_EQ(s.ModeNames,
+            (std::vector<std::string>{"FT8", "JT65", "OLIVIA 16/1000", "PSK31", "RTTY"}));
+}
+
 // Every cell against the count, on a seeded random log full of edge cases,
 // with contacts on bands beyond the sixteen codes and off every band.
 TEST_P(AwardSummaryTest, EveryCellIsTheAwardCountOnARandomLog) {

@@ -34,7 +34,8 @@ zntest::RandomData EdgeData() {
                                "7.0001", " 14 ",  "14 .0",  "+7",  "7e0",   "",    "abc",
                                "1200",   "10000", "0.4725", "3.5", "7",     "0x7", "7.2000001"};
   const char* const modes[] = {"",      "C",  "CW",       "SSB", "FT8", "PSK31", "PSK63",
-                               "DSTAR", "cw", "\x83\x41", "FM ", " CW", "CWX",   "C4FM"};
+                               "DSTAR", "cw", "\x83\x41", "FM ", " CW", "CWX",   "C4FM",
+                               "DSTARX"};
   const char* const calls[] = {"JA1ABC",
                                "JA1ABC/1",
                                "JA1AB",
@@ -158,6 +159,7 @@ std::vector<std::string> Summary(zntest::OpenedFiles* files, bool walk, uint16_t
     out.push_back(std::to_string(b.BandCode) + " " + b.Name + " " + b.FreqText);
   }
   for (const std::string& m : s.Modes) out.push_back("mode " + m);
+  for (const std::string& m : s.ModeNames) out.push_back("head " + m);
   for (const SummaryCell& c : s.Cells) {
     out.push_back(std::to_string(c.Station) + "/" + std::to_string(c.Contact) + " " +
                   std::to_string(c.ConfirmedStation) + "/" + std::to_string(c.ConfirmedContact));
@@ -340,7 +342,8 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
   const size_t record_slots_at = pairs_at + fmt::Get32(section + tally::kPairs) * tally::kPairSize;
   const size_t record_classes_at = record_slots_at + n * 4;
   const size_t mix_counts_at = record_slots_at + ((n * 6 + 7) & ~size_t{7});
-  const size_t body = mix_counts_at + slots * tally::kMixCountsSize - tally::kHeadSize;
+  const size_t class_modes_at = mix_counts_at + slots * tally::kMixCountsSize;
+  const size_t body = class_modes_at + classes * tally::kClassModeSize - tally::kHeadSize;
   const size_t checks_at = tally::kHeadSize + body;
   ASSERT_EQ(checks_at + tally::BlockCount(body) * 8, written_.size() - cover_end_);
   // A used slot, for damage where a look-up must meet it.
@@ -361,6 +364,7 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
       {"a record's class", record_classes_at + 2 * (n / 2)},
       {"a record's key", record_slots_at + 4 * (n / 3)},
       {"a used slot's mix counts", mix_counts_at + used_slot * tally::kMixCountsSize + 2},
+      {"a class's mode", class_modes_at + 3},
       {"the check word of a used slot's block",
        checks_at + (used_slot_at - tally::kHeadSize) / tally::kBlockSize * 8},
       {"the check word of the last block", checks_at + (tally::BlockCount(body) - 1) * 8},

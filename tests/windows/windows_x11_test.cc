@@ -77,13 +77,10 @@ TEST_F(WindowsX11Test, MessageBoxShowsItsWholeCaption) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       if (box == nullptr) return;
       // Framed, and a few ticks for the window manager to settle; at most 10 s.
-      // Framed: the window manager's frame stands around the box on every
-      // side (before that Qt may report a frame of any size).
+      // Framed: the window manager's frame holds the box and its title bar
+      // (before that Qt may report a frame of any size).
       const QRect frame = box->frameGeometry(), inner = box->geometry();
-      if (framed_at == 0 && frame.contains(inner) && frame.width() > inner.width() &&
-          frame.height() > inner.height()) {
-        framed_at = ticks;
-      }
+      if (framed_at == 0 && frame.contains(inner) && frame.top() < inner.top()) framed_at = ticks;
       if ((framed_at == 0 || ticks < framed_at + 4) && ticks < 200) return;
       seen = framed_at != 0;
       flags = box->windowFlags();

@@ -154,6 +154,11 @@ ZN_API int32_t StrToLong(const char* text);
  * ZNT_class: band code, mode key (zero-terminated, 5 bytes of room) and
  * confirmations (the flag bits of ZN_CONFIRMATIONS its records carry) of
  * class `number`; 0 on success, 1 otherwise.
+ * ZNT_classmode: the whole mode text that the records of class `number`
+ * share (blanks after its first 4 bytes left off), zero-terminated, into
+ * `mode` (16 bytes of room): 0; 2 when they have more than one mode text;
+ * 3 when the one they share is longer than 15 bytes (not kept); 1
+ * otherwise.
  * ZNT_pairs: the classes the records of the call key of `key` have, each
  * with its number of records, at most `room` of them into `classes` and
  * `records` (in class order); returns how many the key has (0 when no
@@ -182,6 +187,7 @@ ZN_API int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char
 ZN_API int32_t ZNT_classes(LogBlock* block);
 ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key,
                          int32_t* confirmations);
+ZN_API int32_t ZNT_classmode(LogBlock* block, int32_t number, char* mode);
 ZN_API int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* records,
                          int32_t room);
 ZN_API int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pass,

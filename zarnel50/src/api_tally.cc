@@ -79,6 +79,24 @@ int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mod
   return 0;
 }
 
+int32_t ZNT_classmode(LogBlock* block, int32_t number, char* mode) {
+  TallyView* t = KeyTally(FindLog(block));
+  if (t == nullptr || mode == nullptr || number < 0 ||
+      static_cast<uint32_t>(number) >= t->class_count()) {
+    return 1;
+  }
+  switch (t->ClassMode(static_cast<uint32_t>(number), mode)) {
+    case zarnel50::tally::kOneMode:
+      return 0;
+    case zarnel50::tally::kSeveralModes:
+      return 2;
+    case zarnel50::tally::kLongMode:
+      return 3;
+    default:
+      return 1;
+  }
+}
+
 int32_t ZNT_pairs(LogBlock* block, const char* key, int32_t* classes, int32_t* records,
                   int32_t room) {
   LogFile* log = FindLog(block);

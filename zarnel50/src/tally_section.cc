@@ -74,7 +74,10 @@ uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len
   std::memcpy(c.mode, mode, std::min<size_t>(mode_len, 4));
   c.confirmations = confirmations;
   const uint64_t key = ClassNumber(band, c.mode, confirmations);
-  if (have_last_ && key == last_key_) return last_id_;
+  if (have_last_ && key == last_key_) {
+    NoteMode(last_id_, mode, mode_len);
+    return last_id_;
+  }
   if (table_keys_.empty()) {
     table_keys_.assign(size_t{1} << kClassTableBits, 0);
     table_ids_.assign(size_t{1} << kClassTableBits, kDeferred);
@@ -90,11 +93,34 @@ uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len
     table_keys_[s] = key;
     table_ids_[s] = static_cast<uint16_t>(classes_.size());
     classes_.push_back(c);
+    modes_.emplace_back();
   }
   have_last_ = true;
   last_key_ = key;
   last_id_ = table_ids_[s];
+  NoteMode(last_id_, mode, mode_len);
   return last_id_;
+}
+
+void ClassCollector::NoteMode(uint16_t id, const uint8_t* mode, size_t mode_len) {
+  ClassMode& m = modes_[id];
+  if (m.entry[0] != tally::kOneMode) return;  // settled
+  // Blanks after the mode key's 4 bytes name no other mode.
+  while (mode_len > 4 && mode[mode_len - 1] == ' ') --mode_len;
+  if (!m.seen) {
+    m.seen = true;
+    if (mode_len > tally::kClassModeRoom) {
+      m.entry[0] = tally::kLongMode;
+      return;
+    }
+    std::memcpy(m.entry + 1, mode, mode_len);
+    m.length = static_cast<uint8_t>(mode_len);
+    return;
+  }
+  if (mode_len != m.length || std::memcmp(m.entry + 1, mode, mode_len) != 0) {
+    m.entry[0] = tally::kSeveralModes;
+    std::memset(m.entry + 1, 0, tally::kClassModeRoom);
+  }
 }
 
 ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const char*)) {
@@ -250,7 +276,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
 
   const size_t class_bytes = size_t{classes} * tally::kClassSize;
   const size_t key_part = class_bytes + slot_table.size() + pairs.size();
-  const size_t body = key_part + record_part + mix_counts.size();
+  const size_t body =
+      key_part + record_part + mix_counts.size() + size_t{classes} * tally::kClassModeSize;
   assert(body == tally::BodySize(classes, slots, pairs.size() / tally::kPairSize, n));
   port::LargeVector<uint8_t> out(tally::kHeadSize + body + tally::BlockCount(body) * 8, 0);
   uint8_t* p = out.data() + tally::kHeadSize;
@@ -268,6 +295,11 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   if (record_part > 0) std::memcpy(p, record_part_bytes.data(), record_part);
   p += record_part;
   std::memcpy(p, mix_counts.data(), mix_counts.size());
+  p += mix_counts.size();
+  for (uint16_t o : order) {
+    std::memcpy(p, collected.class_mode(o), tally::kClassModeSize);
+    p += tally::kClassModeSize;
+  }
 
   uint8_t* h = out.data();
   std::memcpy(h, tally::kMagic, 8);
@@ -315,6 +347,7 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
   record_slots_ = data + tally::kHeadSize + key_part;
   record_classes_ = record_slots_ + size_t{n} * 4;
   mix_counts_ = record_slots_ + record_part;
+  class_modes_ = mix_counts_ + size_t{slots} * tally::kMixCountsSize;
   body_ = class_table_;
   body_size_ = static_cast<size_t>(body);
   checks_ = body_ + body_size_;
@@ -412,6 +445,19 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
     records[i] = static_cast<int32_t>(std::min<uint32_t>(Get32(p + 4), INT32_MAX));
   }
   return count;
+}
+
+int TallyView::ClassMode(uint32_t i, char text[16]) const {
+  text[0] = 0;
+  if (i >= classes_) return -1;
+  const uint8_t* m = class_modes_ + size_t{i} * tally::kClassModeSize;
+  if (!Sound(m, tally::kClassModeSize)) return -1;
+  if (m[0] > tally::kLongMode) return -1;
+  if (m[0] == tally::kOneMode) {
+    std::memcpy(text, m + 1, tally::kClassModeRoom);
+    text[tally::kClassModeRoom] = 0;
+  }
+  return m[0];
 }
 
 uint64_t TallyView::CountByMix(uint32_t slot, const uint8_t* pass, const uint8_t by_mix[8]) const {

@@ -69,11 +69,19 @@ constexpr size_t kMixCountsSize = 16;
 constexpr uint16_t kMixCountsTooMany = 0xFFFF;
 inline uint8_t MixOf(uint8_t confirmations) { return (confirmations & ZN_CONFIRMATIONS) >> 4; }
 
+// Per class, behind the mix counts: u8 state, then 15 bytes, the mode text
+// its records share (zero-padded; blanks after its first 4 bytes left
+// off) in state kOneMode; kSeveralModes when they have more than one text,
+// kLongMode when they share one of more than 15 bytes.
+constexpr size_t kClassModeSize = 16;
+constexpr uint8_t kOneMode = 0, kSeveralModes = 1, kLongMode = 2;
+constexpr size_t kClassModeRoom = kClassModeSize - 1;
+
 // The size of a section's body: classes, slots, pairs, the two record
-// columns (padded to a multiple of 8) and the mix counts.
+// columns (padded to a multiple of 8), the mix counts and the class modes.
 inline uint64_t BodySize(uint64_t classes, uint64_t slots, uint64_t pairs, uint64_t records) {
   return classes * kClassSize + slots * kSlotSize + pairs * kPairSize +
-         ((records * 6 + 7) & ~uint64_t{7}) + slots * kMixCountsSize;
+         ((records * 6 + 7) & ~uint64_t{7}) + slots * kMixCountsSize + classes * kClassModeSize;
 }
 constexpr uint32_t kMaxClasses = 65535;
 
@@ -134,9 +142,20 @@ class ClassCollector {
   bool ok() const { return ok_; }
   const port::LargeVector<uint16_t>& ids() const { return ids_; }
   const std::vector<RecordClass>& classes() const { return classes_; }
+  // Class i's mode entry (tally::kClassModeSize bytes, as the section keeps
+  // it).
+  const uint8_t* class_mode(size_t i) const { return modes_[i].entry; }
 
  private:
   uint16_t IdOf(int32_t band, const uint8_t* mode, size_t mode_len, uint8_t confirmations);
+  // Notes a record's whole mode text in its class's mode entry.
+  void NoteMode(uint16_t id, const uint8_t* mode, size_t mode_len);
+  struct ClassMode {
+    uint8_t entry[tally::kClassModeSize] = {};
+    uint8_t length = 0;
+    bool seen = false;
+  };
+  std::vector<ClassMode> modes_;  // per class
 
   port::LargeVector<uint16_t> ids_;      // per record, in record order
   port::LargeVector<uint8_t> deferred_;  // confirmations of the deferred records, in order
@@ -186,6 +205,10 @@ class TallyView {
 
   uint32_t class_count() const { return classes_; }
   RecordClass Class(uint32_t i) const;
+  // Class i's mode state (tally::kOneMode and the others) and, in kOneMode,
+  // its records' mode text into `text` (16 bytes of room, zero-terminated);
+  // -1 when the entry's block is damaged (then failed()).
+  int ClassMode(uint32_t i, char text[16]) const;
   uint32_t slot_count() const { return slots_; }
   uint32_t records() const { return records_; }
   // The key of slot i, or false when the slot is empty.
@@ -265,6 +288,7 @@ class TallyView {
   const uint8_t* record_slots_ = nullptr;
   const uint8_t* record_classes_ = nullptr;
   const uint8_t* mix_counts_ = nullptr;
+  const uint8_t* class_modes_ = nullptr;
   const uint8_t* body_ = nullptr;    // the classes' start
   const uint8_t* checks_ = nullptr;  // the check table
   size_t body_size_ = 0;
