@@ -33,9 +33,8 @@ zntest::RandomData EdgeData() {
   const char* const freqs[] = {"0.136",  "5.3",   "70.5",   "222", "24100", "7.",  ".7",
                                "7.0001", " 14 ",  "14 .0",  "+7",  "7e0",   "",    "abc",
                                "1200",   "10000", "0.4725", "3.5", "7",     "0x7", "7.2000001"};
-  const char* const modes[] = {"",      "C",  "CW",       "SSB", "FT8", "PSK31", "PSK63",
-                               "DSTAR", "cw", "\x83\x41", "FM ", " CW", "CWX",   "C4FM",
-                               "DSTARX"};
+  const char* const modes[] = {"",   "C",        "CW",  "SSB", "FT8", "PSK31", "PSK63", "DSTAR",
+                               "cw", "\x83\x41", "FM ", " CW", "CWX", "C4FM",  "DSTARX"};
   const char* const calls[] = {"JA1ABC",
                                "JA1ABC/1",
                                "JA1AB",
