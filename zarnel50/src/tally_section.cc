@@ -159,73 +159,94 @@ ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const 
   return c;
 }
 
-port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
-                                             const LogIndexEntries& entries) {
-  const port::LargeVector<uint16_t>& ids = collected.ids();
-  const size_t n = entries.size();
-  if (!collected.ok() || ids.size() != n || n > INT32_MAX) return {};
-  for (uint16_t id : ids) {
-    if (id == ClassCollector::kDeferred) return {};  // never resolved
-  }
-  // Classes numbered in (band code, mode key, confirmations) order,
-  // whatever order they were found in: the writer and RebuildIndex give the
-  // same bytes.
-  const std::vector<RecordClass>& found = collected.classes();
-  std::vector<uint16_t> order(found.size());
-  for (size_t c = 0; c < order.size(); ++c) order[c] = static_cast<uint16_t>(c);
-  std::sort(order.begin(), order.end(),
+namespace {
+
+// The classes numbered in (band code, mode key, confirmations) order,
+// whatever order they were found in, so that the writer and RebuildIndex
+// give the same bytes: order[new] is the found class, renumber[found] its
+// new number.
+struct ClassNumbering {
+  std::vector<uint16_t> order, renumber;
+};
+ClassNumbering NumberClasses(const std::vector<RecordClass>& found) {
+  ClassNumbering c;
+  c.order.resize(found.size());
+  for (size_t i = 0; i < found.size(); ++i) c.order[i] = static_cast<uint16_t>(i);
+  std::sort(c.order.begin(), c.order.end(),
             [&](uint16_t a, uint16_t b) { return ClassBefore(found[a], found[b]); });
-  std::vector<uint16_t> renumber(found.size());
-  for (size_t c = 0; c < order.size(); ++c) renumber[order[c]] = static_cast<uint16_t>(c);
-  // Distinct keys: runs of the sorted index (a key's records stand together,
-  // since an index key keeps the call sign's first 6 bytes).  Each entry's
-  // key is made once; run_start[k] is where the run of run_key[k] begins.
-  std::vector<uint64_t> run_key;
-  std::vector<uint32_t> run_start;
-  for (size_t i = 0; i < n; ++i) {
+  c.renumber.resize(found.size());
+  for (size_t i = 0; i < found.size(); ++i) c.renumber[c.order[i]] = static_cast<uint16_t>(i);
+  return c;
+}
+
+// The distinct call keys: runs of the sorted index (a key's records stand
+// together, since an index key keeps the call sign's first 6 bytes).  Each
+// entry's key is made once; the run of key[k] is entries start[k] to
+// start[k + 1] - 1, start holding one more for the end.
+struct KeyRuns {
+  std::vector<uint64_t> key;
+  std::vector<uint32_t> start;
+};
+KeyRuns FindKeyRuns(const LogIndexEntries& entries) {
+  KeyRuns runs;
+  for (size_t i = 0; i < entries.size(); ++i) {
     const uint64_t key6 = CallKey6(reinterpret_cast<const char*>(entries[i].key));
-    if (i == 0 || key6 != run_key.back()) {
-      run_key.push_back(key6);
-      run_start.push_back(static_cast<uint32_t>(i));
+    if (i == 0 || key6 != runs.key.back()) {
+      runs.key.push_back(key6);
+      runs.start.push_back(static_cast<uint32_t>(i));
     }
   }
-  run_start.push_back(static_cast<uint32_t>(n));
-  const uint64_t keys = run_key.size();
+  runs.start.push_back(static_cast<uint32_t>(entries.size()));
+  return runs;
+}
+
+// The parts the keys fill, as they are laid out.
+struct KeyParts {
+  uint32_t slot_bits = 0;
+  port::LargeVector<uint8_t> slots;       // slot_count x kSlotSize
+  port::LargeVector<uint8_t> pairs;       // kPairSize each
+  port::LargeVector<uint8_t> records;     // record slots, record classes, padding
+  port::LargeVector<uint8_t> mix_counts;  // slot_count x kMixCountsSize
+  uint32_t slot_count() const { return 1u << slot_bits; }
+};
+
+// Each key's slot, its pairs (or its one class) and mix counts, and each
+// record's slot and class; false when the keys need more slots than a u32
+// numbers.
+bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
+              const port::LargeVector<uint16_t>& ids, const std::vector<uint16_t>& renumber,
+              const std::vector<uint8_t>& mix_of, KeyParts* parts) {
+  const size_t n = entries.size();
+  const uint64_t keys = runs.key.size();
   uint32_t bits = 0;
   while ((uint64_t{1} << bits) < keys + keys / 4 + 1) ++bits;  // at most 4/5 full
-  if (bits > 31) return {};
-  const uint32_t slots = 1u << bits;
-  const uint32_t classes = static_cast<uint32_t>(collected.classes().size());
-
-  // Pairs per key, in index order; a key has at most as many as records.
-  port::LargeVector<uint8_t> pairs;
-  pairs.reserve(std::min<size_t>(n, keys * 2) * tally::kPairSize);
-  port::LargeVector<uint8_t> slot_table(size_t{slots} * tally::kSlotSize, 0);
-  const size_t record_part = RoundUp8(n * 6);
-  port::LargeVector<uint8_t> record_part_bytes(record_part, 0);
-  uint8_t* record_slots = record_part_bytes.data();
-  uint8_t* record_classes = record_part_bytes.data() + n * 4;
+  if (bits > 31) return false;
+  parts->slot_bits = bits;
+  const uint32_t slots = parts->slot_count();
+  // A key has at most as many pairs as records.
+  parts->pairs.reserve(std::min<size_t>(n, keys * 2) * tally::kPairSize);
+  parts->slots.assign(size_t{slots} * tally::kSlotSize, 0);
+  parts->mix_counts.assign(size_t{slots} * tally::kMixCountsSize, 0);
+  parts->records.assign(RoundUp8(n * 6), 0);
+  uint8_t* record_slots = parts->records.data();
+  uint8_t* record_classes = parts->records.data() + n * 4;
   // The records' classes in the new numbering, in record order: the walk
   // below reads them in index order, scattered.
   for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, renumber[ids[r]]);
-  // Each class's confirmation mix, in the new numbering; per slot the
-  // key's records of each mix.
-  std::vector<uint8_t> mix_of(classes);
-  for (uint32_t c = 0; c < classes; ++c) mix_of[c] = tally::MixOf(found[order[c]].confirmations);
-  port::LargeVector<uint8_t> mix_counts(size_t{slots} * tally::kMixCountsSize, 0);
   // Home slots and records are scattered over tables larger than the
   // caches: their lines are asked for a few keys and records ahead.
   constexpr size_t kKeysAhead = 8, kRecordsAhead = 16;
   auto home_of = [&](size_t k) {
-    return slot_table.data() + size_t{tally::HomeSlot(run_key[k], bits)} * tally::kSlotSize;
+    return parts->slots.data() + size_t{tally::HomeSlot(runs.key[k], bits)} * tally::kSlotSize;
   };
+  port::LargeVector<uint8_t>& pairs = parts->pairs;
   std::vector<uint16_t> run;
   for (size_t k = 0; k < keys; ++k) {
     if (k + kKeysAhead < keys) __builtin_prefetch(home_of(k + kKeysAhead), 1);
-    const uint64_t key6 = run_key[k];
-    const size_t i = run_start[k], end = run_start[k + 1];
+    const uint64_t key6 = runs.key[k];
+    const size_t i = runs.start[k], end = runs.start[k + 1];
     uint32_t s = tally::HomeSlot(key6, bits);
-    while (Get16(slot_table.data() + size_t{s} * tally::kSlotSize + 6) != 0) {
+    while (Get16(parts->slots.data() + size_t{s} * tally::kSlotSize + 6) != 0) {
       s = (s + 1) & (slots - 1);
     }
     run.clear();
@@ -254,14 +275,14 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
     }
     uint32_t by_mix[8] = {};
     for (uint16_t c : run) ++by_mix[mix_of[c]];
-    uint8_t* mix_entry = mix_counts.data() + size_t{s} * tally::kMixCountsSize;
+    uint8_t* mix_entry = parts->mix_counts.data() + size_t{s} * tally::kMixCountsSize;
     const bool too_many =
         *std::max_element(by_mix, by_mix + 8) >= uint32_t{tally::kMixCountsTooMany};
     for (int m = 0; m < 8; ++m) {
       Put16(mix_entry + 2 * m,
             too_many ? tally::kMixCountsTooMany : static_cast<uint16_t>(by_mix[m]));
     }
-    uint8_t* slot = slot_table.data() + size_t{s} * tally::kSlotSize;
+    uint8_t* slot = parts->slots.data() + size_t{s} * tally::kSlotSize;
     Put64(slot, key6 | uint64_t{pair_count} << 48);
     Put32(slot + 8, static_cast<uint32_t>(run.size()));
     if (pair_count == 1) {
@@ -272,45 +293,72 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
       Put32(slot + 12, first);
     }
   }
-  if (pairs.size() / tally::kPairSize > UINT32_MAX) return {};
+  return pairs.size() / tally::kPairSize <= UINT32_MAX;
+}
 
-  const size_t class_bytes = size_t{classes} * tally::kClassSize;
-  const size_t key_part = class_bytes + slot_table.size() + pairs.size();
-  const size_t body =
-      key_part + record_part + mix_counts.size() + size_t{classes} * tally::kClassModeSize;
-  assert(body == tally::BodySize(classes, slots, pairs.size() / tally::kPairSize, n));
+// The section: the head, the parts in the order of the layout, the block
+// checks.
+port::LargeVector<uint8_t> LayOut(const ClassCollector& collected, const ClassNumbering& numbering,
+                                  const KeyParts& parts, size_t records, uint64_t keys) {
+  const std::vector<RecordClass>& found = collected.classes();
+  const uint32_t classes = static_cast<uint32_t>(found.size());
+  const size_t body = parts.slots.size() + parts.pairs.size() + parts.records.size() +
+                      parts.mix_counts.size() +
+                      size_t{classes} * (tally::kClassSize + tally::kClassModeSize);
+  assert(body == tally::BodySize(classes, parts.slot_count(), parts.pairs.size() / tally::kPairSize,
+                                 records));
   port::LargeVector<uint8_t> out(tally::kHeadSize + body + tally::BlockCount(body) * 8, 0);
   uint8_t* p = out.data() + tally::kHeadSize;
-  for (uint16_t o : order) {
+  for (uint16_t o : numbering.order) {
     const RecordClass& c = found[o];
     Put16(p, static_cast<uint16_t>(c.band));
     p[2] = c.confirmations;
     std::memcpy(p + 4, c.mode, 4);
     p += tally::kClassSize;
   }
-  std::memcpy(p, slot_table.data(), slot_table.size());
-  p += slot_table.size();
-  if (!pairs.empty()) std::memcpy(p, pairs.data(), pairs.size());
-  p += pairs.size();
-  if (record_part > 0) std::memcpy(p, record_part_bytes.data(), record_part);
-  p += record_part;
-  std::memcpy(p, mix_counts.data(), mix_counts.size());
-  p += mix_counts.size();
-  for (uint16_t o : order) {
+  for (const port::LargeVector<uint8_t>* part :
+       {&parts.slots, &parts.pairs, &parts.records, &parts.mix_counts}) {
+    if (!part->empty()) std::memcpy(p, part->data(), part->size());
+    p += part->size();
+  }
+  for (uint16_t o : numbering.order) {
     std::memcpy(p, collected.class_mode(o), tally::kClassModeSize);
     p += tally::kClassModeSize;
   }
 
   uint8_t* h = out.data();
   std::memcpy(h, tally::kMagic, 8);
-  Put32(h + tally::kRecords, static_cast<uint32_t>(n));
+  Put32(h + tally::kRecords, static_cast<uint32_t>(records));
   Put32(h + tally::kKeys, static_cast<uint32_t>(keys));
-  Put32(h + tally::kSlots, slots);
+  Put32(h + tally::kSlots, parts.slot_count());
   Put32(h + tally::kClasses, classes);
-  Put32(h + tally::kPairs, static_cast<uint32_t>(pairs.size() / tally::kPairSize));
+  Put32(h + tally::kPairs, static_cast<uint32_t>(parts.pairs.size() / tally::kPairSize));
   tally::WriteBlockChecks(h + tally::kHeadSize, body, h + tally::kHeadSize + body);
   Put32(h + tally::kHeadCrc, Crc32(h, tally::kHeadCrc));
   return out;
+}
+
+}  // namespace
+
+port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
+                                             const LogIndexEntries& entries) {
+  const port::LargeVector<uint16_t>& ids = collected.ids();
+  const size_t n = entries.size();
+  if (!collected.ok() || ids.size() != n || n > INT32_MAX) return {};
+  for (uint16_t id : ids) {
+    if (id == ClassCollector::kDeferred) return {};  // never resolved
+  }
+  const std::vector<RecordClass>& found = collected.classes();
+  const ClassNumbering numbering = NumberClasses(found);
+  // Each class's confirmation mix, in the new numbering.
+  std::vector<uint8_t> mix_of(found.size());
+  for (size_t c = 0; c < found.size(); ++c) {
+    mix_of[c] = tally::MixOf(found[numbering.order[c]].confirmations);
+  }
+  const KeyRuns runs = FindKeyRuns(entries);
+  KeyParts parts;
+  if (!FillKeys(runs, entries, ids, numbering.renumber, mix_of, &parts)) return {};
+  return LayOut(collected, numbering, parts, n, runs.key.size());
 }
 
 bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
