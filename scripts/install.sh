@@ -12,15 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
-    echo "${0##*/}: sudo is not installed: run this as root (su -), or install sudo (README)" >&2
-    exit 1
-  fi
-  SUDO="sudo"
-fi
-export DEBIAN_FRONTEND=noninteractive
+source "$(dirname "${BASH_SOURCE[0]}")/sudo.sh"
 
 if ! command -v dpkg-checkbuilddeps >/dev/null || ! dpkg-checkbuilddeps -P nocheck 2>/dev/null; then
   echo "install: installing the packages the build needs"

@@ -26,33 +26,6 @@ cd "$WORK"
 
 setting() { sed -n "s/^$1=//p" "$INI" | tr -d '\r'; }
 
-# Waits up to $2 tenths of a second (default 100) for a window whose name
-# matches $1; prints its id.
-find_window() {
-  local id="" tries=${2:-100}
-  for _ in $(seq "$tries"); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-wait_exit() {
-  for _ in $(seq 150); do
-    kill -0 "$PID" 2>/dev/null || { wait "$PID" || true; PID=""; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-# Types a full path into the file dialog $1 and opens it.
-choose_in() {
-  xdotool windowfocus --sync "$1"
-  sleep 0.3
-  xdotool key --delay 30 ctrl+a BackSpace
-  xdotool type --delay 10 "$2"
-  sleep 0.2
-  xdotool key Return
-}
 # Clicks the client point $2,$3 of window $1.
 click_at() {
   xdotool mousemove --window "$1" "$2" "$3" click 1

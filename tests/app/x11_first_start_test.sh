@@ -26,22 +26,6 @@ INI="$WORK/app/pemrick.ini"
 cd "$WORK/elsewhere"
 
 setting() { sed -n "s/^$1=//p" "$INI" | tr -d '\r'; }
-find_window() {  # NAME-PATTERN [TENTHS]: prints the id of a visible window
-  local id="" tries=${2:-100}
-  for _ in $(seq "$tries"); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-wait_exit() {
-  for _ in $(seq 150); do
-    kill -0 "$PID" 2>/dev/null || { wait "$PID" || true; PID=""; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 # In the file dialog $1, moves from the file-name box into the file list,
 # selects the entry that key $2 (Home, End) goes to there and opens it.
 choose_listed() {

@@ -27,23 +27,6 @@ unset XDG_DATA_HOME
 DATA="$HOME/.local/share/pemrick"
 cd "$WORK"
 
-find_window() {  # NAME [TENTHS]: the id of a visible window whose name matches
-  local id="" tries=${2:-100}
-  for _ in $(seq "$tries"); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-choose_in() {  # DIALOG PATH: types the path into a file dialog and opens it
-  xdotool windowfocus --sync "$1"
-  sleep 0.3
-  xdotool key --delay 30 ctrl+a BackSpace
-  xdotool type --delay 10 "$2"
-  sleep 0.2
-  xdotool key Return
-}
 # Waits up to 30 s for the contact list's caption to give $1 contacts; the
 # seconds it took in WAITED.
 wait_list_count() {

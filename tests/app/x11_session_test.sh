@@ -22,25 +22,7 @@ export QT_QPA_PLATFORM=xcb
 # Should the settings ever go to the configuration folder, it is this run's.
 export XDG_CONFIG_HOME="$WORK/config" HOME="$WORK/home"
 
-# Waits for a window whose name matches $1; prints its id.
-find_window() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
-# Waits up to 10 s for the program to end.
-wait_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$PID" 2>/dev/null || { wait "$PID" || true; PID=""; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 setting() { sed -n "s/^$1=//p" "$WORK/pemrick.ini" | tr -d '\r'; }
 

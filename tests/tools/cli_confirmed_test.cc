@@ -15,6 +15,7 @@
 #include "query/conditions.h"
 #include "query/questions.h"
 #include "tests/support/zn_test_support.h"
+#include "tests/tools/cli_files.h"
 
 namespace {
 
@@ -22,14 +23,6 @@ using zntest::Contact;
 using zntest::User;
 
 constexpr uint16_t kCard = 0x10, kLotw = 0x20, kEqsl = 0x40, kDirect = 0x08;
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
 
 // The first field of every line after the title: the record numbers of a
 // list, the call signs of the missing users.
@@ -53,7 +46,7 @@ Contact Confirmed(std::string call, std::string freq, std::string mode, uint16_t
   return c;
 }
 
-class CliConfirmedTest : public ::testing::Test {
+class CliConfirmedTest : public CliFiles {
  protected:
   // Record by record: what it is confirmed by, and whose it is.
   void SetUp() override {
@@ -68,23 +61,6 @@ class CliConfirmedTest : public ::testing::Test {
               Confirmed("JR3ZZZ", "7", "CW", kCard | kLotw | kEqsl),  // 7: not listed
           });
   }
-  void Write(const std::vector<User>& users, const std::vector<Contact>& contacts) {
-    std::string error;
-    ASSERT_TRUE(zntest::WriteUsers(usr_, users, &error)) << error;
-    ASSERT_TRUE(zntest::WriteLog(mst_, contacts, &error)) << error;
-  }
-  int Run(const std::string& command, std::vector<std::string> more) {
-    std::vector<std::string> args = {command, "--users", usr_, "--log", mst_};
-    args.insert(args.end(), more.begin(), more.end());
-    out_.clear();
-    err_.clear();
-    return zntest::RunCli(args, &out_, &err_);
-  }
-
-  zntest::TempDir dir_;
-  std::string usr_ = dir_.File("UserList.usr");
-  std::string mst_ = dir_.File("log.mst");
-  std::string out_, err_;
 };
 
 TEST_F(CliConfirmedTest, EachCommandCountsThePassingContacts) {

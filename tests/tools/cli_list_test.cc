@@ -4,8 +4,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/support/zn_test_support.h"
+#include "tests/tools/cli_files.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class CliListTest : public ::testing::Test {
+class CliListTest : public CliFiles {
  protected:
   void SetUp() override {
     std::vector<User> users = {{"JA1ABC", "A"}, {"JE1PSK", "E"}};
@@ -50,23 +52,10 @@ class CliListTest : public ::testing::Test {
     log[2].time = "00:01";
     log[2].his = "";
     log[2].my = "";
-    std::string error;
-    ASSERT_TRUE(zntest::WriteUsers(usr_, users, &error)) << error;
-    ASSERT_TRUE(zntest::WriteLog(mst_, log, &error)) << error;
+    Write(users, log);
   }
 
-  int Run(std::vector<std::string> more) {
-    std::vector<std::string> args = {"list", "--users", usr_, "--log", mst_};
-    args.insert(args.end(), more.begin(), more.end());
-    out_.clear();
-    err_.clear();
-    return zntest::RunCli(args, &out_, &err_);
-  }
-
-  zntest::TempDir dir_;
-  std::string usr_ = dir_.File("UserList.usr");
-  std::string mst_ = dir_.File("log.mst");
-  std::string out_, err_;
+  int Run(std::vector<std::string> more) { return CliFiles::Run("list", std::move(more)); }
 };
 
 TEST_F(CliListTest, TitleLineAndOneTabSeparatedLinePerRow) {

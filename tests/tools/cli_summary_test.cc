@@ -9,6 +9,7 @@
 #include "port/cp932.h"
 #include "query/questions.h"
 #include "tests/support/zn_test_support.h"
+#include "tests/tools/cli_files.h"
 
 namespace {
 
@@ -16,29 +17,8 @@ using zntest::Contact;
 using zntest::Sjis;
 using zntest::User;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::stringstream in(text);
-  std::string part;
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
-
-class CliSummaryTest : public ::testing::Test {
+class CliSummaryTest : public CliFiles {
  protected:
-  // Writes the two files; the log gets, besides `contacts`, nothing else.
-  void Write(const std::vector<User>& users, const std::vector<Contact>& contacts) {
-    std::string error;
-    ASSERT_TRUE(zntest::WriteUsers(usr_, users, &error)) << error;
-    ASSERT_TRUE(zntest::WriteLog(mst_, contacts, &error)) << error;
-  }
-  int Run(const std::string& command, std::vector<std::string> more) {
-    std::vector<std::string> args = {command, "--users", usr_, "--log", mst_};
-    args.insert(args.end(), more.begin(), more.end());
-    out_.clear();
-    err_.clear();
-    return zntest::RunCli(args, &out_, &err_);
-  }
   // pemrick-cli award's count, for any holder.
   int64_t Award(const std::string& freq, const std::string& mode, bool contacts) {
     std::vector<std::string> more = {"--call", "JA1ZZZ", "--freq", freq, "--mode", mode};
@@ -46,11 +26,6 @@ class CliSummaryTest : public ::testing::Test {
     EXPECT_EQ(Run("award", more), 0) << err_;
     return std::stoll(out_);
   }
-
-  zntest::TempDir dir_;
-  std::string usr_ = dir_.File("UserList.usr");
-  std::string mst_ = dir_.File("log.mst");
-  std::string out_, err_;
 };
 
 // The heads name the modes as the log writes them (PSK31), the columns count

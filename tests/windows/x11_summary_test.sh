@@ -36,16 +36,6 @@ qso() {  # CALL FREQ MODE [FIELD]
 printf '[Config]\nLogUser_U=%s\nDataPath=%s\nCall=JA1AAA\n' \
   "$WORK/UserList.usr" "$WORK/log.mst" > "$WORK/pemrick.ini"
 
-# Waits for a window whose name matches $1; prints its id.
-find_window() {
-  local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 # The contact list shows $1 contacts; it is closed again with Esc.
 expect_list() {
