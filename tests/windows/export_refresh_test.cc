@@ -114,7 +114,7 @@ TEST_F(ExportRefreshTest, ABrokenExportKeepsTheCopyAndIsSaidOnce) {
       << vcl::ToQt(said.text).toStdString();
   EXPECT_EQ(said.icon, vcl::MsgIcon::kExclamation);
   EXPECT_EQ(Main().controls().logStatusLine->Caption(), LogLine(2));
-  EXPECT_EQ(TheSession().LogBlock.RecordCount, 2);
+  EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 2);  // a copy: the field is not aligned
   // Broken again: not said again.
   TempDir::Write(adif, broken + broken);
   QTest::qWait(2500);
