@@ -36,6 +36,8 @@ struct ZnOps {
                       int32_t*);
   int32_t (*ZNT_usertally)(LogBlock*, UserListBlock*, int32_t, int32_t, const unsigned char*,
                            int32_t*);
+  int32_t (*ZNW_damage)(LogBlock*);
+  int32_t (*ZNU_damage)(UserListBlock*);
 };
 
 // The library's own operations.

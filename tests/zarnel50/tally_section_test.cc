@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/zarnel50/test_files.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 
 namespace {
@@ -205,11 +206,13 @@ TEST_F(TallySectionTest, ALogWhoseWalksStopAtARecordGetsNoSection) {
     fmt::DataLayout layout;
     ASSERT_TRUE(fmt::ParseDataFile(data, bytes.size(), fmt::kLogMagic, fmt::kRecordSize, &layout));
     d.make(data + static_cast<size_t>(layout.table - data) + 4 * fmt::kRecordSize);  // record 5
+    // A record written so (its check made to match), not damaged later.
+    ASSERT_TRUE(zarnel50::checks::RecomputeChecks(data, bytes.size()));
     zntest::WriteBytes(mst_, bytes);
     ASSERT_TRUE(zarnel50::RebuildIndex(mst_).ok());
     std::string ndx = zntest::ReadBytes(dir_.File("log.ndx"));
     EXPECT_EQ(fmt::Get32(reinterpret_cast<const uint8_t*>(ndx.data()) + fmt::kHdrVersion),
-              fmt::kCoveredIndexVersion);
+              fmt::kCheckedLogIndexVersion);
     LogBlock log{};
     ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
     EXPECT_EQ(ZNT_classes(&log), 0);

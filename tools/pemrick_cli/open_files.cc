@@ -6,7 +6,45 @@
 
 OpenFiles::OpenFiles() : users_(new UserListBlock()), log_(new LogBlock()) {}
 
+namespace {
+
+bool answer_lacked_damaged_data = false;
+
+// The lines for one file's damage; true when its data was damaged.
+bool SayDamage(int32_t damage, const std::string& what, const std::string& path,
+               const std::string& again) {
+  if (damage <= 0) return false;
+  if (damage & ZN_DAMAGE_INDEX) {
+    PrintError("the index of the " + what + " " + path + " is damaged; the answer comes from the " +
+               what + " itself; rebuild the index with: znlog reindex " + path);
+  }
+  if (damage & ZN_DAMAGE_DATA) {
+    PrintError("the " + what + " " + path + " is damaged: what cannot be read is left out of " +
+               "the answer; " + again);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool OpenFiles::AnswerLackedDamagedData() { return answer_lacked_damaged_data; }
+
+void OpenFiles::ReportDamage() {
+  const ZnOps& zn = Zn();
+  if (log_open_ && SayDamage(zn.ZNW_damage(log_.get()), "log", log_path_,
+                             "import the log again, or check it with: znlog check " + log_path_)) {
+    answer_lacked_damaged_data = true;
+  }
+  if (users_open_ &&
+      SayDamage(zn.ZNU_damage(users_.get()), "user list", users_path_,
+                "import the user list again, or check it with: znlog check " + users_path_)) {
+    answer_lacked_damaged_data = true;
+  }
+}
+
 OpenFiles::~OpenFiles() {
+  ReportDamage();
   if (log_open_) Zn().ZarnelClose(log_.get(), 0);
   if (users_open_) Zn().User_close(users_.get());
 }
@@ -46,6 +84,7 @@ bool OpenFiles::Open(const std::string& users_export, const std::string& log_exp
     return false;
   }
   users_open_ = true;
+  users_path_ = users_path;
   if (users_->IndexFlag != 0) {
     *error = "the index of the user list " + users_path +
              " is missing or out of date; rebuild it with: znlog reindex " + users_path;
@@ -56,5 +95,6 @@ bool OpenFiles::Open(const std::string& users_export, const std::string& log_exp
     return false;
   }
   log_open_ = true;
+  log_path_ = log_path;
   return true;
 }

@@ -11,7 +11,7 @@
 class OpenFiles {
  public:
   OpenFiles();
-  ~OpenFiles();  // closes the log, then the user list
+  ~OpenFiles();  // reports damage found, closes the log, then the user list
   OpenFiles(const OpenFiles&) = delete;
   OpenFiles& operator=(const OpenFiles&) = delete;
 
@@ -27,11 +27,21 @@ class OpenFiles {
   UserListBlock* users() { return users_.get(); }
   LogBlock* log() { return log_.get(); }
 
+  // Whether a run's answer lacked something a damaged file held (see
+  // ReportDamage); main then exits with 1.
+  static bool AnswerLackedDamagedData();
+
  private:
+  // Says on stderr, once per file, what of the two files the library found
+  // damaged while the command answered: a damaged index (the answer came
+  // from the data itself, exactly) or damaged data (the answer lacks it).
+  void ReportDamage();
+
   std::unique_ptr<UserListBlock> users_;
   std::unique_ptr<LogBlock> log_;
   bool users_open_ = false;
   bool log_open_ = false;
+  std::string users_path_, log_path_;
 };
 
 #endif  // PEMRICK_TOOLS_PEMRICK_CLI_OPEN_FILES_H_

@@ -73,15 +73,17 @@ void SetCurrent(LogBlock* block, const uint8_t* fixed, const uint8_t* freq, cons
   cur.Mode = cur.TextArea + 1 + (freq_end + 1 - freq);
 }
 
-// Makes a record current: its fixed fields, frequency and mode.
-bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
+// Makes a record current: its fixed fields, frequency and mode.  A record
+// that cannot be read is noted as damage of the log.
+bool LoadCurrent(LogBlock* block, LogFile& log, const uint8_t* rec) {
   const uint64_t zeros = ZeroBits(rec);
-  if (!FixedFieldsTerminated(zeros)) return false;
   const uint8_t* texts;
   size_t length;
   zarnel50::FreqMode f;
-  if (!log.Texts(rec, &texts, &length) ||
+  if (!FixedFieldsTerminated(zeros) || !log.Texts(rec, &texts, &length) ||
+      !log.Sound(rec, texts, length) ||
       !zarnel50::LocateFreqMode(rec, texts, length, log.data_end(), &f)) {
+    log.NoteDamagedRecord();
     return false;
   }
   SetCurrent(block, rec, f.freq, f.freq_end, f.mode_end);
@@ -90,7 +92,7 @@ bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
 
 // Makes current what the cover entry `cover` of index position `pos` holds
 // of its record, checked as a record read checks it.
-bool LoadCovered(LogBlock* block, const LogFile& log, uint32_t pos, const uint8_t* cover) {
+bool LoadCovered(LogBlock* block, LogFile& log, uint32_t pos, const uint8_t* cover) {
   size_t length = cover[fmt::kCoverTextLength];
   if (length > fmt::kCoverTextRoom || !FixedFieldsTerminated(ZeroBits(cover))) return false;
   const uint8_t* freq = cover + fmt::kCoverTexts;
@@ -110,12 +112,17 @@ bool LoadCovered(LogBlock* block, const LogFile& log, uint32_t pos, const uint8_
 // Makes current the record of index position `pos`, after checking that the
 // record really carries the key the index gives it.  An index with a cover
 // table holds what that takes beside the key: the walk reads no record.
-bool LoadIndexed(LogBlock* block, const LogFile& log, uint32_t pos) {
+bool LoadIndexed(LogBlock* block, LogFile& log, uint32_t pos) {
   if (const uint8_t* cover = log.Cover(pos); cover && cover[fmt::kCoverTextLength] != 0) {
-    return LoadCovered(block, log, pos, cover);
+    if (LoadCovered(block, log, pos, cover)) return true;
+    log.NoteDamagedRecord();
+    return false;
   }
   const uint8_t* rec = log.Record(log.IndexRecord(pos));
-  if (rec == nullptr) return false;
+  if (rec == nullptr) {
+    log.NoteDamagedRecord();
+    return false;
+  }
   // ZNW_skip reads the record of the next entry, which lies anywhere in the
   // table: ask for it now, while this one is read (its index entry is
   // beside this one's).
@@ -125,7 +132,10 @@ bool LoadIndexed(LogBlock* block, const LogFile& log, uint32_t pos) {
   }
   uint8_t key[fmt::kKeySize];
   fmt::MakeLogKey(rec + fmt::kCall.pos, fmt::kCall.width, key);
-  if (std::memcmp(key, log.IndexKey(pos), fmt::kKeySize) != 0) return false;
+  if (std::memcmp(key, log.IndexKey(pos), fmt::kKeySize) != 0) {
+    log.NoteDamagedRecord();
+    return false;
+  }
   return LoadCurrent(block, log, rec);
 }
 
@@ -179,22 +189,28 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
   LogFile* log = FindLog(block);
   if (log == nullptr || view == nullptr) return 1;
   const uint8_t* rec = log->Record(record);
-  if (rec == nullptr || !FixedFieldsTerminated(ZeroBits(rec))) return 1;
+  if (rec == nullptr) return 1;
+  // A record that cannot be read is noted as damage of the log.
+  const auto unreadable = [log] {
+    log->NoteDamagedRecord();
+    return 1;
+  };
+  if (!FixedFieldsTerminated(ZeroBits(rec))) return unreadable();
   const uint8_t* texts;
   size_t length;
-  if (!log->Texts(rec, &texts, &length)) return 1;
+  if (!log->Texts(rec, &texts, &length) || !log->Sound(rec, texts, length)) return unreadable();
   // Exactly eight zero-terminated texts, the third (Freq) where the record
   // says it starts.
   size_t start[8];
   size_t pos = 0;
   for (size_t& s : start) {
-    if (pos >= length) return 1;
+    if (pos >= length) return unreadable();
     const uint8_t* z = zarnel50::FindZero(texts + pos, texts + length, log->data_end());
-    if (z == nullptr) return 1;
+    if (z == nullptr) return unreadable();
     s = pos;
     pos = static_cast<size_t>(z - texts) + 1;
   }
-  if (pos != length || start[2] != fmt::Get16(rec + fmt::kRecFreqOffset)) return 1;
+  if (pos != length || start[2] != fmt::Get16(rec + fmt::kRecFreqOffset)) return unreadable();
   // The checks above read the file; a view is filled only from a whole one.
   // (Cut short during the copies below, the view gets zeros: every text in
   // it still ends within its field.)
@@ -258,6 +274,11 @@ int32_t idx_next(CallIndexBlock* index) {
   if (pos < 0 || pos >= count) return 0;
   log->set_index_pos(++pos);
   return pos < count ? 1 : 0;
+}
+
+int32_t ZNW_damage(LogBlock* block) {
+  LogFile* log = FindLog(block);
+  return log == nullptr ? -1 : log->damage();
 }
 
 int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {

@@ -1,8 +1,9 @@
 // log_writer.cc - LogWriter: a log (".mst") and its call-sign index (".ndx").
 //
-// The texts go to the file as they come; the 72-byte record entries are kept
-// in memory and written behind the texts at Commit, followed by the sorted
-// index.  File order: header, text heap, record table.
+// The texts go to the file as they come; the 72-byte record entries and
+// their checks are kept in memory and written behind the texts at Commit,
+// followed by the sorted index.  File order: header, text heap, record
+// table, check table.
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "port/cp932.h"
 #include "port/mapped_file.h"
 #include "zarnel50.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_index.h"
@@ -94,6 +96,7 @@ class LogWriterImpl : public LogWriter {
     if (expected > 0) {
       try {
         records_.reserve(expected * kRecordSize);
+        checks_.reserve(expected * 4);
         covers_.reserve(expected);
         classes_.Reserve(expected);
       } catch (const std::bad_alloc&) {
@@ -160,6 +163,9 @@ class LogWriterImpl : public LogWriter {
     }
     status_ = data_.Append(scratch_, pos);
     if (!status_.ok()) return status_;
+    uint8_t check[4];
+    Put32(check, checks::EntryCheck(rec, kRecordSize, scratch_, pos));
+    checks_.insert(checks_.end(), check, check + 4);
     heap_size_ += pos;
     ++stats_.records;
     if (cut) ++stats_.records_cut;
@@ -181,7 +187,7 @@ class LogWriterImpl : public LogWriter {
     uint32_t count = static_cast<uint32_t>(stats_.records);
     Header h;
     std::memcpy(h.magic, kLogMagic, 8);
-    h.version = kVersion;
+    h.version = kCheckedDataVersion;
     h.header_size = kHeaderSize;
     h.file_id = NewFileId();
     h.count = count;
@@ -190,6 +196,8 @@ class LogWriterImpl : public LogWriter {
     h.heap_size = heap_size_;
     h.table_offset = kHeaderSize + heap_size_;
     Status s = data_.Append(records_.data(), records_.size());
+    if (s.ok()) s = data_.Append(checks_.data(), checks_.size());
+    checks_ = port::LargeVector<uint8_t>();
     uint64_t data_size = data_.size();
     uint8_t header[kHeaderSize];
     EncodeHeader(h, header);
@@ -311,6 +319,7 @@ class LogWriterImpl : public LogWriter {
   WriteOptions options_;
   OutFile data_;
   port::LargeVector<uint8_t> records_;
+  port::LargeVector<uint8_t> checks_;    // per record its check, written behind the records
   port::LargeVector<CoverText> covers_;  // per record, for the index's cover table
   ClassCollector classes_;               // per record, for the index's tally section
   uint64_t heap_size_ = 0;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 
 namespace zarnel50 {
@@ -189,9 +190,7 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   }
   format::Header h;
   std::memcpy(h.magic, magic, 8);
-  h.version = cover && tally ? format::kTalliedIndexVersion
-              : cover        ? format::kCoveredIndexVersion
-                             : format::kVersion;
+  h.version = cover ? format::kCheckedLogIndexVersion : format::kCheckedUserIndexVersion;
   h.header_size = format::kHeaderSize;
   h.file_id = file_id;
   h.count = count;
@@ -201,21 +200,23 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   if (cover) h.heap_size = format::kHeaderSize + uint64_t{count} * entry_size;
   uint8_t header[format::kHeaderSize];
   format::EncodeHeader(h, header);
+  const auto* entry_bytes = static_cast<const uint8_t*>(entries);
   Status s = out->Create(index_path);
   if (s.ok()) s = out->Append(header, sizeof(header));
   if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
   if (s.ok() && cover) s = out->Append(cover->data(), uint64_t{count} * format::kCoverSize);
-  if (s.ok() && h.version == format::kTalliedIndexVersion) {
-    const port::LargeVector<uint8_t>* section = tally();
-    if (section != nullptr && !section->empty()) {
-      s = out->Append(section->data(), section->size());
-    } else {
-      // No section after all: an index of version 2.
-      h.version = format::kCoveredIndexVersion;
-      format::EncodeHeader(h, header);
-      s = out->WriteAt(0, header, sizeof(header));
-    }
+  // The checks are computed while the tally section may still be made.
+  std::vector<uint8_t> checks;
+  if (s.ok()) {
+    checks =
+        checks::IndexCheckTable(entry_bytes, entry_size, cover ? cover->data() : nullptr, count);
   }
+  if (s.ok() && cover && tally) {
+    // No section (a log it cannot count): an empty one.
+    const port::LargeVector<uint8_t>* section = tally();
+    if (section != nullptr && !section->empty()) s = out->Append(section->data(), section->size());
+  }
+  if (s.ok()) s = out->Append(checks.data(), checks.size());
   if (s.ok()) s = out->Finish(sync);
   return s;
 }

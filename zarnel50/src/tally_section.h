@@ -137,6 +137,8 @@ class TallyView {
   // Check words and bounds, each at most once; false when damaged.
   bool VerifyKeys();
   bool VerifyRecords();
+  // Whether a check of the section has failed since it was attached.
+  bool failed() const { return keys_state_ < 0 || records_state_ < 0; }
 
   uint32_t class_count() const { return classes_; }
   RecordClass Class(uint32_t i) const;
