@@ -13,6 +13,7 @@
 #include "zarnel50.h"
 #include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
+#include "zarnel50_writer.h"
 
 namespace {
 
@@ -185,6 +186,45 @@ TEST_F(DamageTest, EverySingleByteChangeIsFoundOrChangesNothing) {
     zntest::WriteBytes(Files()[f], original_[f]);
     EXPECT_GT(found, 0);
   }
+}
+
+// CheckFile (znlog check) finds every single-byte change of each file,
+// its header included, and every cut, and finds nothing in the sound files.
+TEST_F(DamageTest, CheckFileFindsEveryChangedByteAndEveryCut) {
+  std::vector<std::string> damage;
+  for (const std::string& f : Files()) {
+    ASSERT_TRUE(zarnel50::CheckFile(f, &damage).ok());
+    EXPECT_EQ(damage, std::vector<std::string>()) << f;
+  }
+  for (size_t f = 0; f < 4; ++f) {
+    for (size_t at = 0; at < original_[f].size(); ++at) {
+      std::string bytes = original_[f];
+      bytes[at] = static_cast<char>(bytes[at] ^ (0x80 >> (at % 8)));
+      zntest::WriteBytes(Files()[f], bytes);
+      ASSERT_TRUE(zarnel50::CheckFile(Files()[f], &damage).ok());
+      EXPECT_FALSE(damage.empty()) << Files()[f] << " byte " << at;
+    }
+    for (size_t cut = 0; cut < original_[f].size(); ++cut) {
+      zntest::WriteBytes(Files()[f], original_[f].substr(0, cut));
+      ASSERT_TRUE(zarnel50::CheckFile(Files()[f], &damage).ok());
+      EXPECT_FALSE(damage.empty()) << Files()[f] << " cut to " << cut;
+    }
+    zntest::WriteBytes(Files()[f], original_[f]);
+  }
+}
+
+// An index of the earlier versions has no checks: it is compared with the
+// index its data file gives.
+TEST_F(DamageTest, CheckFileComparesAnIndexWithItsData) {
+  std::string bytes = original_[1];
+  bytes[fmt::kHeaderSize + 3] ^= 0x01;  // the first entry's key
+  ASSERT_TRUE(
+      zarnel50::checks::RecomputeChecks(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+  zntest::WriteBytes(Files()[1], bytes);
+  std::vector<std::string> damage;
+  ASSERT_TRUE(zarnel50::CheckFile(Files()[1], &damage).ok());
+  ASSERT_EQ(damage.size(), 1u);
+  EXPECT_NE(damage[0].find("entry 1 (bytes 64 to 87)"), std::string::npos) << damage[0];
 }
 
 // The user list's index with one bit flipped in any entry: every user is
