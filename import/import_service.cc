@@ -80,7 +80,8 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   }
   std::string noted;
   const std::string index = users ? zarnel50::UserIndexPath(copy) : zarnel50::LogIndexPath(copy);
-  if (ReadWhole(stamp, &noted) && noted == now.Text() && Exists(copy) && Exists(index)) {
+  if (!request.again && ReadWhole(stamp, &noted) && noted == now.Text() && Exists(copy) &&
+      Exists(index)) {
     o.state = ImportState::kUnchanged;
     return o;
   }

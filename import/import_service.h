@@ -37,6 +37,9 @@ struct ImportRequest {
   std::function<void(const ImportProgress&)> progress;
   // Set (from any thread) to stop an import.  May be null.
   const std::atomic<bool>* cancel = nullptr;
+  // Imports the export even when its stamp says the copy is of it: the copy
+  // was found damaged.
+  bool again = false;
 };
 
 enum class ImportState {

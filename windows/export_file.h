@@ -21,6 +21,9 @@ struct LibraryFile {
 // the import was cancelled or failed (a failure says why in a message box):
 // then no file was made or changed.  An import that skipped or changed
 // anything says so in a message box before this returns.
-std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::ExportKind kind);
+// With `again`, an export is imported even when its copy is of it (the copy
+// was found damaged).
+std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::ExportKind kind,
+                                          bool again = false);
 
 #endif  // PEMRICK_WINDOWS_EXPORT_FILE_H_

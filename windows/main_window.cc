@@ -14,6 +14,7 @@
 #include "port/files.h"
 #include "windows/certificate_window.h"
 #include "windows/contact_list_window.h"
+#include "windows/damage_notice.h"
 #include "windows/export_file.h"
 #include "windows/main_window_texts.h"
 #include "windows/progress_bar_sink.h"
@@ -257,6 +258,7 @@ void MainWindow::OnOpenLog() {
     if (std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kLog)) {
       Zn().ZarnelClose(&session_.LogBlock, 0);
       log_source_.clear();
+      log_damage_said_ = false;
       if (Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) {
         session_.WriteSetting(kConfig, "DataPath", path);
         if (file->from_export) log_source_ = path;
@@ -292,6 +294,7 @@ void MainWindow::OnOpenUserList() {
     source = former_source;
   }
   user_list_source_.clear();
+  user_damage_said_ = false;
   if (Zn().User_open(0, 0, &session_.UserListBlock, open.c_str()) == 0) {
     session_.WriteSetting(kConfig, "LogUser_U", path);
     user_list_source_ = source;
@@ -323,23 +326,87 @@ bool MainWindow::TakeRequest() {
 }
 
 void MainWindow::OnStationAward() {
-  if (TakeRequest() && certificate_ != nullptr) certificate_->ShowAward(AwardKind::kStation);
+  if (certificate_ != nullptr) Ask(true, [this] { certificate_->ShowAward(AwardKind::kStation); });
   progressBar->SetVisible(false);
 }
 
 void MainWindow::OnContactAward() {
-  if (TakeRequest() && certificate_ != nullptr) certificate_->ShowAward(AwardKind::kContact);
+  if (certificate_ != nullptr) Ask(true, [this] { certificate_->ShowAward(AwardKind::kContact); });
   progressBar->SetVisible(false);
 }
 
 void MainWindow::OnContactList() {
-  if (TakeRequest() && contact_list_ != nullptr) contact_list_->BuildList();
+  if (contact_list_ != nullptr) Ask(true, [this] { contact_list_->BuildList(); });
   progressBar->SetVisible(false);
 }
 
 void MainWindow::OnSummary() {
-  if (summary_ != nullptr) summary_->ShowSummary();
+  if (summary_ != nullptr) Ask(false, [this] { summary_->ShowSummary(); });
   progressBar->SetVisible(false);
+}
+
+void MainWindow::Ask(bool needs_call, const std::function<void()>& question) {
+  if (needs_call && !TakeRequest()) return;
+  question();
+  // A copy imported again answers the question afresh; damage found then
+  // is said, not healed again.
+  if (HealOrSayDamage(/*may_heal=*/true) && (!needs_call || TakeRequest())) {
+    question();
+    HealOrSayDamage(/*may_heal=*/false);
+  }
+}
+
+bool MainWindow::HealOrSayDamage(bool may_heal) {
+  const MainTexts& t = Texts();
+  bool healed = false;
+  const int32_t users = Zn().ZNU_damage(&session_.UserListBlock);
+  if (users > 0 && !user_damage_said_) {
+    user_damage_said_ = true;
+    if (may_heal && !user_list_source_.empty() && ImportCopyAgain(/*log=*/false)) {
+      healed = true;
+    } else {
+      vcl::MessageBox(DamageMessage(false, users, UserListShown(),
+                                    FieldText(session_.UserListBlock.UserListPath)),
+                      t.title, vcl::MsgIcon::kExclamation);
+    }
+  }
+  const int32_t log = Zn().ZNW_damage(&session_.LogBlock);
+  if (log > 0 && !log_damage_said_) {
+    log_damage_said_ = true;
+    if (may_heal && !log_source_.empty() && ImportCopyAgain(/*log=*/true)) {
+      healed = true;
+    } else {
+      vcl::MessageBox(DamageMessage(true, log, LogShown(), FieldText(session_.LogBlock.ReopenPath)),
+                      t.title, vcl::MsgIcon::kExclamation);
+    }
+  }
+  return healed;
+}
+
+bool MainWindow::ImportCopyAgain(bool log) {
+  const std::string source = log ? log_source_ : user_list_source_;
+  std::optional<LibraryFile> file = LibraryFileFor(
+      source, log ? importer::ExportKind::kLog : importer::ExportKind::kUserList, /*again=*/true);
+  if (!file || !file->from_export) return false;
+  if (log) {
+    Zn().ZarnelClose(&session_.LogBlock, 0);
+    log_source_.clear();
+    if (Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) log_source_ = source;
+    log_damage_said_ = false;
+    if (contact_list_ != nullptr) contact_list_->LogChanged();
+    OnShown();
+  } else {
+    Zn().User_close(&session_.UserListBlock);
+    session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
+    user_list_source_.clear();
+    if (Zn().User_open(0, 0, &session_.UserListBlock, file->path.c_str()) == 0) {
+      user_list_source_ = source;
+    }
+    user_damage_said_ = false;
+    if (contact_list_ != nullptr) contact_list_->UserListChanged();
+    ShowUserListStatus();
+  }
+  return true;
 }
 
 void MainWindow::OnHelp() { OpenDocument(HelpPageName(App().ExeName())); }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -136,6 +137,41 @@ TEST_F(AppFaultsTest, AUserIndexOfAnotherListIsTheOneFileDeleted) {
   EXPECT_EQ(Setting("DataPath"), log_);
   EXPECT_EQ(Setting("Call"), "<absent>");
   EXPECT_EQ(TempDir::Read(Ini()).rfind(settings, 0), 0u);
+}
+
+// A record of the operator's own log that fails its check: the list leaves
+// it out and the program says so, naming the log and what to do, once.
+TEST_F(AppFaultsTest, ADamagedLogIsNamedOnceWithWhatToDo) {
+  MakeData(30, 40);
+  std::string bytes = TempDir::Read(log_);
+  // The texts of the last record end the heap (from byte 64, its size at 48).
+  uint64_t heap_size;
+  std::memcpy(&heap_size, bytes.data() + 48, 8);
+  bytes[64 + heap_size - 2] = static_cast<char>(bytes[64 + heap_size - 2] ^ 0x01);
+  TempDir::Write(log_, bytes);
+  Settings(users_, log_);
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  MainWindow& w = Main();
+  w.Show();
+  w.callSignBox->SetText("JA1AAA");
+  w.contactListButton->click();
+  ASSERT_EQ(seam.Messages().size(), 1u);
+  const vcl::MessageRequest said = seam.Messages()[0];
+  EXPECT_NE(said.text.find(S("QSOデータ「") + log_ + S("」が傷んでいます")), std::string::npos)
+      << vcl::ToQt(said.text).toStdString();
+  EXPECT_NE(said.text.find("znlog check " + log_), std::string::npos);
+  EXPECT_EQ(said.icon, vcl::MsgIcon::kExclamation);
+  // The list holds the records that can be read; asked again, nothing more
+  // is said.
+  EXPECT_EQ(ContactList().grid->RowCount(), 40);  // the titles and 39 rows
+  w.contactListButton->click();
+  w.stationAwardButton->click();
+  int damage_said = 0;
+  for (const auto& m : seam.Messages())
+    damage_said += m.text.find(S("傷んで")) != std::string::npos;
+  EXPECT_EQ(damage_said, 1);
+  CloseProgram();
 }
 
 TEST_F(AppFaultsTest, ASettingsFolderThatCannotBeWrittenStopsNothing) {
