@@ -42,6 +42,12 @@ ImportOutcome Failed(ImportOutcome o, const std::string& name, bool users,
   return o;
 }
 
+// What a message adds when the copy from before is used.
+std::string StaleNote(bool users) {
+  return users ? "前に取り込んだユーザーリストを使います。"
+               : "前に取り込んだ QSO データを使います。";
+}
+
 }  // namespace
 
 ImportOutcome ImportExport(const ImportRequest& request) {
@@ -79,9 +85,10 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     return cancelled;
   }
   std::string noted;
+  const bool had_stamp = ReadWhole(stamp, &noted);
   const std::string index = users ? zarnel50::UserIndexPath(copy) : zarnel50::LogIndexPath(copy);
-  if (!request.again && ReadWhole(stamp, &noted) && noted == now.Text() && Exists(copy) &&
-      Exists(index)) {
+  now.copy_id = CopyFileId(copy);
+  if (!request.again && had_stamp && noted == now.Text() && Exists(copy) && Exists(index)) {
     o.state = ImportState::kUnchanged;
     return o;
   }
@@ -92,6 +99,9 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     return Failed(o, name, users, FailureInfo{ImportFailure::kNotWritten, 0, 0}, s.message());
   }
   RemoveLeftTemporaries(folder);
+  // No stamp while the copy is being replaced: a kill before the new one is
+  // written leaves none, so the next start imports again.
+  RemoveStamp(stamp);
 
   ImportOptions options;
   options.replace_existing = true;
@@ -129,6 +139,9 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     o.summary = r.Summary(request.export_path);
   }
   if (!s.ok()) {
+    // The copy from before keeps its stamp (which names it by its file id,
+    // so it vouches for no other copy).
+    if (had_stamp) WriteStampText(stamp, noted);
     RemoveMadeFolders(made);
     if (options.Cancelled()) {
       ImportOutcome cancelled;
@@ -138,9 +151,19 @@ ImportOutcome ImportExport(const ImportRequest& request) {
     }
     ImportOutcome failed;
     failed.format = o.format;
-    return Failed(failed, name, users, failure, s.message());
+    failed = Failed(failed, name, users, failure, s.message());
+    // Nowhere to write the new copy (a folder that cannot be written, a full
+    // disk): the copy from before, whole as the writers leave it, is used,
+    // and the message says that the export could not be imported.
+    if (failure.kind == ImportFailure::kNotWritten && Exists(copy) && Exists(index)) {
+      failed.state = ImportState::kStale;
+      failed.library_path = copy;
+      failed.message += "\n\n" + StaleNote(users);
+    }
+    return failed;
   }
   // Without its stamp the copy is only imported again next time.
+  now.copy_id = CopyFileId(copy);
   WriteStamp(stamp, now);
   o.state = ImportState::kImported;
   if (!c.Clean()) {

@@ -46,6 +46,8 @@ enum class ImportState {
   kLibraryFile,  // not an export: library_path is export_path
   kUnchanged,    // the export has not changed: its copy, library_path, is used
   kImported,     // imported now into library_path
+  kStale,        // the changed export could not be written into its copy: the
+                 // copy from before, library_path, is used; message and error say why
   kCancelled,    // stopped through the cancel flag: nothing changed
   kFailed,       // error holds why: nothing changed
 };
@@ -62,12 +64,12 @@ struct ImportOutcome {
   std::string summary;
   std::vector<std::string> warnings;
   // Japanese, for a message box: kImported with anything skipped or changed
-  // (empty for a clean import), or kFailed.  Empty otherwise.
+  // (empty for a clean import), kStale or kFailed.  Empty otherwise.
   std::string message;
-  // kFailed: the error as znlog words it.
+  // kFailed, kStale: the error as znlog words it.
   std::string error;
 
-  bool ok() const { return state <= ImportState::kImported; }
+  bool ok() const { return state <= ImportState::kStale; }
 };
 
 // Gives the library file for the export: the export itself, its copy as it

@@ -1,5 +1,6 @@
 #include "import/source_stamp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +16,22 @@ namespace importer {
 std::string Fingerprint::Text() const {
   return "pemrick-import " + std::to_string(kImportVersion) + "\nformat " + format + "\nsize " +
          std::to_string(size) + "\nmtime " + std::to_string(mtime_ns) + "\nends " + ends +
-         "\npath " + path + "\n";
+         "\ncopy " + std::to_string(copy_id) + "\npath " + path + "\n";
 }
+
+uint64_t CopyFileId(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  // The file id: bytes 16 to 23 of the header, little-endian.
+  std::string header = ReadAt(fd, 0, 24);
+  close(fd);
+  if (header.size() < 24) return 0;
+  uint64_t id = 0;
+  for (int i = 7; i >= 0; --i) id = id << 8 | static_cast<unsigned char>(header[16 + i]);
+  return id;
+}
+
+void RemoveStamp(const std::string& stamp) { std::remove(stamp.c_str()); }
 
 std::string ReadAt(int fd, off_t offset, size_t size) {
   std::string out(size, '\0');
@@ -64,10 +79,13 @@ bool ReadWhole(const std::string& path, std::string* text) {
 }
 
 bool WriteStamp(const std::string& stamp, const Fingerprint& f) {
+  return WriteStampText(stamp, f.Text());
+}
+
+bool WriteStampText(const std::string& stamp, const std::string& text) {
   std::string temp = stamp + ".tmp" + std::to_string(getpid());
   FILE* out = std::fopen(temp.c_str(), "wb");
   if (out == nullptr) return false;
-  std::string text = f.Text();
   bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   ok = std::fflush(out) == 0 && ok;
   ok = fsync(fileno(out)) == 0 && ok;

@@ -98,6 +98,10 @@ std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::E
         vcl::MessageBox(vcl::Sjis(outcome.message), t.title, vcl::MsgIcon::kInformation);
       }
       return LibraryFile{ProgramName(outcome.library_path), true};
+    case importer::ImportState::kStale:
+      // The export could not be imported; its copy from before is used.
+      vcl::MessageBox(vcl::Sjis(outcome.message), t.title, vcl::MsgIcon::kExclamation);
+      return LibraryFile{ProgramName(outcome.library_path), true};
     case importer::ImportState::kCancelled:
       return std::nullopt;
     case importer::ImportState::kFailed:

@@ -63,6 +63,9 @@ bool LibraryFileOf(const std::string& path, importer::ExportKind kind, std::stri
     return false;
   }
   if (o.state == importer::ImportState::kImported && !o.counts.Clean()) PrintError(o.summary);
+  if (o.state == importer::ImportState::kStale) {
+    PrintError(path + " could not be imported (" + o.error + "); its copy from before is used");
+  }
   *file = o.library_path;
   return true;
 }
