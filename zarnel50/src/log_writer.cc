@@ -29,6 +29,10 @@ using namespace format;
 
 namespace {
 
+// From this many records on, Commit finishes the log and builds the tally
+// section on threads of their own beside the index; below, all in turn.
+constexpr uint32_t kThreadsFrom = 1u << 16;
+
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
 
@@ -206,11 +210,18 @@ class LogWriterImpl : public LogWriter {
     // The log is finished and synced on a thread of its own while this one
     // sorts the index and writes it: the wait for the disk overlaps that
     // work instead of coming before it.
+    // A small log is finished here at once: starting a thread would cost
+    // more than the work it takes over.
+    const bool on_threads = count >= kThreadsFrom;
     Status log_status;
     std::thread log_sync;
-    try {
-      log_sync = std::thread([this, &log_status] { log_status = data_.Finish(options_.sync); });
-    } catch (const std::system_error&) {
+    if (on_threads) {
+      try {
+        log_sync = std::thread([this, &log_status] { log_status = data_.Finish(options_.sync); });
+      } catch (const std::system_error&) {
+        log_status = data_.Finish(options_.sync);
+      }
+    } else {
       log_status = data_.Finish(options_.sync);
     }
     // Joined however this ends (a failed allocation below included).
@@ -232,18 +243,19 @@ class LogWriterImpl : public LogWriter {
     bool sorted = false, sort_failed = false;
     std::thread tally_build;
     try {
-      tally_build = std::thread([&] {
-        try {
-          ResolveDeferredClasses();
-          std::unique_lock<std::mutex> lock(sorted_mutex);
-          sorted_cv.wait(lock, [&] { return sorted; });
-          if (sort_failed) return;
-          lock.unlock();
-          tally = BuildTallySection(classes_, entries);
-        } catch (const std::bad_alloc&) {
-          tally.clear();  // no section: an index of version 2
-        }
-      });
+      if (on_threads)
+        tally_build = std::thread([&] {
+          try {
+            ResolveDeferredClasses();
+            std::unique_lock<std::mutex> lock(sorted_mutex);
+            sorted_cv.wait(lock, [&] { return sorted; });
+            if (sort_failed) return;
+            lock.unlock();
+            tally = BuildTallySection(classes_, entries);
+          } catch (const std::bad_alloc&) {
+            tally.clear();  // no section: an index whose section is empty
+          }
+        });
     } catch (const std::system_error&) {
     }
     Joiner tally_joiner{tally_build};
