@@ -75,13 +75,13 @@ void SetCurrent(LogBlock* block, const uint8_t* fixed, const uint8_t* freq, cons
 
 // Makes a record current: its fixed fields, frequency and mode.  A record
 // that cannot be read is noted as damage of the log.
-bool LoadCurrent(LogBlock* block, LogFile& log, const uint8_t* rec) {
+bool LoadCurrent(LogBlock* block, LogFile& log, uint32_t n, const uint8_t* rec) {
   const uint64_t zeros = ZeroBits(rec);
   const uint8_t* texts;
   size_t length;
   zarnel50::FreqMode f;
   if (!FixedFieldsTerminated(zeros) || !log.Texts(rec, &texts, &length) ||
-      !log.Sound(rec, texts, length) ||
+      !log.Sound(n, rec, texts, length) ||
       !zarnel50::LocateFreqMode(rec, texts, length, log.data_end(), &f)) {
     log.NoteDamagedRecord();
     return false;
@@ -136,7 +136,7 @@ bool LoadIndexed(LogBlock* block, LogFile& log, uint32_t pos) {
     log.NoteDamagedRecord();
     return false;
   }
-  return LoadCurrent(block, log, rec);
+  return LoadCurrent(block, log, log.IndexRecord(pos), rec);
 }
 
 }  // namespace
@@ -176,7 +176,10 @@ int32_t ZNW_read(LogBlock* block, int32_t record, int32_t mode) {
   LogFile* log = FindLog(block);
   if (log == nullptr || mode != ZN_READ_MODE) return 1;
   const uint8_t* rec = log->Record(record);
-  if (rec == nullptr || !LoadCurrent(block, *log, rec) || log->damaged()) return 1;
+  if (rec == nullptr || !LoadCurrent(block, *log, static_cast<uint32_t>(record), rec) ||
+      log->damaged()) {
+    return 1;
+  }
   // The call sign's whole field, which holds its end: a copy of fixed size
   // takes no library call, and what stands behind the end of the call sign
   // in ReadCall is the library's.
@@ -198,7 +201,10 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
   if (!FixedFieldsTerminated(ZeroBits(rec))) return unreadable();
   const uint8_t* texts;
   size_t length;
-  if (!log->Texts(rec, &texts, &length) || !log->Sound(rec, texts, length)) return unreadable();
+  if (!log->Texts(rec, &texts, &length) ||
+      !log->Sound(static_cast<uint32_t>(record), rec, texts, length)) {
+    return unreadable();
+  }
   // Exactly eight zero-terminated texts, the third (Freq) where the record
   // says it starts.
   size_t start[8];

@@ -57,18 +57,17 @@ class LogFile : public OpenFile {
   }
   void NoteDamagedRecord() { damage_ |= kDataDamage; }
 
-  // Whether the record entry `rec` with its texts passes its check (every
-  // record of a log of version 1, which has none).  A record that fails is
-  // noted (damage()).
-  bool Sound(const uint8_t* rec, const uint8_t* texts, size_t length) {
+  // Whether record n (1..count), whose entry is `rec` and texts `texts`,
+  // passes its check (every record of a log of version 1, which has none).
+  // A record that fails is noted (damage()).
+  bool Sound(uint32_t n, const uint8_t* rec, const uint8_t* texts, size_t length) {
     if (layout_.checks == nullptr) return true;
-    const auto i = static_cast<uint32_t>((rec - layout_.table) / format::kRecordSize);
     // A record that passed before is taken as it is while the file's last
     // check still stands: a file cut short in place loses that one first
     // (a fault there marks the mapping damaged, bytes past a cut within
     // its last page read as zeros).
-    if (passed_.Passed(i) && format::Get32(data_end() - 4) == last_check_) return true;
-    return CheckRecord(i, rec, texts, length);
+    if (passed_.Passed(n - 1) && format::Get32(data_end() - 4) == last_check_) return true;
+    return CheckRecord(n - 1, rec, texts, length);
   }
 
   // Checks the index's entries at their first use; a mapped index whose
