@@ -220,6 +220,37 @@ TEST_F(TallySectionTest, ALogWhoseWalksStopAtARecordGetsNoSection) {
   }
 }
 
+// The class table grows as classes come: every class keeps the number it
+// got first, up to the most there can be.
+TEST(TallyClassTest, ClassesKeepTheirNumbersAsTheTableGrows) {
+  zarnel50::ClassCollector c;
+  auto mode_of = [](uint32_t i, uint8_t m[4]) {
+    m[0] = static_cast<uint8_t>('A' + i % 26);
+    m[1] = static_cast<uint8_t>('A' + i / 26 % 26);
+    m[2] = static_cast<uint8_t>('A' + i / 676 % 26);
+    m[3] = static_cast<uint8_t>('A' + i / 17576);
+  };
+  const uint32_t most = zarnel50::tally::kMaxClasses;
+  for (uint32_t i = 0; i < most; ++i) {
+    uint8_t m[4];
+    mode_of(i, m);
+    c.Add(static_cast<int32_t>(i % 3) - 1, m, 4);
+    if (i % 1000 == 0) {  // an earlier class again, as a later record has it
+      uint8_t again[4];
+      mode_of(i / 2, again);
+      c.Add(static_cast<int32_t>(i / 2 % 3) - 1, again, 4);
+      ASSERT_EQ(c.ids().back(), i / 2);
+    }
+    ASSERT_EQ(c.ids()[c.ids().size() - 1 - (i % 1000 == 0 ? 1 : 0)], i);
+  }
+  EXPECT_TRUE(c.ok());
+  EXPECT_EQ(c.classes().size(), most);
+  uint8_t m[4];
+  mode_of(most, m);
+  c.Add(5, m, 4);  // one more than there can be
+  EXPECT_FALSE(c.ok());
+}
+
 // Every band code and mode key is a class of its own, whatever number the
 // two make together (band -1 with mode bytes FF FF FF FF make all ones).
 TEST(TallyClassTest, EveryBandAndModeKeyIsAClassOfItsOwn) {

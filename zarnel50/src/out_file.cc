@@ -79,7 +79,8 @@ Status OutFile::Create(const std::string& final_path) {
   }
   if (fd_ < 0) return Status::IOError("cannot create a file beside " + final_path);
   have_temp_ = true;
-  buffer_.resize(kBufferSize);
+  // Not filled: only the pages written to are ever touched.
+  buffer_.reset(new char[kBufferSize]);
   used_ = 0;
   written_ = 0;
   return Status::OK();
@@ -88,7 +89,7 @@ Status OutFile::Create(const std::string& final_path) {
 Status OutFile::Flush() {
   size_t done = 0;
   while (done < used_) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
+    ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return ErrnoStatus("cannot write", temp_, errno);
@@ -104,7 +105,7 @@ Status OutFile::Append(const void* data, size_t size) {
   if (fd_ < 0) return Status::InvalidArgument("file not open");
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    if (used_ == buffer_.size()) {
+    if (used_ == kBufferSize) {
       uint64_t from = written_;
       Status s = Flush();
       if (!s.ok()) return s;
@@ -113,8 +114,8 @@ Status OutFile::Append(const void* data, size_t size) {
       ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(kBufferSize),
                         SYNC_FILE_RANGE_WRITE);
     }
-    size_t n = std::min(size, buffer_.size() - used_);
-    std::memcpy(buffer_.data() + used_, p, n);
+    size_t n = std::min(size, kBufferSize - used_);
+    std::memcpy(buffer_.get() + used_, p, n);
     used_ += n;
     p += n;
     size -= n;
@@ -146,7 +147,7 @@ Status OutFile::Finish(bool sync) {
   if (s.ok() && sync && ::fsync(fd_) != 0) s = ErrnoStatus("cannot sync", temp_, errno);
   if (::close(fd_) != 0 && s.ok()) s = ErrnoStatus("cannot close", temp_, errno);
   fd_ = -1;
-  buffer_ = std::vector<char>();
+  buffer_.reset();
   return s;
 }
 
@@ -178,7 +179,7 @@ void OutFile::Discard() {
   fd_ = -1;
   if (have_temp_) ::unlink(temp_.c_str());
   have_temp_ = false;
-  buffer_ = std::vector<char>();
+  buffer_.reset();
 }
 
 Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,

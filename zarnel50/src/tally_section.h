@@ -107,6 +107,7 @@ class ClassCollector {
   // marks an empty slot (every 64-bit number is some class's).
   std::vector<uint64_t> table_keys_;
   std::vector<uint16_t> table_ids_;
+  uint32_t table_bits_ = 0;  // the table has 2^table_bits_ slots
   bool have_last_ = false;
   uint64_t last_key_ = 0;
   uint16_t last_id_ = 0;
