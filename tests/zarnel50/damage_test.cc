@@ -188,6 +188,26 @@ TEST_F(DamageTest, EverySingleByteChangeIsFoundOrChangesNothing) {
   }
 }
 
+// Damage to the tally section together with the entries or the cover
+// table (once: the section refused, the walk answering from the damaged
+// entries, silently): the answers are exact, and the damage is said.
+TEST_F(DamageTest, TallySectionAndEntriesDamagedTogetherStillAnswerExactly) {
+  const size_t records = zntest::SampleLog().size();
+  const size_t entries = fmt::kHeaderSize, cover = entries + records * fmt::kLogIndexEntrySize;
+  const size_t tally = cover + records * fmt::kCoverSize;
+  for (size_t second : {entries + 3, entries + 5 * fmt::kLogIndexEntrySize + fmt::kKeySize,
+                        cover + 2, cover + 4 * fmt::kCoverSize + 60}) {
+    SCOPED_TRACE(second);
+    std::string bytes = original_[1];
+    bytes[tally + 100] ^= 0x01;  // in the section's body: its check words fail
+    bytes[second] ^= 0x02;
+    zntest::WriteBytes(Files()[1], bytes);
+    Answers got = Ask(mst_, usr_);
+    ExpectFromSoundParts(sound_, got, /*exact=*/true);
+    EXPECT_EQ(got.log_damage, ZN_DAMAGE_INDEX);
+  }
+}
+
 // CheckFile (znlog check) finds every single-byte change of each file,
 // its header included, and every cut, and finds nothing in the sound files.
 TEST_F(DamageTest, CheckFileFindsEveryChangedByteAndEveryCut) {
