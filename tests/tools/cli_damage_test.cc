@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "import/import_service.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/zn_test_support.h"
 
 namespace {
 
+using testsupport::TempDir;
 using zntest::Contact;
 using zntest::User;
 
@@ -149,6 +154,43 @@ TEST_F(CliDamageTest, EveryDamagedVariantGivesTheSoundAnswerOrFails) {
     }
     testsupport::TempDir::Write(Files()[f], file);
   }
+}
+
+// The program's copy of an export, damaged: the run that finds it imports
+// the export again and says so; the next run answers from the sound copy.
+TEST_F(CliDamageTest, ADamagedCopyOfAnExportIsImportedAgain) {
+  testsupport::ScopedEnv data_home("XDG_DATA_HOME", dir_.File("data"));
+  const std::string adif = dir_.File("my log.adi");
+  std::string text = "<ADIF_VER:5>3.1.4<EOH>\n";
+  for (const char* call : {"JA1ABC", "JE1PSK", "K1ABC", "JR3ZZZ"}) {
+    text += "<CALL:" + std::to_string(std::strlen(call)) + ">" + call +
+            "<FREQ:5>7.010<MODE:2>CW<QSO_DATE:8>20240301<EOR>\n";
+  }
+  TempDir::Write(adif, text);
+  const std::vector<std::string> args = {"list", "--users", usr_, "--log", adif};
+  CliRun sound;
+  sound.status = zntest::RunCli(args, &sound.out, &sound.err);
+  ASSERT_EQ(sound.status, 0) << sound.err;
+  const std::string copy =
+      importer::CopyPathOf(adif, importer::ExportKind::kLog, dir_.File("data/pemrick"));
+  std::string bytes = TempDir::Read(copy);
+  ASSERT_FALSE(bytes.empty()) << copy;
+  bytes[64 + 3] ^= 0x01;  // the first record's texts
+  TempDir::Write(copy, bytes);
+
+  CliRun damaged;
+  damaged.status = zntest::RunCli(args, &damaged.out, &damaged.err);
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.err.find("the copy " + copy + " of " + adif +
+                             " was damaged (what could not be read is left out of the answer); "
+                             "it has been imported again: run the command again"),
+            std::string::npos)
+      << damaged.err;
+  CliRun again;
+  again.status = zntest::RunCli(args, &again.out, &again.err);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, sound.out);
+  EXPECT_EQ(again.err, "");
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class OpenFiles {
   // Says on stderr, once per file, what of the two files the library found
   // damaged while the command answered: a damaged index (the answer came
   // from the data itself, exactly) or damaged data (the answer lacks it).
+  // The program's copy of an export is imported again instead.
   void ReportDamage();
 
   std::unique_ptr<UserListBlock> users_;
@@ -42,6 +43,8 @@ class OpenFiles {
   bool users_open_ = false;
   bool log_open_ = false;
   std::string users_path_, log_path_;
+  // The exports whose copies are open (empty for a library file as given).
+  std::string users_export_, log_export_;
 };
 
 #endif  // PEMRICK_TOOLS_PEMRICK_CLI_OPEN_FILES_H_
