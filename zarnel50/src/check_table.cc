@@ -97,7 +97,7 @@ bool RecomputeChecks(uint8_t* data, size_t size) {
   }
   std::vector<uint8_t> table = IndexCheckTable(data + h.table_offset, entry_size,
                                                log_index ? data + h.heap_size : nullptr, h.count);
-  std::memcpy(data + size - checks_size, table.data(), table.size());
+  if (!table.empty()) std::memcpy(data + size - checks_size, table.data(), table.size());
   return true;
 }
 
