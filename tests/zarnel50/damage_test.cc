@@ -5,6 +5,7 @@
 // part.  Files of the earlier versions open and answer as before.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,41 @@ TEST_F(DamageTest, TallySectionAndEntriesDamagedTogetherStillAnswerExactly) {
     ExpectFromSoundParts(sound_, got, /*exact=*/true);
     EXPECT_EQ(got.log_damage, ZN_DAMAGE_INDEX);
   }
+}
+
+// The index is checked a block of 1024 entries at a time, at its first
+// read: a search that reads only sound blocks finds nothing, one that
+// reaches the damaged block gets the exact answer from an index built from
+// the records, and the damage is said.
+TEST(DamageBlocksTest, OnlyTheBlocksASearchReadsAreChecked) {
+  zntest::TempDir dir;
+  const std::string mst = dir.File("big.mst");
+  std::vector<zntest::SampleQso> qsos;
+  for (int i = 0; i < 5000; ++i) {
+    char call[16];
+    std::snprintf(call, sizeof call, "JA%05d", i);
+    qsos.push_back(
+        {call, "24/05/01", "12:34", "", "", "", 0, "599", "599", "7.010", "CW", "", "", "", ""});
+  }
+  ASSERT_TRUE(zntest::WriteLog(mst, qsos).ok());
+  const std::string ndx = dir.File("big.ndx");
+  std::string bytes = zntest::ReadBytes(ndx);
+  const size_t entry = fmt::kHeaderSize + 4500 * fmt::kLogIndexEntrySize;  // JA04500, block 4
+  bytes[entry + 6] ^= 0x01;
+  zntest::WriteBytes(ndx, bytes);
+  auto b = std::make_unique<LogBlock>();
+  ASSERT_EQ(ZarnelOpen(0, b.get(), mst.c_str(), 0), 0);
+  ASSERT_EQ(ZNW_seek(b.get(), "JA00010", ZN_ORDER_CALL), 0);
+  EXPECT_STREQ(b->Current.Call, "JA00010");
+  EXPECT_EQ(ZNW_damage(b.get()), 0);
+  ASSERT_EQ(ZNW_seek(b.get(), "JA04500", ZN_ORDER_CALL), 0);
+  EXPECT_STREQ(b->Current.Call, "JA04500");
+  EXPECT_EQ(ZNW_damage(b.get()), ZN_DAMAGE_INDEX);
+  // The walk along the rebuilt index goes on exactly.
+  ASSERT_EQ(ZNW_skip(b.get(), 1, ZN_ORDER_CALL), 0);
+  EXPECT_STREQ(b->Current.Call, "JA04501");
+  EXPECT_EQ(idx_search(&b->CallIndex, "JA0450", 6), 1);
+  ZarnelClose(b.get(), 0);
 }
 
 // CheckFile (znlog check) finds every single-byte change of each file,

@@ -139,6 +139,20 @@ bool LoadIndexed(LogBlock* block, LogFile& log, uint32_t pos) {
   return LoadCurrent(block, log, log.IndexRecord(pos), rec);
 }
 
+// Runs a step that reads index entries; when a block it read failed its
+// check, the index is replaced by one built from the records and the step
+// runs again (at the same positions: both indexes order the records alike),
+// so that no answer comes from a damaged entry.
+template <typename Step>
+int32_t AskSoundIndex(LogFile* log, Step step) {
+  int32_t r = step();
+  if (log->IndexFailed()) {
+    log->ReplaceFailedIndex();
+    r = step();
+  }
+  return r;
+}
+
 }  // namespace
 
 extern "C" {
@@ -240,20 +254,25 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
 int32_t ZNW_seek(LogBlock* block, const char* key, int32_t order) {
   LogFile* log = FindLog(block);
   if (log == nullptr || key == nullptr || order != ZN_ORDER_CALL) return 1;
-  uint32_t pos = log->LowerBound(key);
-  log->set_record_pos(pos);
-  if (pos >= log->index_count()) return 1;
-  return LoadIndexed(block, *log, pos) && !log->damaged() ? 0 : 1;
+  return AskSoundIndex(log, [&] {
+    uint32_t pos = log->LowerBound(key);
+    log->set_record_pos(pos);
+    if (pos >= log->index_count()) return 1;
+    return LoadIndexed(block, *log, pos) && !log->damaged() ? 0 : 1;
+  });
 }
 
 int32_t ZNW_skip(LogBlock* block, int32_t count, int32_t order) {
   LogFile* log = FindLog(block);
   if (log == nullptr || order != ZN_ORDER_CALL || log->record_pos() < 0) return 1;
-  int64_t pos = log->record_pos() + count;
-  if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 1;
-  if (!LoadIndexed(block, *log, static_cast<uint32_t>(pos)) || log->damaged()) return 1;
-  log->set_record_pos(pos);
-  return 0;
+  const int64_t from = log->record_pos();
+  return AskSoundIndex(log, [&] {
+    int64_t pos = from + count;
+    if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 1;
+    if (!LoadIndexed(block, *log, static_cast<uint32_t>(pos)) || log->damaged()) return 1;
+    log->set_record_pos(pos);
+    return 0;
+  });
 }
 
 int32_t idx_search(CallIndexBlock* index, const char* key, int32_t n) {
@@ -299,9 +318,12 @@ int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
   // and the last byte is made one in case a damaged index left none.
   static_assert(fmt::kKeySize == ZN_INDEX_KEY_SIZE);
   auto* out = reinterpret_cast<uint8_t*>(buffer);
-  if (!log->KnownKey(static_cast<uint32_t>(pos), out)) {
-    std::memcpy(out, log->IndexKey(static_cast<uint32_t>(pos)), ZN_INDEX_KEY_SIZE);
-  }
+  AskSoundIndex(log, [&] {
+    if (!log->KnownKey(static_cast<uint32_t>(pos), out)) {
+      std::memcpy(out, log->IndexKey(static_cast<uint32_t>(pos)), ZN_INDEX_KEY_SIZE);
+    }
+    return 0;
+  });
   buffer[ZN_INDEX_KEY_SIZE - 1] = 0;
   if (log->damaged()) {
     buffer[0] = 0;

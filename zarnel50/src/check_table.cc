@@ -44,6 +44,26 @@ int64_t FirstFailingBlock(const uint8_t* part, size_t part_size, uint32_t count,
   return -1;
 }
 
+BlockChecks::BlockChecks(const uint8_t* part, size_t entry_size, uint32_t count,
+                         const uint8_t* table, bool log, int which)
+    : part_(part),
+      table_(table),
+      entry_size_(entry_size),
+      stride_(log ? 8 : 4),
+      column_(which == 1 ? 4 : 0),
+      count_(count),
+      checked_((size_t{BlockCount(count)} + 63) / 64, 0) {}
+
+void BlockChecks::Check(uint32_t b) {
+  checked_[b >> 6] |= uint64_t{1} << (b & 63);
+  const size_t first = size_t{b} * format::kCheckBlockEntries;
+  const size_t n = BlockEntries(b, count_);
+  if (format::Get32(table_ + b * stride_ + column_) !=
+      port::Crc32c(part_ + first * entry_size_, n * entry_size_)) {
+    failed_ = true;
+  }
+}
+
 namespace {
 
 bool IsMagic(const uint8_t* data, const char (&magic)[8]) {

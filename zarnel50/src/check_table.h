@@ -60,6 +60,36 @@ int64_t FirstFailingBlock(const uint8_t* part, size_t part_size, uint32_t count,
 // texts lie outside the heap are left as they are.
 bool RecomputeChecks(uint8_t* data, size_t size);
 
+// The blocks of one part of an open index (its entries, or its cover
+// entries) against their checks, each block checked when an entry of it is
+// first touched.  A block that fails is remembered: failed() tells it, and
+// whoever read through it is to take the index as damaged.
+class BlockChecks {
+ public:
+  BlockChecks() = default;
+  // `count` entries of `entry_size` bytes at `part`; column `which` (0: the
+  // entries, 1: the cover entries) of the check table `table` of a log
+  // index (`log`) or a user index.
+  BlockChecks(const uint8_t* part, size_t entry_size, uint32_t count, const uint8_t* table,
+              bool log, int which);
+  // Checks the block of entry i (below count) unless it was checked before.
+  void Touch(uint32_t i) {
+    const uint32_t b = i / format::kCheckBlockEntries;
+    if (((checked_[b >> 6] >> (b & 63)) & 1) == 0) Check(b);
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  void Check(uint32_t b);
+
+  const uint8_t* part_ = nullptr;
+  const uint8_t* table_ = nullptr;
+  size_t entry_size_ = 0, stride_ = 0, column_ = 0;
+  uint32_t count_ = 0;
+  std::vector<uint64_t> checked_;  // one bit per block
+  bool failed_ = false;
+};
+
 // Which entries of an open data file have passed their check: one bit each,
 // made at the first check.
 class PassedEntries {

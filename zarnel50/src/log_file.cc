@@ -55,9 +55,16 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
     log->last_check_ = Get32(log->data_end() - 4);
   }
   // An index without checks, or built here, is used as it is.
-  log->entries_checked_ = log->index_checks_ == nullptr;
-  log->cover_checked_ = log->index_checks_ == nullptr;
-  log->index_ = LogIndexView(entries, log->count());
+  if (log->index_checks_ != nullptr) {
+    log->entry_checks_ = checks::BlockChecks(entries, kLogIndexEntrySize, log->count(),
+                                             log->index_checks_, /*log=*/true, 0);
+    if (log->cover_ != nullptr) {
+      log->cover_checks_ = checks::BlockChecks(log->cover_, kCoverSize, log->count(),
+                                               log->index_checks_, /*log=*/true, 1);
+    }
+  }
+  log->index_ = LogIndexView(entries, log->count(),
+                             log->index_checks_ != nullptr ? &log->entry_checks_ : nullptr);
   log->search_ = SampledSearch(log->index_);
   if (log->damaged()) return nullptr;  // cut short while it was being opened
   return log;
@@ -74,35 +81,33 @@ bool LogFile::CheckRecord(uint32_t i, const uint8_t* rec, const uint8_t* texts, 
   return true;
 }
 
-void LogFile::CheckEntries() {
-  entries_checked_ = true;
-  if (checks::FirstFailingBlock(index_.Key(0), kLogIndexEntrySize, count(), index_checks_,
-                                /*log=*/true, 0) < 0) {
-    return;
-  }
+void LogFile::ReplaceFailedIndex() {
   // The entries are damaged: the index is built from the records, as for a
-  // missing one, before any search has used them.  Its cover table belongs
-  // to the entries as written and is not used either.
+  // missing one, and every structure made from the mapped one goes.  Its
+  // cover table belongs to the entries as written and is not used either.
   damage_ |= kIndexDamage;
   built_ = BuildLogIndex(layout_.table, count());
   index_ = LogIndexView(reinterpret_cast<const uint8_t*>(built_.data()), count());
   search_ = SampledSearch(index_);
+  searches_ = 0;
+  key_table_state_ = 0;
+  key_table_.Release();
+  known_.Forget();
+  index_pos_pending_ = false;
   cover_ = nullptr;
-  cover_checked_ = true;
-}
-
-void LogFile::CheckCover() {
-  cover_checked_ = true;
-  UseIndex();
-  if (cover_ == nullptr) return;
-  if (checks::FirstFailingBlock(cover_, kCoverSize, count(), index_checks_, /*log=*/true, 1) >= 0) {
-    damage_ |= kIndexDamage;  // the walks read the records instead
-    cover_ = nullptr;
-  }
+  index_checks_ = nullptr;
 }
 
 uint32_t LogFile::LowerBound(const char* key) {
-  UseIndex();
+  uint32_t pos = LowerBoundOnce(key);
+  if (IndexFailed()) {
+    ReplaceFailedIndex();
+    pos = LowerBoundOnce(key);
+  }
+  return pos;
+}
+
+uint32_t LogFile::LowerBoundOnce(const char* key) {
   // Cut like the keys themselves, so that a whole logged call sign longer
   // than a key still finds its records.
   uint8_t cut[kKeySize + 1] = {};  // one more: a comparison never reads past it
@@ -123,7 +128,15 @@ void LogFile::MaybeMakeKeyTable() {
 }
 
 bool LogFile::IndexSearch(const char* key, size_t n) {
-  UseIndex();
+  bool agree = IndexSearchOnce(key, n);
+  if (IndexFailed()) {
+    ReplaceFailedIndex();
+    agree = IndexSearchOnce(key, n);
+  }
+  return agree;
+}
+
+bool LogFile::IndexSearchOnce(const char* key, size_t n) {
   uint8_t cut[kKeySize + 1] = {};
   // The first key that agrees with a longer key over n characters is the
   // lower bound of the key's first n bytes, not of the whole key: the

@@ -70,11 +70,13 @@ class LogFile : public OpenFile {
     return CheckRecord(n - 1, rec, texts, length);
   }
 
-  // Checks the index's entries at their first use; a mapped index whose
-  // entries fail is replaced by one built in memory from the records.
-  void UseIndex() {
-    if (!entries_checked_) CheckEntries();
-  }
+  // Each block of a mapped index's entries is checked when an entry of it
+  // is first read.  When one has failed, whoever read through it asks again
+  // after ReplaceFailedIndex: the index is then one built in memory from
+  // the records, as for a missing index (positions stay those of the sound
+  // index: both are the records in (key, number) order).
+  bool IndexFailed() const { return index_checks_ != nullptr && entry_checks_.failed(); }
+  void ReplaceFailedIndex();
 
   // The 72-byte table entry of record n (1..count), or nullptr.
   const uint8_t* Record(int64_t n) const {
@@ -96,11 +98,19 @@ class LogFile : public OpenFile {
   const uint8_t* IndexKey(uint32_t i) const { return index_.Key(i); }
   uint32_t IndexRecord(uint32_t i) const { return index_.Record(i); }
   // The cover entry of index position i (below index_count()), or nullptr
-  // when the index has no cover table (or its cover table failed its check
-  // at its first use).
+  // when the index has no cover table, or a block of it failed its check
+  // (from then on the walks read the records).
   const uint8_t* Cover(uint32_t i) {
-    if (cover_ != nullptr && !cover_checked_) CheckCover();
-    return cover_ ? cover_ + static_cast<size_t>(i) * format::kCoverSize : nullptr;
+    if (cover_ == nullptr) return nullptr;
+    if (index_checks_ != nullptr) {
+      cover_checks_.Touch(i);
+      if (cover_checks_.failed()) {
+        damage_ |= kIndexDamage;
+        cover_ = nullptr;
+        return nullptr;
+      }
+    }
+    return cover_ + static_cast<size_t>(i) * format::kCoverSize;
   }
 
   // The first index position whose key is not less than `key` cut to 19
@@ -170,8 +180,8 @@ class LogFile : public OpenFile {
   // Makes the key table once idx_search has searched often enough.
   void MaybeMakeKeyTable();
   bool CheckRecord(uint32_t i, const uint8_t* rec, const uint8_t* texts, size_t length);
-  void CheckEntries();
-  void CheckCover();
+  uint32_t LowerBoundOnce(const char* key);
+  bool IndexSearchOnce(const char* key, size_t n);
 
   port::MappedFile data_, index_file_;
   LogLayout layout_;
@@ -179,7 +189,7 @@ class LogFile : public OpenFile {
   LogIndexView index_;
   const uint8_t* cover_ = nullptr;
   const uint8_t* index_checks_ = nullptr;  // an index of version 4: its block checks
-  bool entries_checked_ = false, cover_checked_ = false;
+  checks::BlockChecks entry_checks_, cover_checks_;
   checks::PassedEntries passed_;  // records that passed their check
   int32_t damage_ = 0;
   uint32_t last_check_ = 0;  // the last u32 of a log of version 2, as it was opened
