@@ -1,6 +1,6 @@
 // crc32c.cc - CRC-32C by the processor's crc32 instruction where there is
-// one (SSE 4.2, chosen once at run time), and by slicing-by-8 tables
-// otherwise.
+// one (SSE 4.2, chosen once when the program starts), and by slicing-by-8
+// tables otherwise.
 #include "port/crc32c.h"
 
 #include <array>
@@ -59,27 +59,43 @@ __attribute__((target("sse4.2"))) uint32_t ExtendByInstruction(uint32_t c, const
     size -= 8;
   }
   c = static_cast<uint32_t>(c64);
-  while (size-- > 0) c = _mm_crc32_u8(c, *p++);
+  // The tail in at most three steps rather than a step per byte.
+  if (size & 4) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    c = _mm_crc32_u32(c, w);
+    p += 4;
+  }
+  if (size & 2) {
+    uint16_t w;
+    std::memcpy(&w, p, 2);
+    c = _mm_crc32_u16(c, w);
+    p += 2;
+  }
+  if (size & 1) c = _mm_crc32_u8(c, *p);
   return c;
 }
-
-bool HaveInstruction() {
-  static const bool have = __builtin_cpu_supports("sse4.2");
-  return have;
-}
 #endif
 
-uint32_t Extend(uint32_t c, const uint8_t* p, size_t size) {
+using ExtendFunction = uint32_t (*)(uint32_t, const uint8_t*, size_t);
+
+// Chosen once, before main: the checks run on every first read of a record
+// or a user, where a test of the processor each time would cost as much as
+// the CRC of a short entry.
+ExtendFunction ChooseExtend() {
 #if defined(__x86_64__)
-  if (HaveInstruction()) return ExtendByInstruction(c, p, size);
+  if (__builtin_cpu_supports("sse4.2")) return ExtendByInstruction;
 #endif
-  return ExtendByTables(c, p, size);
+  return ExtendByTables;
 }
+ExtendFunction chosen_extend = ChooseExtend();
 
 }  // namespace
 
 uint32_t Crc32cExtend(uint32_t crc, const void* data, size_t size) {
-  return ~Extend(~crc, static_cast<const uint8_t*>(data), size);
+  // (A static initializer of another file that runs first finds none yet.)
+  ExtendFunction extend = chosen_extend != nullptr ? chosen_extend : ChooseExtend();
+  return ~extend(~crc, static_cast<const uint8_t*>(data), size);
 }
 
 uint32_t Crc32c(const void* data, size_t size) { return Crc32cExtend(0, data, size); }
@@ -90,7 +106,7 @@ uint32_t Crc32cExtendPortable(uint32_t crc, const void* data, size_t size) {
 
 bool Crc32cInHardware() {
 #if defined(__x86_64__)
-  return HaveInstruction();
+  return ChooseExtend() == ExtendByInstruction;
 #else
   return false;
 #endif

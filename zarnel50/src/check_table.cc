@@ -9,10 +9,6 @@
 namespace zarnel50 {
 namespace checks {
 
-uint32_t EntryCheck(const uint8_t* entry, size_t entry_size, const uint8_t* texts, size_t length) {
-  return port::Crc32cExtend(port::Crc32c(entry, entry_size), texts, length);
-}
-
 std::vector<uint8_t> IndexCheckTable(const uint8_t* entries, size_t entry_size,
                                      const uint8_t* cover, uint32_t count) {
   const uint32_t blocks = BlockCount(count);

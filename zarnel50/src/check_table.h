@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "port/crc32c.h"
 #include "zarnel50/src/format.h"
 
 namespace zarnel50 {
@@ -40,7 +41,10 @@ inline uint64_t IndexChecksSize(uint32_t count, bool log) {
 
 // The check of a data file's entry: CRC-32C of its `entry_size` bytes and
 // then of the `length` bytes of its texts.
-uint32_t EntryCheck(const uint8_t* entry, size_t entry_size, const uint8_t* texts, size_t length);
+inline uint32_t EntryCheck(const uint8_t* entry, size_t entry_size, const uint8_t* texts,
+                           size_t length) {
+  return port::Crc32cExtend(port::Crc32c(entry, entry_size), texts, length);
+}
 
 // The check table of an index: per block the CRC-32C of its entries (and,
 // with `cover`, of its cover entries), each u32.
