@@ -147,6 +147,11 @@ MainWindow::~MainWindow() {
 void MainWindow::Attach(CertificateWindow* certificate, ContactListWindow* contact_list) {
   certificate_ = certificate;
   contact_list_ = contact_list;
+  // A row drawn later whose record cannot be read: the damage is said (or
+  // the copy imported again, and the rows drawn from it) as after a question.
+  if (contact_list_ != nullptr) {
+    contact_list_->OnRowUnreadable = [this] { HealOrSayDamage(/*may_heal=*/true); };
+  }
 }
 
 void MainWindow::StartUp() {

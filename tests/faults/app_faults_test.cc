@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -168,6 +169,42 @@ TEST_F(AppFaultsTest, ADamagedLogIsNamedOnceWithWhatToDo) {
   w.contactListButton->click();
   w.stationAwardButton->click();
   int damage_said = 0;
+  for (const auto& m : seam.Messages())
+    damage_said += m.text.find(S("傷んで")) != std::string::npos;
+  EXPECT_EQ(damage_said, 1);
+  CloseProgram();
+}
+
+// A record in the middle of the log, which the list takes from the tally
+// section and reads only when its row is drawn: said then, once.
+TEST_F(AppFaultsTest, ARowThatCannotBeReadWhenDrawnSaysTheLogIsDamaged) {
+  MakeData(30, 40);
+  std::string bytes = TempDir::Read(log_);
+  bytes[64 + 1] = static_cast<char>(bytes[64 + 1] ^ 0x01);  // the texts of record 1
+  TempDir::Write(log_, bytes);
+  Settings(users_, log_);
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  // The library's own operations, uncounted: the list takes the tally
+  // section, as the program does.
+  Zn() = RealZnOps();
+  MainWindow& w = Main();
+  w.Show();
+  w.callSignBox->SetText("JA1AAA");
+  w.frequencyBox->SetText("7");
+  w.modeBox->SetText("CW");
+  w.contactListButton->click();
+  ASSERT_TRUE(ContactList().Visible());
+  ContactList().grid->SetRow(1);                             // the first record's row
+  vcl::SaveScreenshot(ContactList(), "faults_damaged_row");  // draws the rows
+  QCoreApplication::processEvents();
+  int damage_said = 0;
+  for (const auto& m : seam.Messages())
+    damage_said += m.text.find(S("傷んで")) != std::string::npos;
+  EXPECT_EQ(damage_said, 1);
+  ContactList().grid->viewport()->repaint();
+  QCoreApplication::processEvents();
+  damage_said = 0;
   for (const auto& m : seam.Messages())
     damage_said += m.text.find(S("傷んで")) != std::string::npos;
   EXPECT_EQ(damage_said, 1);
