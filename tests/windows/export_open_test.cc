@@ -199,7 +199,7 @@ TEST_F(ExportOpenTest, DamagedCopiesAreImportedAgainInsteadOfAsking) {
   }
   // The list built again from the copies imported anew: all four of
   // JA1AAA's contacts.
-  EXPECT_EQ(TheSession().LogBlock.RecordCount, 6);
+  EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 6);
   Main().Close();
 }
 
