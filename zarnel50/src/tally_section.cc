@@ -37,7 +37,11 @@ void WriteBlockChecks(const uint8_t* body, size_t body_size, uint8_t* checks) {
 
 namespace {
 
-constexpr uint32_t kClassTableBits = 17;  // twice the most classes there can be
+// The class table starts at 2^kFirstClassTableBits slots and doubles
+// whenever it is half full, up to twice the most classes there can be: a
+// small log makes a small table.
+constexpr uint32_t kFirstClassTableBits = 8;
+constexpr uint32_t kClassTableBits = 17;
 
 // A class as one number: the band code's low 24 bits (codes are far
 // smaller), the confirmations, the mode key's bytes.
@@ -75,12 +79,24 @@ uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len
   c.confirmations = confirmations;
   const uint64_t key = ClassNumber(band, c.mode, confirmations);
   if (have_last_ && key == last_key_) return last_id_;
-  if (table_keys_.empty()) {
-    table_keys_.assign(size_t{1} << kClassTableBits, 0);
-    table_ids_.assign(size_t{1} << kClassTableBits, kDeferred);
+  if (table_keys_.empty() ||
+      ((classes_.size() + 1) * 2 > table_keys_.size() && table_bits_ < kClassTableBits)) {
+    // Made, or made twice as large: every class again in its slot.
+    table_bits_ = table_keys_.empty() ? kFirstClassTableBits : table_bits_ + 1;
+    table_keys_.assign(size_t{1} << table_bits_, 0);
+    table_ids_.assign(size_t{1} << table_bits_, kDeferred);
+    const uint32_t grown_mask = (1u << table_bits_) - 1;
+    for (size_t id = 0; id < classes_.size(); ++id) {
+      const uint64_t k =
+          ClassNumber(classes_[id].band, classes_[id].mode, classes_[id].confirmations);
+      uint32_t at = tally::HomeSlot(k, table_bits_);
+      while (table_ids_[at] != kDeferred) at = (at + 1) & grown_mask;
+      table_keys_[at] = k;
+      table_ids_[at] = static_cast<uint16_t>(id);
+    }
   }
-  const uint32_t mask = (1u << kClassTableBits) - 1;
-  uint32_t s = tally::HomeSlot(key, kClassTableBits);
+  const uint32_t mask = (1u << table_bits_) - 1;
+  uint32_t s = tally::HomeSlot(key, table_bits_);
   while (table_ids_[s] != kDeferred && table_keys_[s] != key) s = (s + 1) & mask;
   if (table_ids_[s] == kDeferred) {
     if (classes_.size() >= tally::kMaxClasses) {
