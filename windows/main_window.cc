@@ -401,6 +401,15 @@ bool MainWindow::OnExportImported(const ExportWatcher::Imported& imported) {
     }
     return true;
   }
+  // The changed export could not be written into its copy: the copy from
+  // before, open already, stays, and the message (which says so) is told
+  // as a failure is.
+  if (outcome.state == importer::ImportState::kStale) {
+    if (imported.tell) {
+      vcl::MessageBox(vcl::Sjis(outcome.message), t.title, vcl::MsgIcon::kExclamation);
+    }
+    return true;
+  }
   if (outcome.state != importer::ImportState::kImported) return true;
   // Opened anew as the log button does: the windows hold the same blocks.
   std::string copy;
