@@ -366,7 +366,7 @@ TEST_F(DamageTest, AppendLogChecksWhatItJoinsAndWritesTheChecks) {
   {
     LogBlock b{};
     ASSERT_EQ(ZarnelOpen(0, &b, mst_.c_str(), 0), 0);
-    EXPECT_EQ(b.RecordCount, 2 * static_cast<int32_t>(zntest::SampleLog().size()));
+    EXPECT_EQ(int32_t{b.RecordCount}, 2 * static_cast<int32_t>(zntest::SampleLog().size()));
     for (int32_t n = 1; n <= b.RecordCount; ++n) {
       QsoView v{};
       EXPECT_EQ(ZNW_readv(&b, n, &v), 0) << n;
