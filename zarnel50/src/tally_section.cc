@@ -411,8 +411,10 @@ bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
 uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const {
   const uint8_t* s = Slot(slot);
   const uint32_t count = Get16(s + 6), at = Get32(s + 12);
+  // A sound section gives every pair at least one record and a key's
+  // pairs ascending by class; anything else is refused as changed.
   if (count == 1) {
-    if (at >= classes_) return kPairsChanged;
+    if (at >= classes_ || Get32(s + 8) == 0) return kPairsChanged;
     if (room > 0) {
       classes[0] = static_cast<int32_t>(at);
       records[0] = static_cast<int32_t>(std::min<uint32_t>(Get32(s + 8), INT32_MAX));
@@ -423,7 +425,8 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
   if (!Sound(p, size_t{count} * tally::kPairSize)) return kPairsChanged;
   for (uint32_t i = 0; i < count && i < room; ++i, p += tally::kPairSize) {
-    if (Get32(p) >= classes_) return kPairsChanged;
+    if (Get32(p) >= classes_ || Get32(p + 4) == 0) return kPairsChanged;
+    if (i > 0 && Get32(p) <= Get32(p - tally::kPairSize)) return kPairsChanged;
     classes[i] = static_cast<int32_t>(Get32(p));
     records[i] = static_cast<int32_t>(std::min<uint32_t>(Get32(p + 4), INT32_MAX));
   }
