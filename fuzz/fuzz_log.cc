@@ -5,7 +5,8 @@
 // ".ndx" bytes (without the third section there is no index).  The script's
 // first byte repairs headers after a mutation (fuzz::RepairHeader): bits 0-1
 // the log's, bits 2-3 the index's; bit 4 the index's tally section
-// (fuzz::RepairTally).  The user list beside it is the sample.
+// (fuzz::RepairTally); bit 5 the checks of both (fuzz::RepairChecks).  The user list beside it is
+// the sample.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,11 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!script.empty()) script.remove_prefix(1);
   std::string mst(parts.size() > 1 ? parts[1] : std::string_view());
   fuzz::RepairHeader(&mst, repair & 3, /*index=*/false, nullptr);
+  if (repair & 0x20) fuzz::RepairChecks(&mst);
   fuzz::WriteFile(mst_path, mst);
   if (parts.size() > 2) {
     std::string ndx(parts[2]);
     fuzz::RepairHeader(&ndx, (repair >> 2) & 3, /*index=*/true, &mst);
     if (repair & 0x10) fuzz::RepairTally(&ndx);
+    if (repair & 0x20) fuzz::RepairChecks(&ndx);
     fuzz::WriteFile(ndx_path, ndx);
   } else {
     fuzz::RemoveFile(ndx_path);

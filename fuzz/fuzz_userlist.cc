@@ -4,7 +4,8 @@
 // Input: operation script, "#ZN#CUT#", the ".usr" bytes, "#ZN#CUT#", the
 // ".udx" bytes (without the third section there is no index).  The script's
 // first byte repairs headers after a mutation (fuzz::RepairHeader): bits 0-1
-// the list's, bits 2-3 the index's.  The log beside it is the sample.
+// the list's, bits 2-3 the index's; bit 5 the checks of both
+// (fuzz::RepairChecks).  The log beside it is the sample.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,10 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!script.empty()) script.remove_prefix(1);
   std::string usr(parts.size() > 1 ? parts[1] : std::string_view());
   fuzz::RepairHeader(&usr, repair & 3, /*index=*/false, nullptr);
+  if (repair & 0x20) fuzz::RepairChecks(&usr);
   fuzz::WriteFile(usr_path, usr);
   if (parts.size() > 2) {
     std::string udx(parts[2]);
     fuzz::RepairHeader(&udx, (repair >> 2) & 3, /*index=*/true, &usr);
+    if (repair & 0x20) fuzz::RepairChecks(&udx);
     fuzz::WriteFile(udx_path, udx);
   } else {
     fuzz::RemoveFile(udx_path);

@@ -97,6 +97,9 @@ std::string WalkSeedsFor(const std::string& target, const std::string& data_name
   Seed(target, "tour-repaired", fuzz::JoinSections({std::string(1, '\x0F') + tour, data, index}));
   Seed(target, "tour-tally-repaired",
        fuzz::JoinSections({std::string(1, '\x10') + tour, data, index}));
+  // The headers' CRCs, the section and the checks made to match again.
+  Seed(target, "tour-checks-repaired",
+       fuzz::JoinSections({std::string(1, '\x35') + tour, data, index}));
   Seed(target, "short",
        fuzz::JoinSections({std::string("\0\x07\x00\xc8\x02\x00\x00\x00", 8), data, index}));
   return data;

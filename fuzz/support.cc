@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/tally_section.h"
 
 namespace fuzz {
@@ -153,15 +154,19 @@ void RepairHeader(std::string* file, uint8_t flags, bool index, const std::strin
   std::string& f = *file;
   bool user = std::memcmp(f.data(), "ZNUSR", 5) == 0;
   if (flags & 2) {
-    Put32(&f, 8, 1);    // version
-    Put32(&f, 12, 64);  // header size
-    Put32(&f, 56, 0);   // reserved
+    // A data file keeps version 2 (with its check table) when it says so;
+    // anything else becomes version 1.
+    const bool checked = !index && Get32(f, 8) == 2;
+    Put32(&f, 8, checked ? 2 : 1);  // version
+    Put32(&f, 12, 64);              // header size
+    Put32(&f, 56, 0);               // reserved
     if (!index) {
       uint32_t entry = user ? 16 : 72;
-      uint64_t room = (f.size() - 64) / entry;
+      const uint32_t check = checked ? 4 : 0;  // per entry, behind the table
+      uint64_t room = (f.size() - 64) / (entry + check);
       uint32_t count = Get32(f, 24);
       if (count > room) count = static_cast<uint32_t>(room);
-      uint64_t table = f.size() - uint64_t{count} * entry;
+      uint64_t table = f.size() - uint64_t{count} * (entry + check);
       Put32(&f, 24, count);
       Put32(&f, 28, entry);
       Put64(&f, 32, table);
@@ -188,11 +193,14 @@ void RepairHeader(std::string* file, uint8_t flags, bool index, const std::strin
 void RepairTally(std::string* ndx) {
   namespace tally = zarnel50::tally;
   std::string& f = *ndx;
-  if (f.size() < 64 || Get32(f, 8) != 3) return;
+  if (f.size() < 64 || (Get32(f, 8) != 3 && Get32(f, 8) != 4)) return;
   const uint64_t start = 64 + uint64_t{Get32(f, 24)} * 96;
-  if (start > f.size() || f.size() - start < tally::kHeadSize) return;
+  // Version 4: the check table behind the section.
+  const uint64_t checks =
+      Get32(f, 8) == 4 ? zarnel50::checks::IndexChecksSize(Get32(f, 24), /*log=*/true) : 0;
+  if (start > f.size() || f.size() - start < checks + tally::kHeadSize) return;
   auto* h = reinterpret_cast<uint8_t*>(f.data()) + start;
-  const uint64_t size = f.size() - start;
+  const uint64_t size = f.size() - start - checks;
   const uint64_t n = zarnel50::format::Get32(h + tally::kRecords);
   const uint64_t body = tally::BodySize(zarnel50::format::Get32(h + tally::kClasses),
                                         zarnel50::format::Get32(h + tally::kSlots),
@@ -202,6 +210,10 @@ void RepairTally(std::string* ndx) {
                             h + tally::kHeadSize + body);
   }
   zarnel50::format::Put32(h + tally::kHeadCrc, Crc32(h, tally::kHeadCrc));
+}
+
+void RepairChecks(std::string* file) {
+  zarnel50::checks::RecomputeChecks(reinterpret_cast<uint8_t*>(file->data()), file->size());
 }
 
 }  // namespace fuzz

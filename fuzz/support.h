@@ -58,16 +58,23 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 
 // Repairs what a mutation of a library file breaks first, so that the
 // fuzzer gets past the header: `flags` bit 0 sets the header's CRC; bit 1
-// (data files) makes the table end the file and the heap fill the space
-// between header and table; for an index, bit 1 makes it belong to `data`
-// (file id, count and data size) and its table fill the file.
+// (data files) makes the table end the file (before the check table, for a
+// file that says it is of version 2; any other becomes version 1) and the
+// heap fill the space between header and table; for an index, bit 1 makes
+// it belong to `data` (file id, count and data size) and its table fill
+// the file (version 1).
 void RepairHeader(std::string* file, uint8_t flags, bool index, const std::string* data);
 
-// Repairs the tally section of a log index of version 3 after a mutation:
+// Repairs the tally section of a log index of version 3 or 4 after a mutation:
 // its check words (when its parts fit the section as its head sizes them)
 // and its head's CRC, so that the fuzzer reaches the checks of its bounds
 // and the look-ups behind them.
 void RepairTally(std::string* ndx);
+
+// Recomputes the checks of a file of the checked versions after a mutation
+// (zarnel50::checks::RecomputeChecks), so that the fuzzer reaches what
+// they guard: the records, users and index entries behind them.
+void RepairChecks(std::string* file);
 
 }  // namespace fuzz
 

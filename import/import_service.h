@@ -2,14 +2,10 @@
 // roster) as a log or user list of the program's own, imported when the
 // export is new or has changed and taken as it is when it has not.
 //
-// The copy lives under the data folder, one folder per export:
-//   DATA/logs/STEM-HASH/STEM.mst (+ .ndx)     for a log
-//   DATA/users/STEM-HASH/UserList.usr (+ .udx) for a user list
-// where STEM is the export's file name without its extension and HASH 16 hex
-// digits of a hash of its absolute path, so two exports never share a copy
-// (the user list keeps the name the program's dialog lists).  Beside the
-// copy, "source.stamp" notes the export it came from: its path, size,
-// modification time and a hash of its first and last 64 KiB.  The copy is
+// The copy lives under the data folder, one folder per export
+// (copy_paths.h).  Beside the copy, "source.stamp" notes the export it came
+// from (source_stamp.h): its path, size, modification time and a hash of
+// its first and last 64 KiB.  Imports take turns (import_lock.h).  The copy is
 // used as it is while all of these match; otherwise the export is imported
 // again, through the same importers as znlog, and the copy is replaced only
 // when that import succeeds (the library's writers write beside the final
@@ -26,27 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "import/copy_paths.h"
+#include "import/export_format.h"
 #include "import/import_report.h"
 
 namespace importer {
-
-enum class ExportKind { kLog, kUserList };
-
-// How an export is read.
-enum class ExportFormat {
-  kLibraryFile,  // the log library's own file: opened as it is
-  kAdif,         // ".adi", ".adif", ".adx" (or ADIF content under another name)
-  kLogCsv,       // the log's own CSV or TSV (".csv", ".tsv", ".txt", anything else)
-  kRoster,       // a user list's roster, CSV or TSV
-};
-
-// The format of the file at path when chosen as `kind`; it reads at most the
-// file's first 64 KiB.
-ExportFormat DetectExportFormat(const std::string& path, ExportKind kind);
-
-// The operator's data folder: $XDG_DATA_HOME/pemrick when that is set to an
-// absolute path, else ~/.local/share/pemrick (no '/' at the end).
-std::string DefaultDataFolder();
 
 struct ImportRequest {
   std::string export_path;
@@ -57,12 +37,17 @@ struct ImportRequest {
   std::function<void(const ImportProgress&)> progress;
   // Set (from any thread) to stop an import.  May be null.
   const std::atomic<bool>* cancel = nullptr;
+  // Imports the export even when its stamp says the copy is of it: the copy
+  // was found damaged.
+  bool again = false;
 };
 
 enum class ImportState {
   kLibraryFile,  // not an export: library_path is export_path
   kUnchanged,    // the export has not changed: its copy, library_path, is used
   kImported,     // imported now into library_path
+  kStale,        // the changed export could not be written into its copy: the
+                 // copy from before, library_path, is used; message and error say why
   kCancelled,    // stopped through the cancel flag: nothing changed
   kFailed,       // error holds why: nothing changed
 };
@@ -79,16 +64,16 @@ struct ImportOutcome {
   std::string summary;
   std::vector<std::string> warnings;
   // Japanese, for a message box: kImported with anything skipped or changed
-  // (empty for a clean import), or kFailed.  Empty otherwise.
+  // (empty for a clean import), kStale or kFailed.  Empty otherwise.
   std::string message;
-  // kFailed: the error as znlog words it.
+  // kFailed, kStale: the error as znlog words it.
   std::string error;
   // kImported: only the records added to an ADIF export since its copy was
   // made were read, and joined to the copy (import/append_import.h); counts
   // and message are theirs.
   bool appended = false;
 
-  bool ok() const { return state <= ImportState::kImported; }
+  bool ok() const { return state <= ImportState::kStale; }
 };
 
 // Gives the library file for the export: the export itself, its copy as it
@@ -96,11 +81,6 @@ struct ImportOutcome {
 // import of a large export takes seconds, the check of an unchanged one
 // reads only 128 KiB of it.
 ImportOutcome ImportExport(const ImportRequest& request);
-
-// Where ImportExport keeps the copy of an export (the file to open), without
-// looking at the files.
-std::string CopyPathOf(const std::string& export_path, ExportKind kind,
-                       const std::string& data_folder);
 
 }  // namespace importer
 

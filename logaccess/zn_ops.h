@@ -35,6 +35,8 @@ struct ZnOps {
                       int32_t*);
   int32_t (*ZNT_usertally)(LogBlock*, UserListBlock*, const unsigned char*, int32_t*, int32_t,
                            void (*)(void*, int32_t), void*);
+  int32_t (*ZNW_damage)(LogBlock*);
+  int32_t (*ZNU_damage)(UserListBlock*);
 };
 
 // The library's own operations.

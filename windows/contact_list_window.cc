@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
@@ -173,6 +174,12 @@ void ContactListWindow::OnDrawCell(vcl::DrawGrid& sender, int32_t Col, int32_t R
       // of the row read before it.
       if (Zn().ZNW_readv(&session_.LogBlock, RecordAt(Row), &qso_view_) != 0) {
         qso_view_ = ::QsoView{};
+        // Said once the drawing is over, never from within it.
+        if (OnRowUnreadable) {
+          QTimer::singleShot(0, this, [this] {
+            if (OnRowUnreadable) OnRowUnreadable();
+          });
+        }
       }
       cached_row_ = Row;
     }

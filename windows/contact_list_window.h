@@ -12,6 +12,7 @@
 #define PEMRICK_WINDOWS_CONTACT_LIST_WINDOW_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ class ContactListWindow : public vcl::Form {
   // The main window closed the user list and opened one (perhaps another):
   // the users not yet worked are found again from the list now open.
   void UserListChanged();
+  // Called (after the drawing, from the event loop) when a row's record
+  // could not be read: the main window then says the log is damaged.
+  std::function<void()> OnRowUnreadable;
 
   // Copies the selected cells to the clipboard as text: one line per row,
   // the record number (the user's number in the second view) and then the

@@ -46,7 +46,8 @@ std::string ProgramName(const std::string& native) {
 
 }  // namespace
 
-std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::ExportKind kind) {
+std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::ExportKind kind,
+                                          bool again) {
   const LibraryFile as_is{chosen, false};
   if (chosen.empty() || !port::FileExists(chosen)) return as_is;
   const std::string native = port::ExistingNativePath(chosen);
@@ -69,6 +70,7 @@ std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::E
     request.export_path = native;
     request.kind = kind;
     request.cancel = &task.CancelFlag();
+    request.again = again;
     request.progress = [&task, &quoted, &t](const importer::ImportProgress& p) {
       if (p.writing) {
         task.SetLabel(quoted + t.writing);
@@ -95,6 +97,10 @@ std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::E
       if (!outcome.message.empty()) {
         vcl::MessageBox(vcl::Sjis(outcome.message), t.title, vcl::MsgIcon::kInformation);
       }
+      return LibraryFile{ProgramName(outcome.library_path), true};
+    case importer::ImportState::kStale:
+      // The export could not be imported; its copy from before is used.
+      vcl::MessageBox(vcl::Sjis(outcome.message), t.title, vcl::MsgIcon::kExclamation);
       return LibraryFile{ProgramName(outcome.library_path), true};
     case importer::ImportState::kCancelled:
       return std::nullopt;

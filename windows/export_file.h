@@ -19,8 +19,13 @@ struct LibraryFile {
 // The file to open for `chosen` (CP932).  An empty name, a name that names
 // nothing and the library's own files come back as they are.  nullopt when
 // the import was cancelled or failed (a failure says why in a message box):
-// then no file was made or changed.  An import that skipped or changed
+// then no file was made or changed.  An export that could not be written
+// into its copy (a folder that cannot be written, a full disk) says so in a
+// message box and gives the copy from before.  An import that skipped or changed
 // anything says so in a message box before this returns.
-std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::ExportKind kind);
+// With `again`, an export is imported even when its copy is of it (the copy
+// was found damaged).
+std::optional<LibraryFile> LibraryFileFor(const std::string& chosen, importer::ExportKind kind,
+                                          bool again = false);
 
 #endif  // PEMRICK_WINDOWS_EXPORT_FILE_H_

@@ -218,7 +218,7 @@ void ExportWatcher::Offer() {
 void ExportWatcher::Judge(int kind, Imported* imported) {
   Told& told = told_[kind];
   const importer::ImportOutcome& o = imported->outcome;
-  if (o.state == importer::ImportState::kFailed) {
+  if (o.state == importer::ImportState::kFailed || o.state == importer::ImportState::kStale) {
     imported->tell = !told.failure;
     told.failure = true;
     return;

@@ -20,6 +20,7 @@
 #include "port/files.h"
 #include "windows/certificate_window.h"
 #include "windows/contact_list_window.h"
+#include "windows/damage_notice.h"
 #include "windows/export_file.h"
 #include "windows/main_window_texts.h"
 #include "windows/progress_bar_sink.h"
@@ -182,6 +183,13 @@ MainWindow::~MainWindow() {
 void MainWindow::Attach(CertificateWindow* certificate, ContactListWindow* contact_list) {
   certificate_ = certificate;
   contact_list_ = contact_list;
+  // A row drawn later whose record cannot be read: the damage is said (or
+  // the copy imported again, and the rows drawn from it) as after a question.
+  if (contact_list_ != nullptr) {
+    contact_list_->OnRowUnreadable = [this] {
+      if (HealOrSayDamage(/*may_heal=*/true) && contact_list_ != nullptr) contact_list_->Rebuild();
+    };
+  }
 }
 
 void MainWindow::StartUp() {
@@ -319,6 +327,7 @@ void MainWindow::OnOpenLog() {
     if (std::optional<LibraryFile> file = LibraryFileFor(path, importer::ExportKind::kLog)) {
       Zn().ZarnelClose(&session_.LogBlock, 0);
       log_source_.clear();
+      log_damage_said_ = false;
       if (Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) {
         session_.WriteSetting(kConfig, "DataPath", path);
         if (file->from_export) log_source_ = path;
@@ -356,6 +365,7 @@ void MainWindow::OnOpenUserList() {
     source = former_source;
   }
   user_list_source_.clear();
+  user_damage_said_ = false;
   if (Zn().User_open(0, 0, &session_.UserListBlock, open.c_str()) == 0) {
     session_.WriteSetting(kConfig, "LogUser_U", path);
     user_list_source_ = source;
@@ -391,6 +401,15 @@ bool MainWindow::OnExportImported(const ExportWatcher::Imported& imported) {
     }
     return true;
   }
+  // The changed export could not be written into its copy: the copy from
+  // before, open already, stays, and the message (which says so) is told
+  // as a failure is.
+  if (outcome.state == importer::ImportState::kStale) {
+    if (imported.tell) {
+      vcl::MessageBox(vcl::Sjis(outcome.message), t.title, vcl::MsgIcon::kExclamation);
+    }
+    return true;
+  }
   if (outcome.state != importer::ImportState::kImported) return true;
   // Opened anew as the log button does: the windows hold the same blocks.
   std::string copy;
@@ -398,12 +417,14 @@ bool MainWindow::OnExportImported(const ExportWatcher::Imported& imported) {
   if (log) {
     Zn().ZarnelClose(&session_.LogBlock, 0);
     Zn().ZarnelOpen(0, &session_.LogBlock, copy.c_str(), 0);
+    log_damage_said_ = false;
     session_.ChooseQuestions();
     if (contact_list_ != nullptr) contact_list_->LogChanged();
   } else {
     Zn().User_close(&session_.UserListBlock);
     session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
     Zn().User_open(0, 0, &session_.UserListBlock, copy.c_str());
+    user_damage_said_ = false;
     session_.ChooseQuestions();
     if (contact_list_ != nullptr) contact_list_->UserListChanged();
   }
@@ -458,23 +479,96 @@ void MainWindow::ShowAward(AwardKind kind) {
   controls_.progressBar->SetVisible(false);
 }
 
-void MainWindow::OnStationAward() { ShowAward(AwardKind::kStation); }
+void MainWindow::OnStationAward() {
+  Ask([this] { ShowAward(AwardKind::kStation); });
+}
 
-void MainWindow::OnContactAward() { ShowAward(AwardKind::kContact); }
+void MainWindow::OnContactAward() {
+  Ask([this] { ShowAward(AwardKind::kContact); });
+}
 
 void MainWindow::OnContactList() {
-  std::string call_sign;
-  if (TakeCallSign(&call_sign) && contact_list_ != nullptr) {
-    contact_list_->BuildList(DeriveConditions(controls_.frequencyBox->Text().c_str(),
-                                              controls_.modeBox->Text().c_str(),
-                                              ChosenConfirmations()));
-  }
-  controls_.progressBar->SetVisible(false);
+  Ask([this] {
+    std::string call_sign;
+    if (TakeCallSign(&call_sign) && contact_list_ != nullptr) {
+      contact_list_->BuildList(DeriveConditions(controls_.frequencyBox->Text().c_str(),
+                                                controls_.modeBox->Text().c_str(),
+                                                ChosenConfirmations()));
+    }
+    controls_.progressBar->SetVisible(false);
+  });
 }
 
 void MainWindow::OnSummary() {
-  if (summary_ != nullptr) summary_->ShowSummary();
-  controls_.progressBar->SetVisible(false);
+  Ask([this] {
+    if (summary_ != nullptr) summary_->ShowSummary();
+    controls_.progressBar->SetVisible(false);
+  });
+}
+
+void MainWindow::Ask(const std::function<void()>& question) {
+  question();
+  // A copy imported again answers the question afresh; damage found then
+  // is said, not healed again.
+  if (HealOrSayDamage(/*may_heal=*/true)) {
+    question();
+    HealOrSayDamage(/*may_heal=*/false);
+  }
+}
+
+bool MainWindow::HealOrSayDamage(bool may_heal) {
+  const MainTexts& t = Texts();
+  bool healed = false;
+  const int32_t users = Zn().ZNU_damage(&session_.UserListBlock);
+  if (users > 0 && !user_damage_said_) {
+    user_damage_said_ = true;
+    if (may_heal && !user_list_source_.empty() && ImportCopyAgain(/*log=*/false)) {
+      healed = true;
+    } else {
+      vcl::MessageBox(DamageMessage(false, users, UserListShown(),
+                                    FieldText(session_.UserListBlock.UserListPath)),
+                      t.title, vcl::MsgIcon::kExclamation);
+    }
+  }
+  const int32_t log = Zn().ZNW_damage(&session_.LogBlock);
+  if (log > 0 && !log_damage_said_) {
+    log_damage_said_ = true;
+    if (may_heal && !log_source_.empty() && ImportCopyAgain(/*log=*/true)) {
+      healed = true;
+    } else {
+      vcl::MessageBox(DamageMessage(true, log, LogShown(), FieldText(session_.LogBlock.ReopenPath)),
+                      t.title, vcl::MsgIcon::kExclamation);
+    }
+  }
+  return healed;
+}
+
+bool MainWindow::ImportCopyAgain(bool log) {
+  const std::string source = log ? log_source_ : user_list_source_;
+  std::optional<LibraryFile> file = LibraryFileFor(
+      source, log ? importer::ExportKind::kLog : importer::ExportKind::kUserList, /*again=*/true);
+  if (!file || !file->from_export) return false;
+  if (log) {
+    Zn().ZarnelClose(&session_.LogBlock, 0);
+    log_source_.clear();
+    if (Zn().ZarnelOpen(0, &session_.LogBlock, file->path.c_str(), 0) == 0) log_source_ = source;
+    log_damage_said_ = false;
+    session_.ChooseQuestions();
+    if (contact_list_ != nullptr) contact_list_->LogChanged();
+    ShowLogStatus();
+  } else {
+    Zn().User_close(&session_.UserListBlock);
+    session_.UserListBlock.AccessValue = ZN_ACCESS_VALUE;
+    user_list_source_.clear();
+    if (Zn().User_open(0, 0, &session_.UserListBlock, file->path.c_str()) == 0) {
+      user_list_source_ = source;
+    }
+    user_damage_said_ = false;
+    session_.ChooseQuestions();
+    if (contact_list_ != nullptr) contact_list_->UserListChanged();
+    ShowUserListStatus();
+  }
+  return true;
 }
 
 void MainWindow::OnHelp() { OpenDocument(HelpPageName(App().ExeName())); }

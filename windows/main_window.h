@@ -4,6 +4,7 @@
 #ifndef PEMRICK_WINDOWS_MAIN_WINDOW_H_
 #define PEMRICK_WINDOWS_MAIN_WINDOW_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -109,6 +110,15 @@ class MainWindow : public vcl::Form {
   // none, for a set that is no item), and what the chosen item asks for.
   void ChooseConfirmations(uint16_t confirmations);
   uint16_t ChosenConfirmations() const;
+  // Asks a question (an award, the list, the summary), then looks whether
+  // the library found a file damaged meanwhile: the program's copy of an
+  // export is imported again (with its progress) and the question asked
+  // once more; a file of the operator's is named in a message, once per
+  // open file.
+  void Ask(const std::function<void()>& question);
+  // After a question: true when a copy was imported again.
+  bool HealOrSayDamage(bool may_heal);
+  bool ImportCopyAgain(bool log);
   // Opens a document with the desktop's default handler; "起動できません。"
   // with the document's path as caption when that fails.
   void OpenDocument(const std::string& path);
@@ -127,6 +137,8 @@ class MainWindow : public vcl::Form {
   // The export whose copy is open (CP932), empty when the file open is the
   // library's own file as chosen.
   std::string user_list_source_, log_source_;
+  // Whether damage of the open log and user list has been said (or healed).
+  bool log_damage_said_ = false, user_damage_said_ = false;
 };
 
 #endif  // PEMRICK_WINDOWS_MAIN_WINDOW_H_

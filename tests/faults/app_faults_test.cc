@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -147,6 +149,82 @@ TEST_F(AppFaultsTest, AUserIndexOfAnotherListIsTheOneFileDeleted) {
   EXPECT_EQ(Setting("DataPath"), log_);
   EXPECT_EQ(Setting("Call"), "<absent>");
   EXPECT_EQ(TempDir::Read(Ini()).rfind(settings, 0), 0u);
+}
+
+// A record of the operator's own log that fails its check: its row, once
+// drawn, shows nothing of it, and the program says so, naming the log and
+// what to do, once.
+TEST_F(AppFaultsTest, ADamagedLogIsNamedOnceWithWhatToDo) {
+  MakeData(30, 40);
+  std::string bytes = TempDir::Read(log_);
+  // The texts of the last record end the heap (from byte 64, its size at 48).
+  uint64_t heap_size;
+  std::memcpy(&heap_size, bytes.data() + 48, 8);
+  bytes[64 + heap_size - 2] = static_cast<char>(bytes[64 + heap_size - 2] ^ 0x01);
+  TempDir::Write(log_, bytes);
+  Settings(users_, log_);
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  MainWindow& w = Main();
+  w.Show();
+  w.controls().callSignBox->SetText("JA1AAA");
+  w.controls().contactListButton->click();
+  ASSERT_TRUE(ContactList().Visible());
+  ContactList().controls().grid->SetRow(40);                 // the last record's row
+  vcl::SaveScreenshot(ContactList(), "faults_damaged_log");  // draws the rows
+  QCoreApplication::processEvents();
+  ASSERT_EQ(seam.Messages().size(), 1u);
+  const vcl::MessageRequest said = seam.Messages()[0];
+  EXPECT_NE(said.text.find(S("QSOデータ「") + log_ + S("」が傷んでいます")), std::string::npos)
+      << vcl::ToQt(said.text).toStdString();
+  EXPECT_NE(said.text.find("znlog check " + log_), std::string::npos);
+  EXPECT_EQ(said.icon, vcl::MsgIcon::kExclamation);
+  // The list holds every record's row, the damaged one empty; asked again,
+  // nothing more is said.
+  EXPECT_EQ(ContactList().controls().grid->RowCount(), 41);  // the titles and 40 rows
+  w.controls().contactListButton->click();
+  w.controls().stationAwardButton->click();
+  int damage_said = 0;
+  for (const auto& m : seam.Messages())
+    damage_said += m.text.find(S("傷んで")) != std::string::npos;
+  EXPECT_EQ(damage_said, 1);
+  CloseProgram();
+}
+
+// A record in the middle of the log, which the list takes from the tally
+// section and reads only when its row is drawn: said then, once.
+TEST_F(AppFaultsTest, ARowThatCannotBeReadWhenDrawnSaysTheLogIsDamaged) {
+  MakeData(30, 40);
+  std::string bytes = TempDir::Read(log_);
+  bytes[64 + 1] = static_cast<char>(bytes[64 + 1] ^ 0x01);  // the texts of record 1
+  TempDir::Write(log_, bytes);
+  Settings(users_, log_);
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  // The library's own operations, uncounted: the list takes the tally
+  // section, as the program does.
+  Zn() = RealZnOps();
+  MainWindow& w = Main();
+  w.Show();
+  w.controls().callSignBox->SetText("JA1AAA");
+  w.controls().frequencyBox->SetText("7");
+  w.controls().modeBox->SetText("CW");
+  w.controls().contactListButton->click();
+  ASSERT_TRUE(ContactList().Visible());
+  ContactList().controls().grid->SetRow(1);                  // the first record's row
+  vcl::SaveScreenshot(ContactList(), "faults_damaged_row");  // draws the rows
+  QCoreApplication::processEvents();
+  int damage_said = 0;
+  for (const auto& m : seam.Messages())
+    damage_said += m.text.find(S("傷んで")) != std::string::npos;
+  EXPECT_EQ(damage_said, 1);
+  ContactList().controls().grid->viewport()->repaint();
+  QCoreApplication::processEvents();
+  damage_said = 0;
+  for (const auto& m : seam.Messages())
+    damage_said += m.text.find(S("傷んで")) != std::string::npos;
+  EXPECT_EQ(damage_said, 1);
+  CloseProgram();
 }
 
 TEST_F(AppFaultsTest, ASettingsFolderThatCannotBeWrittenStopsNothing) {

@@ -17,6 +17,7 @@
 #include "query/questions.h"
 #include "tests/support/zn_test_support.h"
 #include "zarnel50.h"
+#include "zarnel50/src/check_table.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST(InvalidTextTest, ForgedIntoTheFileAfterTheWriter) {
     while ((n = std::fread(b, 1, sizeof b, f)) > 0) bytes.append(b, n);
     std::fclose(f);
   }
-  size_t table = bytes.size() - 72;  // the one record entry ends the file
+  size_t table = bytes.size() - 72 - 4;  // the one record entry, then its check, end the file
   struct Fixed {
     size_t pos, width;
   } fields[] = {{0, 21}, {21, 9}, {30, 7}, {37, 7}, {44, 7}, {51, 4}};
@@ -192,6 +193,9 @@ TEST(InvalidTextTest, ForgedIntoTheFileAfterTheWriter) {
     if (f.pos == 0) value = std::string("JA1AB\x81") + std::string(f.width - 6, '\0');
     bytes.replace(table + f.pos, f.width, value + std::string(f.width - value.size(), '\0'));
   }
+  // Written so, with its check to match: not damage, a file another writer made.
+  ASSERT_TRUE(
+      zarnel50::checks::RecomputeChecks(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
   {
     FILE* f = std::fopen(mst.c_str(), "wb");
     ASSERT_NE(f, nullptr);

@@ -7,11 +7,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <set>
@@ -113,6 +116,93 @@ TEST_F(ImportServiceTest, ImportsOnceAndAgainOnlyWhenTheExportChanges) {
   // A copy whose index went missing is not used as it is.
   ASSERT_EQ(std::remove(zarnel50::LogIndexPath(c.library_path).c_str()), 0);
   EXPECT_EQ(Run("log.adi").state, ImportState::kImported);
+}
+
+// The stamp is removed before the copy is replaced and written after it,
+// and names the copy it was written for: a stamp left beside another copy
+// (what a kill between the copy's rename and the stamp's write once left)
+// never makes that copy pass for the export.
+TEST_F(ImportServiceTest, TheStampVouchesOnlyForTheCopyItWasWrittenFor) {
+  const std::string adif = dir_.File("log.adi");
+  TempDir::Write(adif, Adif(3));
+  struct stat first;
+  ASSERT_EQ(stat(adif.c_str(), &first), 0);
+  ImportOutcome a = Run("log.adi");
+  ASSERT_EQ(a.state, ImportState::kImported) << a.error;
+  const std::string stamp = a.library_path.substr(0, a.library_path.rfind('/')) + "/source.stamp";
+  const std::string stamp_of_a = TempDir::Read(stamp);
+
+  // The export changes: while its import writes, no stamp is there.
+  TempDir::Write(adif, Adif(5));
+  ImportRequest r;
+  r.export_path = adif;
+  r.data_folder = dir_.File("data");
+  bool stamp_seen = false, asked = false;
+  r.progress = [&](const ImportProgress&) {
+    asked = true;
+    struct stat st;
+    stamp_seen = stamp_seen || stat(stamp.c_str(), &st) == 0;
+  };
+  ASSERT_EQ(ImportExport(r).state, ImportState::kImported);
+  ASSERT_TRUE(asked);
+  EXPECT_FALSE(stamp_seen);
+  EXPECT_EQ(RecordsIn(a.library_path), 5);
+
+  // The stamp of the first copy beside the second, and the export back to
+  // exactly what it was (content, size, time): imported again, not taken
+  // as the second copy.
+  TempDir::Write(stamp, stamp_of_a);
+  TempDir::Write(adif, Adif(3));
+  timespec times[2] = {first.st_atim, first.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, adif.c_str(), times, 0), 0);
+  ImportOutcome back = Run("log.adi");
+  EXPECT_EQ(back.state, ImportState::kImported);
+  EXPECT_EQ(RecordsIn(back.library_path), 3);
+  EXPECT_EQ(Run("log.adi").state, ImportState::kUnchanged);
+}
+
+// A changed export whose copy cannot be written (here: a file size limit,
+// which binds root too, as a full disk or a folder that cannot be written
+// would): the copy from before is used, and the outcome says the export
+// could not be imported.
+TEST_F(ImportServiceTest, AChangedExportThatCannotBeWrittenKeepsTheCopyFromBefore) {
+  TempDir::Write(dir_.File("log.adi"), Adif(3));
+  ImportOutcome a = Run("log.adi");
+  ASSERT_EQ(a.state, ImportState::kImported) << a.error;
+  TempDir::Write(dir_.File("log.adi"), Adif(400));
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(out[0]);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ImportOutcome o = Run("log.adi");
+    std::string report =
+        std::to_string(static_cast<int>(o.state)) + "\n" + o.library_path + "\n" + o.message;
+    if (write(out[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string report;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) report.append(buf, n);
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(report.substr(0, report.find('\n')),
+            std::to_string(static_cast<int>(ImportState::kStale)))
+      << report;
+  EXPECT_NE(report.find("\n" + a.library_path + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("「log.adi」を取り込めませんでした。"), std::string::npos) << report;
+  EXPECT_NE(report.find("前に取り込んだ QSO データを使います。"), std::string::npos) << report;
+  EXPECT_EQ(RecordsIn(a.library_path), 3);
+  // With room again, the export is imported.
+  EXPECT_EQ(Run("log.adi").state, ImportState::kImported);
+  EXPECT_EQ(RecordsIn(a.library_path), 400);
 }
 
 TEST_F(ImportServiceTest, CancelAndFailureKeepTheCopyFromBefore) {

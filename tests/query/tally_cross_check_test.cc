@@ -15,6 +15,7 @@
 #include "query/conditions.h"
 #include "query/questions.h"
 #include "tests/support/zn_test_support.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/tally_section.h"
 
@@ -344,7 +345,9 @@ TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {
   const size_t class_modes_at = mix_counts_at + slots * tally::kMixCountsSize;
   const size_t body = class_modes_at + classes * tally::kClassModeSize - tally::kHeadSize;
   const size_t checks_at = tally::kHeadSize + body;
-  ASSERT_EQ(checks_at + tally::BlockCount(body) * 8, written_.size() - cover_end_);
+  // The index's own check table ends the file, behind the section.
+  const size_t index_checks = zarnel50::checks::IndexChecksSize(static_cast<uint32_t>(n), true);
+  ASSERT_EQ(checks_at + tally::BlockCount(body) * 8, written_.size() - index_checks - cover_end_);
   // A used slot, for damage where a look-up must meet it.
   size_t used_slot = 0;
   while (fmt::Get16(section + slots_at + used_slot * tally::kSlotSize + 6) == 0) ++used_slot;

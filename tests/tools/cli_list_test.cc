@@ -121,11 +121,15 @@ TEST_F(CliListTest, OutputThatCannotBeWrittenFails) {
 
 TEST_F(CliListTest, RecordThatCannotBeShownIsAnErrorNotACopyOfTheRowBefore) {
   // Damage the last record (JE1PSK) so that its call sign, frequency and
-  // mode still read, but not its whole text: the record table is the file's
-  // last part, 72 bytes a record, with the length of the texts at byte 58.
+  // mode still read, but not its whole text: the record table, 72 bytes a
+  // record with the length of the texts at byte 58, lies before the check
+  // table (4 bytes a record) that ends the file; the count is at byte 24.
   std::fstream file(mst_, std::ios::in | std::ios::out | std::ios::binary);
+  unsigned char count[4];
+  file.seekg(24);
+  file.read(reinterpret_cast<char*>(count), sizeof(count));
   file.seekg(0, std::ios::end);
-  std::streamoff last = static_cast<std::streamoff>(file.tellg()) - 72;
+  std::streamoff last = static_cast<std::streamoff>(file.tellg()) - 72 - 4 * count[0];
   unsigned char entry[72];
   file.seekg(last);
   file.read(reinterpret_cast<char*>(entry), sizeof(entry));
@@ -136,12 +140,15 @@ TEST_F(CliListTest, RecordThatCannotBeShownIsAnErrorNotACopyOfTheRowBefore) {
   file.put(static_cast<char>(shortened >> 8));
   file.close();
 
+  // The record fails its check: its row shows its number alone, and the
+  // run ends in an error that names the record and the damaged log.
   EXPECT_EQ(Run({}), 1);
   std::vector<std::string> lines = Lines(out_);
   ASSERT_EQ(lines.size(), 3u) << out_;
   EXPECT_EQ(lines[1].substr(0, 11), "2\tJA1ABC/1\t");
   EXPECT_EQ(lines[2], "3\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t    ");
   EXPECT_NE(err_.find("cannot read record 3"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("the log " + mst_ + " is damaged"), std::string::npos) << err_;
 }
 
 // The rows against a plain reading of the rules on a random log that the

@@ -5,14 +5,18 @@
 // before still open; the status lines name the exports.
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "import/import_service.h"
 #include "platform/progress_dialog.h"
+#include "platform/testing/screenshot.h"
 #include "tests/app/app_fixture.h"
+#include "windows/contact_list_window.h"
 #include "windows/main_window.h"
+#include "zarnel50_writer.h"
 
 namespace {
 
@@ -158,6 +162,61 @@ TEST_F(ExportOpenTest, StartUpImportsTheChosenExportsAndReusesThemUntilTheyChang
   EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 5);
   Main().Show();
   EXPECT_EQ(Main().controls().logStatusLine->Caption(), adif + S("･･･") + "5" + S("局"));
+}
+
+// The program's copies found damaged while it answers are imported again
+// from the exports, with the progress dialog, and nothing is asked.
+TEST_F(ExportOpenTest, DamagedCopiesAreImportedAgainInsteadOfAsking) {
+  const std::string roster = dir.File("club roster.csv");
+  const std::string adif = dir.File("my log.adi");
+  TempDir::Write(roster, kRoster);
+  TempDir::Write(adif, LoggerAdif(3));
+  seam.ChooseFile(roster);
+  seam.ChooseFile(adif);
+  Start();
+  ASSERT_FALSE(program->application().Terminated());
+  Main().Close();
+  const std::string users_copy = CopyOf(roster, importer::ExportKind::kUserList);
+  const std::string log_copy = CopyOf(adif, importer::ExportKind::kLog);
+  // A changed byte in the first record's texts, a flipped bit in the user
+  // index's first entry.
+  for (const auto& [file, at] : {std::pair<std::string, size_t>{log_copy, 64 + 2},
+                                 {zarnel50::UserIndexPath(users_copy), 64 + 1}}) {
+    std::string bytes = TempDir::Read(file);
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x04);
+    TempDir::Write(file, bytes);
+  }
+  Restart();
+  ASSERT_FALSE(program->application().Terminated());
+  EXPECT_TRUE(seam.Messages().empty());  // unchanged exports: their copies, damaged
+  const int progress = ProgressCount();
+  Main().Show();
+  Main().controls().callSignBox->SetText("JA1AAA");
+  Main().controls().contactListButton->click();
+  // The user index is read by the question; the record's texts when its
+  // row is drawn.
+  ASSERT_TRUE(ContactList().Visible());
+  ContactList().controls().grid->SetRow(1);
+  vcl::SaveScreenshot(ContactList(), "export_open_damaged_copy");  // draws the rows
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ProgressCount(), progress + 2);
+  // What an import says (the record without a call sign), never a question
+  // about the damage.
+  for (const auto& m : seam.Messages()) {
+    EXPECT_EQ(m.text.find(S("傷んで")), std::string::npos) << vcl::ToQt(m.text).toStdString();
+  }
+  EXPECT_EQ(Zn().ZNW_damage(&TheSession().LogBlock), 0);
+  EXPECT_EQ(Zn().ZNU_damage(&TheSession().UserListBlock), 0);
+  for (const std::string& f : {log_copy, zarnel50::LogIndexPath(log_copy), users_copy,
+                               zarnel50::UserIndexPath(users_copy)}) {
+    std::vector<std::string> damage;
+    ASSERT_TRUE(zarnel50::CheckFile(f, &damage).ok());
+    EXPECT_TRUE(damage.empty()) << f;
+  }
+  // The list built again from the copies imported anew: all four of
+  // JA1AAA's contacts.
+  EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 6);
+  Main().Close();
 }
 
 TEST_F(ExportOpenTest, CancelledOrFailedImportAtStartUpLeavesNothingAndAsksAgain) {

@@ -6,7 +6,10 @@
 // reaches the status lines, a showing contact list and the summary window,
 // while a showing certificate keeps its count; a broken export keeps the
 // copy from before and is said once.
+#include <sys/resource.h>
+
 #include <QTest>
+#include <csignal>
 #include <functional>
 
 #include "tests/app/app_fixture.h"
@@ -125,6 +128,29 @@ TEST_F(ExportRefreshTest, ABrokenExportKeepsTheCopyAndIsSaidOnce) {
   TempDir::Write(adif, broken);
   EXPECT_TRUE(WaitFor([&] { return seam.Messages().size() == 2; }));
   EXPECT_EQ(Main().controls().logStatusLine->Caption(), LogLine(3));
+}
+
+// A changed export whose copy cannot be written (a full disk: here a
+// limit on the size of the files the process writes, which binds root
+// too): the copy from before stays open, and that is said once.
+TEST_F(ExportRefreshTest, AnExportThatCannotBeWrittenKeepsTheCopyAndIsSaid) {
+  StartOnExports();
+  TempDir::Write(adif, kLog + Contact("JA2BBB", "40m"));
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{256, before.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const bool said = WaitFor([&] { return seam.Messages().size() == 1; });
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(said);
+  const vcl::MessageRequest message = seam.Messages()[0];
+  EXPECT_NE(message.text.find(S("前に取り込んだ QSO データを使います。")), std::string::npos)
+      << vcl::ToQt(message.text).toStdString();
+  EXPECT_EQ(message.icon, vcl::MsgIcon::kExclamation);
+  EXPECT_EQ(Main().controls().logStatusLine->Caption(), LogLine(2));
+  EXPECT_EQ(int32_t{TheSession().LogBlock.RecordCount}, 2);
 }
 
 }  // namespace

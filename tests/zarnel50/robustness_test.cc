@@ -13,6 +13,7 @@
 
 #include "tests/zarnel50/test_files.h"
 #include "zarnel50.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 
 namespace {
@@ -213,7 +214,7 @@ const HeaderForgery kForgeries[] = {
     {"heap over everything", fmt::kHdrHeapSize, 8, 100000},
     {"entry size", fmt::kHdrEntrySize, 4, 71},
     {"entry size 0", fmt::kHdrEntrySize, 4, 0},
-    {"version", fmt::kHdrVersion, 4, 2},
+    {"version", fmt::kHdrVersion, 4, 5},
     {"header size", fmt::kHdrHeaderSize, 4, 65},
     {"reserved", fmt::kHdrReserved, 4, 1},
 };
@@ -359,10 +360,10 @@ TEST_F(DamagedFilesTest, ForgedIndexEntriesFailOnlyTheirOwnSteps) {
   const std::string& ndx = original_[1];
   const size_t first = fmt::kHeaderSize;  // entry 1: 7K1ABCDEFGHIJKLMNOP, record 7
   const size_t cover = first + zntest::SampleLog().size() * fmt::kLogIndexEntrySize;  // its cover
-  // The cover table, then the tally section (version 3) up to the end.
+  // The cover table, then the tally section and the checks up to the end.
   ASSERT_GT(ndx.size(), cover + zntest::SampleLog().size() * fmt::kCoverSize);
   ASSERT_EQ(fmt::Get32(reinterpret_cast<const uint8_t*>(ndx.data()) + fmt::kHdrVersion),
-            fmt::kTalliedIndexVersion);
+            fmt::kCheckedLogIndexVersion);
   ASSERT_NE(ndx[cover + fmt::kCoverTextLength], 0);  // the cover holds entry 1
   // What each damage does to the bytes of the index; every one fails the
   // seek that lands on entry 1 and nothing else.
@@ -408,6 +409,9 @@ TEST_F(DamagedFilesTest, ForgedIndexEntriesFailOnlyTheirOwnSteps) {
     SCOPED_TRACE(forgery.what);
     std::string bytes = ndx;
     forgery.apply(reinterpret_cast<uint8_t*>(bytes.data()), first, cover);
+    // Checks made to match: an index that vouches for its damage.
+    ASSERT_TRUE(
+        zarnel50::checks::RecomputeChecks(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
     zntest::WriteBytes(Files()[1], bytes);
     auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
     ASSERT_EQ(ZarnelOpen(0, b.get(), mst_.c_str(), 0), 0);
@@ -418,6 +422,8 @@ TEST_F(DamagedFilesTest, ForgedIndexEntriesFailOnlyTheirOwnSteps) {
   }
   std::string bytes = ndx;
   std::memset(bytes.data() + first, 'Z', fmt::kKeySize);  // a key without its end
+  ASSERT_TRUE(
+      zarnel50::checks::RecomputeChecks(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
   zntest::WriteBytes(Files()[1], bytes);
   auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
   ASSERT_EQ(ZarnelOpen(0, b.get(), mst_.c_str(), 0), 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/zarnel50/test_files.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 
 namespace {
@@ -224,16 +225,50 @@ TEST_F(TallySectionTest, ALogWhoseWalksStopAtARecordGetsNoSection) {
     fmt::DataLayout layout;
     ASSERT_TRUE(fmt::ParseDataFile(data, bytes.size(), fmt::kLogMagic, fmt::kRecordSize, &layout));
     d.make(data + static_cast<size_t>(layout.table - data) + 4 * fmt::kRecordSize);  // record 5
+    // A record written so (its check made to match), not damaged later.
+    ASSERT_TRUE(zarnel50::checks::RecomputeChecks(data, bytes.size()));
     zntest::WriteBytes(mst_, bytes);
     ASSERT_TRUE(zarnel50::RebuildIndex(mst_).ok());
     std::string ndx = zntest::ReadBytes(dir_.File("log.ndx"));
     EXPECT_EQ(fmt::Get32(reinterpret_cast<const uint8_t*>(ndx.data()) + fmt::kHdrVersion),
-              fmt::kCoveredIndexVersion);
+              fmt::kCheckedLogIndexVersion);
     LogBlock log{};
     ASSERT_EQ(ZarnelOpen(0, &log, mst_.c_str(), 0), 0);
     EXPECT_EQ(ZNT_classes(&log), 0);
     ZarnelClose(&log, 0);
   }
+}
+
+// The class table grows as classes come: every class (band, mode and
+// confirmations) keeps the number it got first, up to the most there can be.
+TEST(TallyClassTest, ClassesKeepTheirNumbersAsTheTableGrows) {
+  zarnel50::ClassCollector c;
+  auto mode_of = [](uint32_t i, uint8_t m[4]) {
+    m[0] = static_cast<uint8_t>('A' + i % 26);
+    m[1] = static_cast<uint8_t>('A' + i / 26 % 26);
+    m[2] = static_cast<uint8_t>('A' + i / 676 % 26);
+    m[3] = static_cast<uint8_t>('A' + i / 17576);
+  };
+  auto flags_of = [](uint32_t i) -> uint16_t { return i % 2 != 0 ? ZN_FLAG_LOTW : 0; };
+  const uint32_t most = zarnel50::tally::kMaxClasses;
+  for (uint32_t i = 0; i < most; ++i) {
+    uint8_t m[4];
+    mode_of(i, m);
+    c.Add(static_cast<int32_t>(i % 3) - 1, m, 4, flags_of(i));
+    if (i % 1000 == 0) {  // an earlier class again, as a later record has it
+      uint8_t again[4];
+      mode_of(i / 2, again);
+      c.Add(static_cast<int32_t>(i / 2 % 3) - 1, again, 4, flags_of(i / 2));
+      ASSERT_EQ(c.ids().back(), i / 2);
+    }
+    ASSERT_EQ(c.ids()[c.ids().size() - 1 - (i % 1000 == 0 ? 1 : 0)], i);
+  }
+  EXPECT_TRUE(c.ok());
+  EXPECT_EQ(c.classes().size(), most);
+  uint8_t m[4];
+  mode_of(most, m);
+  c.Add(5, m, 4, 0);  // one more than there can be
+  EXPECT_FALSE(c.ok());
 }
 
 // Every band code and mode key is a class of its own, whatever number the

@@ -30,7 +30,11 @@ const char kUsage[] =
     "      mode, the last row any band; aligned, or with --tsv tab-separated\n"
     "  --confirmed LIST takes only the contacts confirmed in one of the ways LIST\n"
     "      names, comma-separated: card (a paper QSL card), lotw, eqsl; in any case,\n"
-    "      for example --confirmed card,lotw\n";
+    "      for example --confirmed card,lotw\n"
+    "\n"
+    "A file found damaged while a command answers is named on stderr: a damaged\n"
+    "index (the answer then comes from the data itself, and is exact) and damaged\n"
+    "data (what cannot be read is left out, and the exit status is 1).\n";
 
 }  // namespace
 
@@ -56,10 +60,13 @@ int main(int argc, char** argv) {
   }
   std::string command = argv[1];
   std::vector<std::string> args(argv + 2, argv + argc);
-  if (command == "award") return RunAward(args);
-  if (command == "list") return RunList(args);
-  if (command == "missing") return RunMissing(args);
-  if (command == "summary") return RunSummary(args);
+  // An answer that lacks what a damaged file held is an error, whatever
+  // the command printed (the damage is said on stderr).
+  auto finish = [](int status) { return OpenFiles::AnswerLackedDamagedData() ? 1 : status; };
+  if (command == "award") return finish(RunAward(args));
+  if (command == "list") return finish(RunList(args));
+  if (command == "missing") return finish(RunMissing(args));
+  if (command == "summary") return finish(RunSummary(args));
   if (command == "--help" || command == "-h" || command == "help") {
     return WriteText(kUsage, "usage") ? 0 : 1;
   }

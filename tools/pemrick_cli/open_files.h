@@ -12,7 +12,7 @@
 class OpenFiles {
  public:
   OpenFiles();
-  ~OpenFiles();  // closes the log, then the user list
+  ~OpenFiles();  // reports damage found, closes the log, then the user list
   OpenFiles(const OpenFiles&) = delete;
   OpenFiles& operator=(const OpenFiles&) = delete;
 
@@ -31,12 +31,25 @@ class OpenFiles {
   // after Open.
   LogQuestions& questions() { return *questions_; }
 
+  // Whether a run's answer lacked something a damaged file held (see
+  // ReportDamage); main then exits with 1.
+  static bool AnswerLackedDamagedData();
+
  private:
+  // Says on stderr, once per file, what of the two files the library found
+  // damaged while the command answered: a damaged index (the answer came
+  // from the data itself, exactly) or damaged data (the answer lacks it).
+  // The program's copy of an export is imported again instead.
+  void ReportDamage();
+
   std::unique_ptr<UserListBlock> users_;
   std::unique_ptr<LogBlock> log_;
   std::unique_ptr<LogQuestions> questions_;
   bool users_open_ = false;
   bool log_open_ = false;
+  std::string users_path_, log_path_;
+  // The exports whose copies are open (empty for a library file as given).
+  std::string users_export_, log_export_;
 };
 
 #endif  // PEMRICK_TOOLS_PEMRICK_CLI_OPEN_FILES_H_

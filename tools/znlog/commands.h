@@ -24,6 +24,7 @@ int Demo(const Options& options);
 int Info(const Options& options);
 int Dump(const Options& options);
 int Reindex(const Options& options);
+int Check(const Options& options);
 
 // Writes "znlog: " and the message to stderr.
 void Complain(const std::string& message);

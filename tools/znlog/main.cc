@@ -21,6 +21,9 @@ constexpr char kUsage[] =
     "  info FILE      print \"records: N\" for a log, \"users: N\" for a user list\n"
     "  dump FILE      print every record, tab-separated, as UTF-8\n"
     "  reindex FILE   rebuild the index of a log or a user list\n"
+    "  check FILE...  read every byte of logs, user lists and their indexes\n"
+    "      (.mst, .ndx, .usr, .udx) and name each damaged place; an index is\n"
+    "      also compared with the one its data file beside it gives\n"
     "  demo [--force] DIR\n"
     "      write the demo user list DIR/UserList.usr and log DIR/demo.mst\n"
     "\n"
@@ -29,7 +32,8 @@ constexpr char kUsage[] =
     "  --force     replace existing output files\n"
     "  --strict    stop at the first damaged record of an ADIF file\n"
     "\n"
-    "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
+    "Exit status: 0 done (check: every file sound), 1 failed (check: a file\n"
+    "damaged or unreadable), 2 wrong usage.\n";
 
 // The status of a command whose results went to stdout: a result that did
 // not reach it (a full disk, a closed stdout) fails the command, which
@@ -52,7 +56,7 @@ int Usage(const std::string& problem) {
 struct Command {
   const char* name;
   int (*run)(const znlog::Options&);
-  size_t operands;
+  size_t operands;  // 0: one or more
   bool encoding, force, strict;
 };
 
@@ -63,6 +67,7 @@ constexpr Command kCommands[] = {
     {"info", znlog::Info, 1, false, false, false},
     {"dump", znlog::Dump, 1, false, false, false},
     {"reindex", znlog::Reindex, 1, false, false, false},
+    {"check", znlog::Check, 0, false, false, false},
     {"demo", znlog::Demo, 1, false, true, false},
 };
 
@@ -108,7 +113,10 @@ int main(int argc, char** argv) {
       return Usage("unknown option \"" + arg + "\" for " + name);
     }
   }
-  if (options.operands.size() != command->operands) {
+  if (command->operands == 0 && options.operands.empty()) {
+    return Usage(name + " takes one or more files");
+  }
+  if (command->operands != 0 && options.operands.size() != command->operands) {
     return Usage(name + " takes " + std::to_string(command->operands) +
                  (command->operands == 1 ? " argument" : " arguments"));
   }

@@ -134,6 +134,18 @@ ZN_API int32_t FreqPCheck(const char* text);
 #define ZN_NO_BAND 16
 ZN_API int32_t StrToLong(const char* text);
 
+/* What of an open log or user list has been found damaged since it was
+ * opened: -1 for a block that is not open, else the sum of
+ * ZN_DAMAGE_INDEX, a part of the index failed its check at its first use
+ * (the answers then come from the records: an index built in memory, the
+ * walks reading the records, no tally section), and ZN_DAMAGE_DATA, a
+ * record or user could not be read or failed its check, or the file was
+ * cut short beneath its mapping (an answer then lacks it).  0: nothing. */
+#define ZN_DAMAGE_INDEX 1
+#define ZN_DAMAGE_DATA 2
+ZN_API int32_t ZNW_damage(LogBlock* block);
+ZN_API int32_t ZNU_damage(UserListBlock* block);
+
 /* Operations of this library beyond the sixteen: the call keys of users,
  * and answers from the tally section of a log index of version 3
  * (docs/file-formats.md), which holds per record its class, the triple

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(ZARNEL50_BUILDING)
 #define ZN_CXX_API __attribute__((visibility("default")))
@@ -162,6 +163,17 @@ ZN_CXX_API Status RebuildIndex(const std::string& path,
 // either log is damaged; the log at mst_path is then as it was.
 ZN_CXX_API Status AppendLog(const std::string& mst_path, const std::string& tail_path,
                             const WriteOptions& options = WriteOptions());
+
+// Reads every byte of one of the library's files (a log, a user list or
+// the index of either) and tests it: in `damage` one line per damaged
+// place, naming it by its byte positions, empty for a sound file.  An
+// index is also compared with the index its data file beside it gives,
+// when that one is there and sound; `note` (when given) says when it was
+// not.  Files of the earlier versions, which have no checks, are tested in
+// their layout and readability alone.  IOError when the file cannot be
+// read; the damage found is not an error of the call.
+ZN_CXX_API Status CheckFile(const std::string& path, std::vector<std::string>* damage,
+                            std::string* note = nullptr);
 
 // The index files the library reads beside a log and a user list: the data
 // file's extension (from the last '.' of its name) replaced by ".ndx" for a

@@ -73,15 +73,17 @@ void SetCurrent(LogBlock* block, const uint8_t* fixed, const uint8_t* freq, cons
   cur.Mode = cur.TextArea + 1 + (freq_end + 1 - freq);
 }
 
-// Makes a record current: its fixed fields, frequency and mode.
-bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
+// Makes a record current: its fixed fields, frequency and mode.  A record
+// that cannot be read is noted as damage of the log.
+bool LoadCurrent(LogBlock* block, LogFile& log, uint32_t n, const uint8_t* rec) {
   const uint64_t zeros = ZeroBits(rec);
-  if (!FixedFieldsTerminated(zeros)) return false;
   const uint8_t* texts;
   size_t length;
   zarnel50::FreqMode f;
-  if (!log.Texts(rec, &texts, &length) ||
+  if (!FixedFieldsTerminated(zeros) || !log.Texts(rec, &texts, &length) ||
+      !log.Sound(n, rec, texts, length) ||
       !zarnel50::LocateFreqMode(rec, texts, length, log.data_end(), &f)) {
+    log.NoteDamagedRecord();
     return false;
   }
   SetCurrent(block, rec, f.freq, f.freq_end, f.mode_end);
@@ -90,7 +92,7 @@ bool LoadCurrent(LogBlock* block, const LogFile& log, const uint8_t* rec) {
 
 // Makes current what the cover entry `cover` of index position `pos` holds
 // of its record, checked as a record read checks it.
-bool LoadCovered(LogBlock* block, const LogFile& log, uint32_t pos, const uint8_t* cover) {
+bool LoadCovered(LogBlock* block, LogFile& log, uint32_t pos, const uint8_t* cover) {
   size_t length = cover[fmt::kCoverTextLength];
   if (length > fmt::kCoverTextRoom || !FixedFieldsTerminated(ZeroBits(cover))) return false;
   const uint8_t* freq = cover + fmt::kCoverTexts;
@@ -110,12 +112,17 @@ bool LoadCovered(LogBlock* block, const LogFile& log, uint32_t pos, const uint8_
 // Makes current the record of index position `pos`, after checking that the
 // record really carries the key the index gives it.  An index with a cover
 // table holds what that takes beside the key: the walk reads no record.
-bool LoadIndexed(LogBlock* block, const LogFile& log, uint32_t pos) {
+bool LoadIndexed(LogBlock* block, LogFile& log, uint32_t pos) {
   if (const uint8_t* cover = log.Cover(pos); cover && cover[fmt::kCoverTextLength] != 0) {
-    return LoadCovered(block, log, pos, cover);
+    if (LoadCovered(block, log, pos, cover)) return true;
+    log.NoteDamagedRecord();
+    return false;
   }
   const uint8_t* rec = log.Record(log.IndexRecord(pos));
-  if (rec == nullptr) return false;
+  if (rec == nullptr) {
+    log.NoteDamagedRecord();
+    return false;
+  }
   // ZNW_skip reads the record of the next entry, which lies anywhere in the
   // table: ask for it now, while this one is read (its index entry is
   // beside this one's).
@@ -125,8 +132,25 @@ bool LoadIndexed(LogBlock* block, const LogFile& log, uint32_t pos) {
   }
   uint8_t key[fmt::kKeySize];
   fmt::MakeLogKey(rec + fmt::kCall.pos, fmt::kCall.width, key);
-  if (std::memcmp(key, log.IndexKey(pos), fmt::kKeySize) != 0) return false;
-  return LoadCurrent(block, log, rec);
+  if (std::memcmp(key, log.IndexKey(pos), fmt::kKeySize) != 0) {
+    log.NoteDamagedRecord();
+    return false;
+  }
+  return LoadCurrent(block, log, log.IndexRecord(pos), rec);
+}
+
+// Runs a step that reads index entries; when a block it read failed its
+// check, the index is replaced by one built from the records and the step
+// runs again (at the same positions: both indexes order the records alike),
+// so that no answer comes from a damaged entry.
+template <typename Step>
+int32_t AskSoundIndex(LogFile* log, Step step) {
+  int32_t r = step();
+  if (log->IndexFailed()) {
+    log->ReplaceFailedIndex();
+    r = step();
+  }
+  return r;
 }
 
 }  // namespace
@@ -166,7 +190,10 @@ int32_t ZNW_read(LogBlock* block, int32_t record, int32_t mode) {
   LogFile* log = FindLog(block);
   if (log == nullptr || mode != ZN_READ_MODE) return 1;
   const uint8_t* rec = log->Record(record);
-  if (rec == nullptr || !LoadCurrent(block, *log, rec) || log->damaged()) return 1;
+  if (rec == nullptr || !LoadCurrent(block, *log, static_cast<uint32_t>(record), rec) ||
+      log->damaged()) {
+    return 1;
+  }
   // The call sign's whole field, which holds its end: a copy of fixed size
   // takes no library call, and what stands behind the end of the call sign
   // in ReadCall is the library's.
@@ -179,22 +206,31 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
   LogFile* log = FindLog(block);
   if (log == nullptr || view == nullptr) return 1;
   const uint8_t* rec = log->Record(record);
-  if (rec == nullptr || !FixedFieldsTerminated(ZeroBits(rec))) return 1;
+  if (rec == nullptr) return 1;
+  // A record that cannot be read is noted as damage of the log.
+  const auto unreadable = [log] {
+    log->NoteDamagedRecord();
+    return 1;
+  };
+  if (!FixedFieldsTerminated(ZeroBits(rec))) return unreadable();
   const uint8_t* texts;
   size_t length;
-  if (!log->Texts(rec, &texts, &length)) return 1;
+  if (!log->Texts(rec, &texts, &length) ||
+      !log->Sound(static_cast<uint32_t>(record), rec, texts, length)) {
+    return unreadable();
+  }
   // Exactly eight zero-terminated texts, the third (Freq) where the record
   // says it starts.
   size_t start[8];
   size_t pos = 0;
   for (size_t& s : start) {
-    if (pos >= length) return 1;
+    if (pos >= length) return unreadable();
     const uint8_t* z = zarnel50::FindZero(texts + pos, texts + length, log->data_end());
-    if (z == nullptr) return 1;
+    if (z == nullptr) return unreadable();
     s = pos;
     pos = static_cast<size_t>(z - texts) + 1;
   }
-  if (pos != length || start[2] != fmt::Get16(rec + fmt::kRecFreqOffset)) return 1;
+  if (pos != length || start[2] != fmt::Get16(rec + fmt::kRecFreqOffset)) return unreadable();
   // The checks above read the file; a view is filled only from a whole one.
   // (Cut short during the copies below, the view gets zeros: every text in
   // it still ends within its field.)
@@ -218,20 +254,25 @@ int32_t ZNW_readv(LogBlock* block, int32_t record, QsoView* view) {
 int32_t ZNW_seek(LogBlock* block, const char* key, int32_t order) {
   LogFile* log = FindLog(block);
   if (log == nullptr || key == nullptr || order != ZN_ORDER_CALL) return 1;
-  uint32_t pos = log->LowerBound(key);
-  log->set_record_pos(pos);
-  if (pos >= log->index_count()) return 1;
-  return LoadIndexed(block, *log, pos) && !log->damaged() ? 0 : 1;
+  return AskSoundIndex(log, [&] {
+    uint32_t pos = log->LowerBound(key);
+    log->set_record_pos(pos);
+    if (pos >= log->index_count()) return 1;
+    return LoadIndexed(block, *log, pos) && !log->damaged() ? 0 : 1;
+  });
 }
 
 int32_t ZNW_skip(LogBlock* block, int32_t count, int32_t order) {
   LogFile* log = FindLog(block);
   if (log == nullptr || order != ZN_ORDER_CALL || log->record_pos() < 0) return 1;
-  int64_t pos = log->record_pos() + count;
-  if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 1;
-  if (!LoadIndexed(block, *log, static_cast<uint32_t>(pos)) || log->damaged()) return 1;
-  log->set_record_pos(pos);
-  return 0;
+  const int64_t from = log->record_pos();
+  return AskSoundIndex(log, [&] {
+    int64_t pos = from + count;
+    if (pos < 0 || pos >= static_cast<int64_t>(log->index_count())) return 1;
+    if (!LoadIndexed(block, *log, static_cast<uint32_t>(pos)) || log->damaged()) return 1;
+    log->set_record_pos(pos);
+    return 0;
+  });
 }
 
 int32_t idx_search(CallIndexBlock* index, const char* key, int32_t n) {
@@ -260,6 +301,11 @@ int32_t idx_next(CallIndexBlock* index) {
   return pos < count ? 1 : 0;
 }
 
+int32_t ZNW_damage(LogBlock* block) {
+  LogFile* log = FindLog(block);
+  return log == nullptr ? -1 : log->damage();
+}
+
 int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
   if (buffer == nullptr) return 0;
   buffer[0] = 0;
@@ -272,9 +318,12 @@ int32_t Idx_KeyRead(char* buffer, LogBlock* block, int32_t order) {
   // and the last byte is made one in case a damaged index left none.
   static_assert(fmt::kKeySize == ZN_INDEX_KEY_SIZE);
   auto* out = reinterpret_cast<uint8_t*>(buffer);
-  if (!log->KnownKey(static_cast<uint32_t>(pos), out)) {
-    std::memcpy(out, log->IndexKey(static_cast<uint32_t>(pos)), ZN_INDEX_KEY_SIZE);
-  }
+  AskSoundIndex(log, [&] {
+    if (!log->KnownKey(static_cast<uint32_t>(pos), out)) {
+      std::memcpy(out, log->IndexKey(static_cast<uint32_t>(pos)), ZN_INDEX_KEY_SIZE);
+    }
+    return 0;
+  });
   buffer[ZN_INDEX_KEY_SIZE - 1] = 0;
   if (log->damaged()) {
     buffer[0] = 0;

@@ -97,6 +97,11 @@ int32_t User_Read(int32_t mode, int32_t number, UserListBlock* block) {
 
 extern "C" {
 
+int32_t ZNU_damage(UserListBlock* block) {
+  UserFile* list = FindUsers(block);
+  return list == nullptr ? -1 : list->damage();
+}
+
 int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char* keys) {
   UserFile* list = FindUsers(block);
   if (list == nullptr || keys == nullptr || first < 1 || count < 0 ||

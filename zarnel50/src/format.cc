@@ -63,7 +63,7 @@ bool DecodeHeader(const uint8_t* data, size_t size, const char (&magic)[8], Head
 bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
                    DataLayout* layout) {
   Header& h = layout->header;
-  if (!DecodeHeader(data, size, magic, &h)) return false;
+  if (!DecodeHeader(data, size, magic, &h, kCheckedDataVersion)) return false;
   if (h.entry_size != entry_size || h.count > INT32_MAX) return false;
   uint64_t table_size = uint64_t{h.count} * entry_size;  // below 2^63
   if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
@@ -74,21 +74,28 @@ bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uin
       h.heap_size != 0) {
     return false;  // the sections overlap
   }
-  if (std::max(table_end, heap_end) != size) return false;  // cut or extended
+  const uint64_t end = std::max(table_end, heap_end);
+  // Version 2: the check table, one u32 per entry, ends the file.
+  const uint64_t checks_size = h.version >= kCheckedDataVersion ? uint64_t{h.count} * 4 : 0;
+  if (end > size || size - end != checks_size) return false;  // cut or extended
   layout->table = data + h.table_offset;
   layout->heap = data + h.heap_offset;
   layout->heap_size = h.heap_size;
   layout->file_size = size;
+  layout->checks = h.version >= kCheckedDataVersion ? data + end : nullptr;
   return true;
 }
 
-bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
-                    const DataLayout& owner, const uint8_t** entries, const uint8_t** cover,
-                    const uint8_t** tally, size_t* tally_size) {
+bool ParseIndexHeader(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                      bool log, Header* h) {
+  const uint32_t newest = log ? kCheckedLogIndexVersion : kCheckedUserIndexVersion;
+  return DecodeHeader(data, size, magic, h, newest) && h->entry_size == entry_size;
+}
+
+bool ParseIndexLayout(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                      const DataLayout& owner, bool log, IndexLayout* layout) {
   Header h;
-  const uint32_t newest = cover ? (tally ? kTalliedIndexVersion : kCoveredIndexVersion) : kVersion;
-  if (!DecodeHeader(data, size, magic, &h, newest)) return false;
-  if (h.entry_size != entry_size) return false;
+  if (!ParseIndexHeader(data, size, magic, entry_size, log, &h)) return false;
   if (h.file_id != owner.header.file_id || h.count != owner.header.count ||
       h.heap_offset != owner.file_size) {
     return false;
@@ -96,28 +103,55 @@ bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], ui
   uint64_t table_size = uint64_t{h.count} * entry_size;
   if (!RangeWithin(h.table_offset, table_size, kHeaderSize, size)) return false;
   uint64_t end = h.table_offset + table_size;
-  const bool covered = h.version == kCoveredIndexVersion || h.version == kTalliedIndexVersion;
+  const bool checked = h.version == (log ? kCheckedLogIndexVersion : kCheckedUserIndexVersion);
+  const bool covered = log && h.version >= kCoveredIndexVersion;
+  const bool tallied = log && h.version >= kTalliedIndexVersion;
+  // The block checks end the file: one u32 per block of entries, and for a
+  // log index one more for the block's cover entries.
+  const uint64_t blocks = (uint64_t{h.count} + kCheckBlockEntries - 1) / kCheckBlockEntries;
+  const uint64_t checks_size = checked ? blocks * (log ? 8 : 4) : 0;
+  if (checks_size > size) return false;
+  const uint64_t body_end = size - checks_size;
   if (covered) {
     // Field 48 holds where the cover table starts: right behind the entries.
     uint64_t cover_size = uint64_t{h.count} * kCoverSize;
-    if (h.heap_size != end || !RangeWithin(end, cover_size, kHeaderSize, size)) return false;
+    if (h.heap_size != end || !RangeWithin(end, cover_size, kHeaderSize, body_end)) return false;
     end += cover_size;
   } else if (h.heap_size != 0) {
     return false;
   }
+  if (end > body_end) return false;
   const uint8_t* section = nullptr;
   size_t section_size = 0;
-  if (h.version == kTalliedIndexVersion) {
-    // The tally section takes the rest of the file, however long it is.
+  if (tallied) {
+    // The tally section takes the rest, however long it is (in version 4
+    // it may be empty: a log the section cannot count).
     section = data + end;
-    section_size = static_cast<size_t>(size - end);
-  } else if (end != size) {
+    section_size = static_cast<size_t>(body_end - end);
+  } else if (end != body_end) {
     return false;
   }
-  *entries = data + h.table_offset;
-  if (cover) *cover = covered ? data + h.heap_size : nullptr;
-  if (tally) *tally = section;
-  if (tally_size) *tally_size = section_size;
+  layout->version = h.version;
+  layout->entries = data + h.table_offset;
+  layout->cover = covered ? data + h.heap_size : nullptr;
+  layout->tally = section;
+  layout->tally_size = section_size;
+  layout->checks = checked ? data + body_end : nullptr;
+  return true;
+}
+
+bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                    const DataLayout& owner, const uint8_t** entries, const uint8_t** cover,
+                    const uint8_t** tally, size_t* tally_size) {
+  IndexLayout layout;
+  if (!ParseIndexLayout(data, size, magic, entry_size, owner, cover != nullptr, &layout)) {
+    return false;
+  }
+  if (layout.version >= kTalliedIndexVersion && tally == nullptr) return false;
+  *entries = layout.entries;
+  if (cover) *cover = layout.cover;
+  if (tally) *tally = layout.tally;
+  if (tally_size) *tally_size = layout.tally_size;
   return true;
 }
 

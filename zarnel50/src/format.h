@@ -58,6 +58,15 @@ constexpr uint32_t kCoveredIndexVersion = 2;
 // A log index of version 3 carries, behind its cover table, a tally section
 // (tally_section.h) that ends the file.
 constexpr uint32_t kTalliedIndexVersion = 3;
+// Files of these versions end in a check table (check_table.h): a data file
+// of version 2 one CRC-32C per record or user, a log index of version 4
+// (laid out as version 3, its tally section possibly empty) and a user index
+// of version 2 one per block of entries.
+constexpr uint32_t kCheckedDataVersion = 2;
+constexpr uint32_t kCheckedLogIndexVersion = 4;
+constexpr uint32_t kCheckedUserIndexVersion = 2;
+// Index entries per block of the index check table.
+constexpr uint32_t kCheckBlockEntries = 1024;
 
 constexpr char kLogMagic[8] = {'Z', 'N', 'L', 'O', 'G', 'M', 'S', 'T'};
 constexpr char kLogIndexMagic[8] = {'Z', 'N', 'L', 'O', 'G', 'N', 'D', 'X'};
@@ -108,13 +117,29 @@ struct DataLayout {
   const uint8_t* heap = nullptr;
   uint64_t heap_size = 0;
   uint64_t file_size = 0;
+  // Version 2: count u32 checks behind both sections, one per entry; nullptr
+  // for a file of version 1, which has none.
+  const uint8_t* checks = nullptr;
 };
 
 // Checks a data file's header (magic, version, CRC, entry size, a count that
 // fits 31 bits) and that its table and heap lie behind the header, apart,
-// and together end where the file ends (a cut or extended file fails).
+// and together end where the file ends (a cut or extended file fails); in
+// version 2 the check table (count x 4 bytes) follows them and ends the file.
 bool ParseDataFile(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
                    DataLayout* layout);
+
+// The entries of an index file and what follows them.
+struct IndexLayout {
+  uint32_t version = 0;
+  const uint8_t* entries = nullptr;
+  const uint8_t* cover = nullptr;  // log index of version 2 or more
+  const uint8_t* tally = nullptr;  // log index of version 3 or 4 (size 0: none)
+  size_t tally_size = 0;
+  // Log index of version 4, user index of version 2: the block checks
+  // (check_table.h) that end the file; nullptr for older versions.
+  const uint8_t* checks = nullptr;
+};
 
 // Checks that an index file was written for the data file `owner` (its file
 // id, count and size) and that its entries end where the file ends; on
@@ -129,6 +154,14 @@ bool ParseIndexFile(const uint8_t* data, size_t size, const char (&magic)[8], ui
                     const DataLayout& owner, const uint8_t** entries,
                     const uint8_t** cover = nullptr, const uint8_t** tally = nullptr,
                     size_t* tally_size = nullptr);
+// The same, with every part (and the index's version) in `layout`; `log`
+// tells a log index (cover table, tally section) from a user index.
+bool ParseIndexLayout(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                      const DataLayout& owner, bool log, IndexLayout* layout);
+// The index's header alone, checked for belonging to nothing: magic,
+// version, CRC and entry size, for a file looked at without its data file.
+bool ParseIndexHeader(const uint8_t* data, size_t size, const char (&magic)[8], uint32_t entry_size,
+                      bool log, Header* h);
 
 // ---------------------------------------------------------------------------
 // Log record table entry (".mst"), 72 bytes.

@@ -6,20 +6,47 @@
 //
 // The new data file holds the first log's heap, then the second's, then the
 // first's record table and the second's entries with their text offsets
-// moved past the first heap; its index is built afresh from it
+// moved past the first heap, and last the check of every record (the
+// version the writer writes); its index is built afresh from it
 // (RebuildIndex), so it is the index the writer would have written.
 #include <cerrno>
 #include <cstring>
 
+#include "port/large_allocator.h"
 #include "port/mapped_file.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_file.h"
+#include "zarnel50/src/log_record.h"
 #include "zarnel50/src/out_file.h"
 #include "zarnel50_writer.h"
 
 namespace zarnel50 {
 
 using namespace format;
+
+namespace {
+
+// Appends to `checks` the check of `entry` (as it is written) over the
+// texts `rec` places in `log`'s heap; false when the texts lie outside the
+// heap or `rec` fails the check its log holds for it (record i, from 0), so
+// that no damaged record is vouched for anew.
+bool TakeCheck(const LogLayout& log, uint32_t i, const uint8_t* rec, const uint8_t* entry,
+               port::LargeVector<uint8_t>* checks) {
+  const uint8_t* texts;
+  size_t length;
+  if (!RecordTexts(log, rec, &texts, &length)) return false;
+  if (log.checks != nullptr &&
+      Get32(log.checks + size_t{i} * 4) != checks::EntryCheck(rec, kRecordSize, texts, length)) {
+    return false;
+  }
+  uint8_t check[4];
+  Put32(check, checks::EntryCheck(entry, kRecordSize, texts, length));
+  checks->insert(checks->end(), check, check + 4);
+  return true;
+}
+
+}  // namespace
 
 Status AppendLog(const std::string& mst_path, const std::string& tail_path,
                  const WriteOptions& options) {
@@ -44,19 +71,33 @@ Status AppendLog(const std::string& mst_path, const std::string& tail_path,
   if (s.ok()) s = out.Append(head.heap, head.heap_size);
   if (s.ok()) s = out.Append(tail.heap, tail.heap_size);
   if (s.ok()) s = out.Append(head.table, size_t{head.header.count} * kRecordSize);
+  port::LargeVector<uint8_t> record_checks;
+  record_checks.reserve(static_cast<size_t>(count) * 4);
+  for (uint32_t i = 0; s.ok() && i < head.header.count; ++i) {
+    const uint8_t* rec = head.table + size_t{i} * kRecordSize;
+    if (!TakeCheck(head, i, rec, rec, &record_checks)) {
+      s = Status::Corruption(mst_path + ": record " + std::to_string(i + 1) + " is damaged");
+    }
+  }
   uint8_t entry[kRecordSize];
   for (uint32_t i = 0; s.ok() && i < tail.header.count; ++i) {
-    std::memcpy(entry, tail.table + size_t{i} * kRecordSize, kRecordSize);
+    const uint8_t* rec = tail.table + size_t{i} * kRecordSize;
+    std::memcpy(entry, rec, kRecordSize);
     Put64(entry + kRecTextOffset, Get64(entry + kRecTextOffset) + head.heap_size);
-    s = out.Append(entry, sizeof entry);
+    if (!TakeCheck(tail, i, rec, entry, &record_checks)) {
+      s = Status::Corruption(tail_path + ": record " + std::to_string(i + 1) + " is damaged");
+    } else {
+      s = out.Append(entry, sizeof entry);
+    }
   }
+  if (s.ok()) s = out.Append(record_checks.data(), record_checks.size());
   if (!s.ok()) return s;
   if (head_file.damaged() || tail_file.damaged()) {
     return Status::Corruption(mst_path + ": cut short while it was read");
   }
   Header h;
   std::memcpy(h.magic, kLogMagic, 8);
-  h.version = kVersion;
+  h.version = kCheckedDataVersion;
   h.header_size = kHeaderSize;
   h.file_id = NewFileId();
   h.count = static_cast<uint32_t>(count);

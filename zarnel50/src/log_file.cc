@@ -27,17 +27,21 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
   auto log = std::make_unique<LogFile>();
   if (!log->data_.Open(path)) return nullptr;
   if (!ParseLog(log->data_.data(), log->data_.size(), &log->layout_)) return nullptr;
+  IndexLayout index;
   const uint8_t* entries = nullptr;
-  const uint8_t* cover = nullptr;
-  const uint8_t* tally = nullptr;
-  size_t tally_size = 0;
   if (log->index_file_.Open(IndexPathOf(path, ".ndx")) &&
-      ParseLogIndex(log->index_file_.data(), log->index_file_.size(), log->layout_, &entries,
-                    &cover, &tally, &tally_size)) {
-    log->cover_ = cover;
+      ParseIndexLayout(log->index_file_.data(), log->index_file_.size(), kLogIndexMagic,
+                       kLogIndexEntrySize, log->layout_, /*log=*/true, &index)) {
+    entries = index.entries;
+    log->cover_ = index.cover;
+    log->index_checks_ = index.checks;
     // Only the section's head is read here; the rest is checked at its
     // first use.
-    log->tally_.Attach(tally, tally_size, log->count());
+    // A section there whose head is damaged is not used (its questions take
+    // the walk), and is damage of the index.
+    if (!log->tally_.Attach(index.tally, index.tally_size, log->count()) && index.tally_size > 0) {
+      log->damage_ |= kIndexDamage;
+    }
     *index_built = false;
   } else {
     // Missing, damaged or stale: the one case in which opening reads every
@@ -47,13 +51,63 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
     entries = reinterpret_cast<const uint8_t*>(log->built_.data());
     *index_built = true;
   }
-  log->index_ = LogIndexView(entries, log->count());
+  if (log->layout_.checks != nullptr && log->count() > 0) {
+    log->last_check_ = Get32(log->data_end() - 4);
+  }
+  // An index without checks, or built here, is used as it is.
+  if (log->index_checks_ != nullptr) {
+    log->entry_checks_ = checks::BlockChecks(entries, kLogIndexEntrySize, log->count(),
+                                             log->index_checks_, /*log=*/true, 0);
+    if (log->cover_ != nullptr) {
+      log->cover_checks_ = checks::BlockChecks(log->cover_, kCoverSize, log->count(),
+                                               log->index_checks_, /*log=*/true, 1);
+    }
+  }
+  log->index_ = LogIndexView(entries, log->count(),
+                             log->index_checks_ != nullptr ? &log->entry_checks_ : nullptr);
   log->search_ = SampledSearch(log->index_);
   if (log->damaged()) return nullptr;  // cut short while it was being opened
   return log;
 }
 
+bool LogFile::CheckRecord(uint32_t i, const uint8_t* rec, const uint8_t* texts, size_t length) {
+  if (format::Get32(layout_.checks + size_t{i} * 4) !=
+          checks::EntryCheck(rec, kRecordSize, texts, length) ||
+      format::Get32(data_end() - 4) != last_check_) {
+    damage_ |= kDataDamage;
+    return false;
+  }
+  passed_.Mark(i, count());
+  return true;
+}
+
+void LogFile::ReplaceFailedIndex() {
+  // The entries are damaged: the index is built from the records, as for a
+  // missing one, and every structure made from the mapped one goes.  Its
+  // cover table belongs to the entries as written and is not used either.
+  damage_ |= kIndexDamage;
+  built_ = BuildLogIndex(layout_.table, count());
+  index_ = LogIndexView(reinterpret_cast<const uint8_t*>(built_.data()), count());
+  search_ = SampledSearch(index_);
+  searches_ = 0;
+  key_table_state_ = 0;
+  key_table_.Release();
+  known_.Forget();
+  index_pos_pending_ = false;
+  cover_ = nullptr;
+  index_checks_ = nullptr;
+}
+
 uint32_t LogFile::LowerBound(const char* key) {
+  uint32_t pos = LowerBoundOnce(key);
+  if (IndexFailed()) {
+    ReplaceFailedIndex();
+    pos = LowerBoundOnce(key);
+  }
+  return pos;
+}
+
+uint32_t LogFile::LowerBoundOnce(const char* key) {
   // Cut like the keys themselves, so that a whole logged call sign longer
   // than a key still finds its records.
   uint8_t cut[kKeySize + 1] = {};  // one more: a comparison never reads past it
@@ -74,6 +128,15 @@ void LogFile::MaybeMakeKeyTable() {
 }
 
 bool LogFile::IndexSearch(const char* key, size_t n) {
+  bool agree = IndexSearchOnce(key, n);
+  if (IndexFailed()) {
+    ReplaceFailedIndex();
+    agree = IndexSearchOnce(key, n);
+  }
+  return agree;
+}
+
+bool LogFile::IndexSearchOnce(const char* key, size_t n) {
   uint8_t cut[kKeySize + 1] = {};
   // The first key that agrees with a longer key over n characters is the
   // lower bound of the key's first n bytes, not of the whole key: the

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "port/mapped_file.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/handles.h"
 #include "zarnel50/src/log_index.h"
@@ -42,6 +43,41 @@ class LogFile : public OpenFile {
   // mapping by another program (see port::MappedFile): every read fails then.
   bool damaged() const { return data_.damaged() || index_file_.damaged(); }
 
+  // What has been found damaged since the open (ZNW_damage): kIndexDamage
+  // when a part of the index failed its check (the answers then come from
+  // the records, exactly), kDataDamage when a record could not be read or
+  // failed its check, or the files were cut short beneath the mapping (the
+  // answers then lack it).
+  static constexpr int32_t kIndexDamage = 1, kDataDamage = 2;
+  int32_t damage() const {
+    int32_t d = damage_;
+    if (damaged()) d |= kDataDamage;
+    if (tally_.attached() && tally_.failed()) d |= kIndexDamage;
+    return d;
+  }
+  void NoteDamagedRecord() { damage_ |= kDataDamage; }
+
+  // Whether record n (1..count), whose entry is `rec` and texts `texts`,
+  // passes its check (every record of a log of version 1, which has none).
+  // A record that fails is noted (damage()).
+  bool Sound(uint32_t n, const uint8_t* rec, const uint8_t* texts, size_t length) {
+    if (layout_.checks == nullptr) return true;
+    // A record that passed before is taken as it is while the file's last
+    // check still stands: a file cut short in place loses that one first
+    // (a fault there marks the mapping damaged, bytes past a cut within
+    // its last page read as zeros).
+    if (passed_.Passed(n - 1) && format::Get32(data_end() - 4) == last_check_) return true;
+    return CheckRecord(n - 1, rec, texts, length);
+  }
+
+  // Each block of a mapped index's entries is checked when an entry of it
+  // is first read.  When one has failed, whoever read through it asks again
+  // after ReplaceFailedIndex: the index is then one built in memory from
+  // the records, as for a missing index (positions stay those of the sound
+  // index: both are the records in (key, number) order).
+  bool IndexFailed() const { return index_checks_ != nullptr && entry_checks_.failed(); }
+  void ReplaceFailedIndex();
+
   // The 72-byte table entry of record n (1..count), or nullptr.
   const uint8_t* Record(int64_t n) const {
     if (n < 1 || n > static_cast<int64_t>(count())) return nullptr;
@@ -62,9 +98,19 @@ class LogFile : public OpenFile {
   const uint8_t* IndexKey(uint32_t i) const { return index_.Key(i); }
   uint32_t IndexRecord(uint32_t i) const { return index_.Record(i); }
   // The cover entry of index position i (below index_count()), or nullptr
-  // when the index has no cover table.
-  const uint8_t* Cover(uint32_t i) const {
-    return cover_ ? cover_ + static_cast<size_t>(i) * format::kCoverSize : nullptr;
+  // when the index has no cover table, or a block of it failed its check
+  // (from then on the walks read the records).
+  const uint8_t* Cover(uint32_t i) {
+    if (cover_ == nullptr) return nullptr;
+    if (index_checks_ != nullptr) {
+      cover_checks_.Touch(i);
+      if (cover_checks_.failed()) {
+        damage_ |= kIndexDamage;
+        cover_ = nullptr;
+        return nullptr;
+      }
+    }
+    return cover_ + static_cast<size_t>(i) * format::kCoverSize;
   }
 
   // The first index position whose key is not less than `key` cut to 19
@@ -133,12 +179,20 @@ class LogFile : public OpenFile {
  private:
   // Makes the key table once idx_search has searched often enough.
   void MaybeMakeKeyTable();
+  bool CheckRecord(uint32_t i, const uint8_t* rec, const uint8_t* texts, size_t length);
+  uint32_t LowerBoundOnce(const char* key);
+  bool IndexSearchOnce(const char* key, size_t n);
 
   port::MappedFile data_, index_file_;
   LogLayout layout_;
   LogIndexEntries built_;  // the index, when built in memory
   LogIndexView index_;
   const uint8_t* cover_ = nullptr;
+  const uint8_t* index_checks_ = nullptr;  // an index of version 4: its block checks
+  checks::BlockChecks entry_checks_, cover_checks_;
+  checks::PassedEntries passed_;  // records that passed their check
+  int32_t damage_ = 0;
+  uint32_t last_check_ = 0;  // the last u32 of a log of version 2, as it was opened
   TallyView tally_;
   ForUserList<uint8_t> listed_;
   ForUserList<int32_t> user_slots_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "port/large_allocator.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 
 namespace zarnel50 {
@@ -53,11 +54,15 @@ inline uint64_t KeyHead(const uint8_t* key) { return __builtin_bswap64(format::G
 class LogIndexView {
  public:
   LogIndexView() = default;
-  LogIndexView(const uint8_t* entries, uint32_t count) : entries_(entries), count_(count) {}
+  // With `checks`, every entry read is first checked with its block
+  // (checks->failed() tells when one failed).
+  LogIndexView(const uint8_t* entries, uint32_t count, checks::BlockChecks* checks = nullptr)
+      : entries_(entries), count_(count), checks_(checks) {}
 
   uint32_t count() const { return count_; }
   // The key slot of entry i (below count()): kKeySize bytes.
   const uint8_t* Key(uint32_t i) const {
+    if (checks_ != nullptr) checks_->Touch(i);
     return entries_ + static_cast<size_t>(i) * format::kLogIndexEntrySize;
   }
   // The record number of entry i (below count()), as the entry gives it.
@@ -66,6 +71,7 @@ class LogIndexView {
  private:
   const uint8_t* entries_ = nullptr;
   uint32_t count_ = 0;
+  checks::BlockChecks* checks_ = nullptr;
 };
 
 }  // namespace zarnel50

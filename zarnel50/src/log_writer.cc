@@ -1,8 +1,9 @@
 // log_writer.cc - LogWriter: a log (".mst") and its call-sign index (".ndx").
 //
-// The texts go to the file as they come; the 72-byte record entries are kept
-// in memory and written behind the texts at Commit, followed by the sorted
-// index.  File order: header, text heap, record table.
+// The texts go to the file as they come; the 72-byte record entries and
+// their checks are kept in memory and written behind the texts at Commit,
+// followed by the sorted index.  File order: header, text heap, record
+// table, check table.
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "port/cp932.h"
 #include "port/mapped_file.h"
 #include "zarnel50.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_index.h"
@@ -26,6 +28,10 @@ namespace zarnel50 {
 using namespace format;
 
 namespace {
+
+// From this many records on, Commit finishes the log and builds the tally
+// section on threads of their own beside the index; below, all in turn.
+constexpr uint32_t kThreadsFrom = 1u << 16;
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
@@ -94,6 +100,7 @@ class LogWriterImpl : public LogWriter {
     if (expected > 0) {
       try {
         records_.reserve(expected * kRecordSize);
+        checks_.reserve(expected * 4);
         covers_.reserve(expected);
         classes_.Reserve(expected);
       } catch (const std::bad_alloc&) {
@@ -169,6 +176,9 @@ class LogWriterImpl : public LogWriter {
     }
     status_ = data_.Append(scratch_, pos);
     if (!status_.ok()) return status_;
+    uint8_t check[4];
+    Put32(check, checks::EntryCheck(rec, kRecordSize, scratch_, pos));
+    checks_.insert(checks_.end(), check, check + 4);
     heap_size_ += pos;
     ++stats_.records;
     if (last_cut_ != 0) ++stats_.records_cut;
@@ -191,7 +201,7 @@ class LogWriterImpl : public LogWriter {
     uint32_t count = static_cast<uint32_t>(stats_.records);
     Header h;
     std::memcpy(h.magic, kLogMagic, 8);
-    h.version = kVersion;
+    h.version = kCheckedDataVersion;
     h.header_size = kHeaderSize;
     h.file_id = NewFileId();
     h.count = count;
@@ -200,6 +210,8 @@ class LogWriterImpl : public LogWriter {
     h.heap_size = heap_size_;
     h.table_offset = kHeaderSize + heap_size_;
     Status s = data_.Append(records_.data(), records_.size());
+    if (s.ok()) s = data_.Append(checks_.data(), checks_.size());
+    checks_ = port::LargeVector<uint8_t>();
     uint64_t data_size = data_.size();
     uint8_t header[kHeaderSize];
     EncodeHeader(h, header);
@@ -208,11 +220,18 @@ class LogWriterImpl : public LogWriter {
     // The log is finished and synced on a thread of its own while this one
     // sorts the index and writes it: the wait for the disk overlaps that
     // work instead of coming before it.
+    // A small log is finished here at once: starting a thread would cost
+    // more than the work it takes over.
+    const bool on_threads = count >= kThreadsFrom;
     Status log_status;
     std::thread log_sync;
-    try {
-      log_sync = std::thread([this, &log_status] { log_status = data_.Finish(options_.sync); });
-    } catch (const std::system_error&) {
+    if (on_threads) {
+      try {
+        log_sync = std::thread([this, &log_status] { log_status = data_.Finish(options_.sync); });
+      } catch (const std::system_error&) {
+        log_status = data_.Finish(options_.sync);
+      }
+    } else {
       log_status = data_.Finish(options_.sync);
     }
     // Joined however this ends (a failed allocation below included).
@@ -234,18 +253,19 @@ class LogWriterImpl : public LogWriter {
     bool sorted = false, sort_failed = false;
     std::thread tally_build;
     try {
-      tally_build = std::thread([&] {
-        try {
-          ResolveDeferredClasses();
-          std::unique_lock<std::mutex> lock(sorted_mutex);
-          sorted_cv.wait(lock, [&] { return sorted; });
-          if (sort_failed) return;
-          lock.unlock();
-          tally = BuildTallySection(classes_, entries);
-        } catch (const std::bad_alloc&) {
-          tally.clear();  // no section: an index of version 2
-        }
-      });
+      if (on_threads)
+        tally_build = std::thread([&] {
+          try {
+            ResolveDeferredClasses();
+            std::unique_lock<std::mutex> lock(sorted_mutex);
+            sorted_cv.wait(lock, [&] { return sorted; });
+            if (sort_failed) return;
+            lock.unlock();
+            tally = BuildTallySection(classes_, entries);
+          } catch (const std::bad_alloc&) {
+            tally.clear();  // no section: an index whose section is empty
+          }
+        });
     } catch (const std::system_error&) {
     }
     Joiner tally_joiner{tally_build};
@@ -322,6 +342,7 @@ class LogWriterImpl : public LogWriter {
   WriteOptions options_;
   OutFile data_;
   port::LargeVector<uint8_t> records_;
+  port::LargeVector<uint8_t> checks_;    // per record its check, written behind the records
   port::LargeVector<CoverText> covers_;  // per record, for the index's cover table
   ClassCollector classes_;               // per record, for the index's tally section
   uint64_t heap_size_ = 0;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 
 namespace zarnel50 {
@@ -78,7 +79,8 @@ Status OutFile::Create(const std::string& final_path) {
   }
   if (fd_ < 0) return Status::IOError("cannot create a file beside " + final_path);
   have_temp_ = true;
-  buffer_.resize(kBufferSize);
+  // Not filled: only the pages written to are ever touched.
+  buffer_.reset(new char[kBufferSize]);
   used_ = 0;
   written_ = 0;
   return Status::OK();
@@ -87,7 +89,7 @@ Status OutFile::Create(const std::string& final_path) {
 Status OutFile::Flush() {
   size_t done = 0;
   while (done < used_) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, used_ - done);
+    ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return ErrnoStatus("cannot write", temp_, errno);
@@ -103,7 +105,7 @@ Status OutFile::Append(const void* data, size_t size) {
   if (fd_ < 0) return Status::InvalidArgument("file not open");
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
-    if (used_ == buffer_.size()) {
+    if (used_ == kBufferSize) {
       uint64_t from = written_;
       Status s = Flush();
       if (!s.ok()) return s;
@@ -112,8 +114,8 @@ Status OutFile::Append(const void* data, size_t size) {
       ::sync_file_range(fd_, static_cast<off_t>(from), static_cast<off_t>(kBufferSize),
                         SYNC_FILE_RANGE_WRITE);
     }
-    size_t n = std::min(size, buffer_.size() - used_);
-    std::memcpy(buffer_.data() + used_, p, n);
+    size_t n = std::min(size, kBufferSize - used_);
+    std::memcpy(buffer_.get() + used_, p, n);
     used_ += n;
     p += n;
     size -= n;
@@ -145,7 +147,7 @@ Status OutFile::Finish(bool sync) {
   if (s.ok() && sync && ::fsync(fd_) != 0) s = ErrnoStatus("cannot sync", temp_, errno);
   if (::close(fd_) != 0 && s.ok()) s = ErrnoStatus("cannot close", temp_, errno);
   fd_ = -1;
-  buffer_ = std::vector<char>();
+  buffer_.reset();
   return s;
 }
 
@@ -177,7 +179,7 @@ void OutFile::Discard() {
   fd_ = -1;
   if (have_temp_) ::unlink(temp_.c_str());
   have_temp_ = false;
-  buffer_ = std::vector<char>();
+  buffer_.reset();
 }
 
 Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
@@ -189,9 +191,7 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   }
   format::Header h;
   std::memcpy(h.magic, magic, 8);
-  h.version = cover && tally ? format::kTalliedIndexVersion
-              : cover        ? format::kCoveredIndexVersion
-                             : format::kVersion;
+  h.version = cover ? format::kCheckedLogIndexVersion : format::kCheckedUserIndexVersion;
   h.header_size = format::kHeaderSize;
   h.file_id = file_id;
   h.count = count;
@@ -201,21 +201,23 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   if (cover) h.heap_size = format::kHeaderSize + uint64_t{count} * entry_size;
   uint8_t header[format::kHeaderSize];
   format::EncodeHeader(h, header);
+  const auto* entry_bytes = static_cast<const uint8_t*>(entries);
   Status s = out->Create(index_path);
   if (s.ok()) s = out->Append(header, sizeof(header));
   if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
   if (s.ok() && cover) s = out->Append(cover->data(), uint64_t{count} * format::kCoverSize);
-  if (s.ok() && h.version == format::kTalliedIndexVersion) {
-    const port::LargeVector<uint8_t>* section = tally();
-    if (section != nullptr && !section->empty()) {
-      s = out->Append(section->data(), section->size());
-    } else {
-      // No section after all: an index of version 2.
-      h.version = format::kCoveredIndexVersion;
-      format::EncodeHeader(h, header);
-      s = out->WriteAt(0, header, sizeof(header));
-    }
+  // The checks are computed while the tally section may still be made.
+  std::vector<uint8_t> checks;
+  if (s.ok()) {
+    checks =
+        checks::IndexCheckTable(entry_bytes, entry_size, cover ? cover->data() : nullptr, count);
   }
+  if (s.ok() && cover && tally) {
+    // No section (a log it cannot count): an empty one.
+    const port::LargeVector<uint8_t>* section = tally();
+    if (section != nullptr && !section->empty()) s = out->Append(section->data(), section->size());
+  }
+  if (s.ok()) s = out->Append(checks.data(), checks.size());
   if (s.ok()) s = out->Finish(sync);
   return s;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ class OutFile {
 
   int fd_ = -1;
   std::string temp_, final_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // kBufferSize bytes while the file is open
   size_t used_ = 0;
   uint64_t written_ = 0;
   bool have_temp_ = false;

@@ -4,6 +4,7 @@
 
 #include "port/mapped_file.h"
 #include "zarnel50.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/cover_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/log_file.h"
@@ -32,6 +33,39 @@ Status WriteIndex(const std::string& index_path, const char (&magic)[8], uint64_
   if (s.ok()) s = out.RenameInto(/*replace=*/true);
   if (s.ok() && options.sync) s = SyncFolderOf(index_path);
   return s;
+}
+
+// The texts of a record or user entry, when they lie within the heap.
+bool RecordTextsOf(const DataLayout& layout, const uint8_t* e, const uint8_t** texts,
+                   size_t* length) {
+  return RecordTexts(layout, e, texts, length);
+}
+bool UserTextsOf(const DataLayout& layout, const uint8_t* e, const uint8_t** texts,
+                 size_t* length) {
+  const uint64_t off = Get64(e), n = uint64_t{Get32(e + 8)} + Get32(e + 12);
+  if (off > layout.heap_size || n > layout.heap_size - off) return false;
+  *texts = layout.heap + off;
+  *length = static_cast<size_t>(n);
+  return true;
+}
+
+// The first entry (counted from 1) of a data file of version 2 whose texts
+// lie outside the heap or that fails its check; 0 when there is none (and
+// for a file of version 1, which has no checks).
+int64_t FirstDamagedEntry(const DataLayout& layout, size_t entry_size,
+                          bool (*texts_of)(const DataLayout&, const uint8_t*, const uint8_t**,
+                                           size_t*)) {
+  if (layout.checks == nullptr) return 0;
+  for (uint32_t i = 0; i < layout.header.count; ++i) {
+    const uint8_t* e = layout.table + size_t{i} * entry_size;
+    const uint8_t* texts;
+    size_t length;
+    if (!texts_of(layout, e, &texts, &length) ||
+        Get32(layout.checks + size_t{i} * 4) != checks::EntryCheck(e, entry_size, texts, length)) {
+      return int64_t{i} + 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -72,6 +106,12 @@ Status RebuildIndex(const std::string& path, const WriteOptions& options) {
     if (!ParseLog(data.data(), data.size(), &log)) {
       return Status::Corruption(path + ": damaged log");
     }
+    // An index is made only from records that pass their checks: one built
+    // over a damaged record would vouch for it.
+    if (int64_t bad = FirstDamagedEntry(log, kRecordSize, RecordTextsOf); bad > 0) {
+      return Status::Corruption(path + ": record " + std::to_string(bad) +
+                                " is damaged; import the log again");
+    }
     LogIndexEntries entries = BuildLogIndex(log.table, log.header.count);
     port::LargeVector<uint8_t> cover = BuildLogCover(log.table, LogCoverTexts(log).data(), entries);
     // A log with a record that cannot be read gets no tally section: its
@@ -94,6 +134,9 @@ Status RebuildIndex(const std::string& path, const WriteOptions& options) {
       if (!ReadUser(users, i + 1, &calls[i], &name)) {
         return Status::Corruption(path + ": damaged user " + std::to_string(i + 1));
       }
+    }
+    if (int64_t bad = FirstDamagedEntry(users, kUserEntrySize, UserTextsOf); bad > 0) {
+      return Status::Corruption(path + ": damaged user " + std::to_string(bad));
     }
     std::vector<UserIndexEntry> entries = BuildUserIndex(calls);
     if (data.damaged()) return Status::Corruption(path + ": cut short while it was read");

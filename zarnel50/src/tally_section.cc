@@ -37,7 +37,11 @@ void WriteBlockChecks(const uint8_t* body, size_t body_size, uint8_t* checks) {
 
 namespace {
 
-constexpr uint32_t kClassTableBits = 17;  // twice the most classes there can be
+// The class table starts at 2^kFirstClassTableBits slots and doubles
+// whenever it is half full, up to twice the most classes there can be: a
+// small log makes a small table.
+constexpr uint32_t kFirstClassTableBits = 8;
+constexpr uint32_t kClassTableBits = 17;
 
 // A class as one number: the band code's low 24 bits (codes are far
 // smaller), the confirmations, the mode key's bytes.
@@ -78,12 +82,24 @@ uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len
     NoteMode(last_id_, mode, mode_len);
     return last_id_;
   }
-  if (table_keys_.empty()) {
-    table_keys_.assign(size_t{1} << kClassTableBits, 0);
-    table_ids_.assign(size_t{1} << kClassTableBits, kDeferred);
+  if (table_keys_.empty() ||
+      ((classes_.size() + 1) * 2 > table_keys_.size() && table_bits_ < kClassTableBits)) {
+    // Made, or made twice as large: every class again in its slot.
+    table_bits_ = table_keys_.empty() ? kFirstClassTableBits : table_bits_ + 1;
+    table_keys_.assign(size_t{1} << table_bits_, 0);
+    table_ids_.assign(size_t{1} << table_bits_, kDeferred);
+    const uint32_t grown_mask = (1u << table_bits_) - 1;
+    for (size_t id = 0; id < classes_.size(); ++id) {
+      const uint64_t k =
+          ClassNumber(classes_[id].band, classes_[id].mode, classes_[id].confirmations);
+      uint32_t at = tally::HomeSlot(k, table_bits_);
+      while (table_ids_[at] != kDeferred) at = (at + 1) & grown_mask;
+      table_keys_[at] = k;
+      table_ids_[at] = static_cast<uint16_t>(id);
+    }
   }
-  const uint32_t mask = (1u << kClassTableBits) - 1;
-  uint32_t s = tally::HomeSlot(key, kClassTableBits);
+  const uint32_t mask = (1u << table_bits_) - 1;
+  uint32_t s = tally::HomeSlot(key, table_bits_);
   while (table_ids_[s] != kDeferred && table_keys_[s] != key) s = (s + 1) & mask;
   if (table_ids_[s] == kDeferred) {
     if (classes_.size() >= tally::kMaxClasses) {
@@ -476,8 +492,10 @@ bool TallyView::Find(uint64_t key6, uint32_t* slot) const {
 uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uint32_t room) const {
   const uint8_t* s = Slot(slot);
   const uint32_t count = Get16(s + 6), at = Get32(s + 12);
+  // A sound section gives every pair at least one record and a key's
+  // pairs ascending by class; anything else is refused as changed.
   if (count == 1) {
-    if (at >= classes_) return kPairsChanged;
+    if (at >= classes_ || Get32(s + 8) == 0) return kPairsChanged;
     if (room > 0) {
       classes[0] = static_cast<int32_t>(at);
       records[0] = static_cast<int32_t>(std::min<uint32_t>(Get32(s + 8), INT32_MAX));
@@ -488,7 +506,8 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
   if (!Sound(p, size_t{count} * tally::kPairSize)) return kPairsChanged;
   for (uint32_t i = 0; i < count && i < room; ++i, p += tally::kPairSize) {
-    if (Get32(p) >= classes_) return kPairsChanged;
+    if (Get32(p) >= classes_ || Get32(p + 4) == 0) return kPairsChanged;
+    if (i > 0 && Get32(p) <= Get32(p - tally::kPairSize)) return kPairsChanged;
     classes[i] = static_cast<int32_t>(Get32(p));
     records[i] = static_cast<int32_t>(std::min<uint32_t>(Get32(p + 4), INT32_MAX));
   }

@@ -164,6 +164,7 @@ class ClassCollector {
   // marks an empty slot (every 64-bit number is some class's).
   std::vector<uint64_t> table_keys_;
   std::vector<uint16_t> table_ids_;
+  uint32_t table_bits_ = 0;  // the table has 2^table_bits_ slots
   bool have_last_ = false;
   uint64_t last_key_ = 0;
   uint16_t last_id_ = 0;
@@ -199,6 +200,9 @@ class TallyView {
   // The blocks of the record columns of records first to last (from 1);
   // false when damaged or out of range.
   bool VerifyRecords(uint32_t first, uint32_t last) const;
+  // Every block of the body (classes to mix counts), for a check of the
+  // whole file; false when damaged.
+  bool VerifyBody() const { return keys_state_ > 0 && Sound(body_, body_size_); }
   // Whether a block was found damaged: then nothing more is read and every
   // answer since the last check must be discarded by the caller.
   bool failed() const { return blocks_failed_; }

@@ -57,24 +57,61 @@ std::unique_ptr<UserFile> UserFile::Open(const std::string& path, bool* index_bu
   auto list = std::make_unique<UserFile>();
   if (!list->data_.Open(path)) return nullptr;
   if (!ParseUsers(list->data_.data(), list->data_.size(), &list->layout_)) return nullptr;
-  const uint8_t* entries = nullptr;
+  if (list->layout_.checks != nullptr && list->count() > 0) {
+    list->last_check_ = Get32(list->layout_.checks + (size_t{list->count()} - 1) * 4);
+  }
+  IndexLayout index;
   if (list->index_file_.Open(IndexPathOf(path, ".udx")) &&
-      ParseUserIndex(list->index_file_.data(), list->index_file_.size(), list->layout_, &entries)) {
-    list->index_ = entries;
+      ParseIndexLayout(list->index_file_.data(), list->index_file_.size(), kUserIndexMagic,
+                       kUserIndexEntrySize, list->layout_, /*log=*/false, &index)) {
+    list->index_ = index.entries;
+    list->index_checks_ = index.checks;
+    list->entries_checked_ = index.checks == nullptr;
     *index_built = false;
   } else {
     list->index_file_.Reset();
-    std::vector<std::string_view> calls(list->count());
-    std::string_view name;
-    for (uint32_t i = 0; i < list->count(); ++i) {
-      if (!list->User(i + 1, &calls[i], &name)) calls[i] = {};  // damaged: never found
-    }
-    list->built_ = BuildUserIndex(calls);
-    list->index_ = reinterpret_cast<const uint8_t*>(list->built_.data());
+    list->BuildIndex();
     *index_built = true;
   }
   if (list->damaged()) return nullptr;  // cut short while it was being opened
   return list;
+}
+
+void UserFile::BuildIndex() {
+  std::vector<std::string_view> calls(count());
+  std::string_view name;
+  for (uint32_t i = 0; i < count(); ++i) {
+    if (!User(i + 1, &calls[i], &name)) calls[i] = {};  // damaged: never found
+  }
+  built_ = BuildUserIndex(calls);
+  index_ = reinterpret_cast<const uint8_t*>(built_.data());
+  index_checks_ = nullptr;
+  entries_checked_ = true;
+}
+
+bool UserFile::CheckUser(uint32_t i, std::string_view call, std::string_view name) const {
+  const uint8_t* e = layout_.table + static_cast<size_t>(i) * kUserEntrySize;
+  // Call sign and name stand one after the other (ReadUser).
+  if (Get32(layout_.checks + size_t{i} * 4) !=
+          checks::EntryCheck(e, kUserEntrySize, reinterpret_cast<const uint8_t*>(call.data()),
+                             call.size() + name.size()) ||
+      Get32(layout_.checks + (size_t{count()} - 1) * 4) != last_check_) {
+    damage_ |= kDataDamage;
+    return false;
+  }
+  passed_.Mark(i, count());
+  return true;
+}
+
+void UserFile::CheckEntries() {
+  entries_checked_ = true;
+  if (checks::FirstFailingBlock(index_, kUserIndexEntrySize, count(), index_checks_,
+                                /*log=*/false, 0) >= 0) {
+    // Damaged entries: the index is built from the users, as for a
+    // missing one, before any search has used them.
+    damage_ |= kIndexDamage;
+    BuildIndex();
+  }
 }
 
 namespace {
@@ -127,6 +164,7 @@ bool UserFile::MakeSeekTable() {
 constexpr uint32_t kSeeksBeforeTable = 64;
 
 uint32_t UserFile::Seek(const char* call) {
+  UseIndex();
   if (table_state_ == 0 && seeks_ >= kSeeksBeforeTable) {
     table_state_ = MakeSeekTable() ? 1 : -1;
     if (table_state_ < 0) seek_table_.Release();

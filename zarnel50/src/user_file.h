@@ -12,6 +12,7 @@
 
 #include "port/mapped_file.h"
 #include "zarnel50/src/call_key_table.h"
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/handles.h"
 
@@ -48,9 +49,29 @@ class UserFile : public OpenFile {
   // True once the list or its mapped index was cut short beneath the
   // mapping by another program (see port::MappedFile): every read fails then.
   bool damaged() const { return data_.damaged() || index_file_.damaged(); }
+  // User n, false when out of range, damaged or failing its check.  A user
+  // within the list that cannot be read is noted (damage()).
   bool User(int64_t n, std::string_view* call, std::string_view* name) const {
-    return ReadUser(layout_, n, call, name);
+    if (!ReadUser(layout_, n, call, name)) {
+      if (n >= 1 && n <= static_cast<int64_t>(count())) damage_ |= kDataDamage;
+      return false;
+    }
+    if (layout_.checks == nullptr) return true;
+    // As LogFile::Sound: a user that passed before, while the last check
+    // still stands.
+    if (passed_.Passed(static_cast<uint32_t>(n - 1)) &&
+        format::Get32(layout_.checks + (size_t{count()} - 1) * 4) == last_check_) {
+      return true;
+    }
+    return CheckUser(static_cast<uint32_t>(n - 1), *call, *name);
   }
+  // What has been found damaged since the open (ZNU_damage), as
+  // LogFile::damage() tells it: kIndexDamage when the index's entries
+  // failed their check (it is then built in memory), kDataDamage when a
+  // user could not be read or failed its check, or the files were cut short
+  // beneath the mapping.
+  static constexpr int32_t kIndexDamage = 1, kDataDamage = 2;
+  int32_t damage() const { return damage_ | (damaged() ? kDataDamage : 0); }
   // The first listed user, in (call sign, user number) order, whose call
   // sign agrees with `call` over 6 characters; 0 when there is none.
   uint32_t Seek(const char* call);
@@ -59,6 +80,15 @@ class UserFile : public OpenFile {
   const uint8_t* IndexEntry(uint32_t i) const {
     return index_ + static_cast<size_t>(i) * format::kUserIndexEntrySize;
   }
+
+  bool CheckUser(uint32_t i, std::string_view call, std::string_view name) const;
+  // Checks the index's entries at their first use; when they fail, the
+  // index is built in memory from the users.
+  void UseIndex() {
+    if (!entries_checked_) CheckEntries();
+  }
+  void CheckEntries();
+  void BuildIndex();
 
   // The index search behind Seek; `key` is the cut call sign, zero-padded
   // to 9 bytes.
@@ -81,6 +111,11 @@ class UserFile : public OpenFile {
   UserLayout layout_;
   std::vector<UserIndexEntry> built_;
   const uint8_t* index_ = nullptr;
+  const uint8_t* index_checks_ = nullptr;  // an index of version 2: its block checks
+  bool entries_checked_ = true;
+  mutable checks::PassedEntries passed_;  // users that passed their check
+  mutable int32_t damage_ = 0;
+  uint32_t last_check_ = 0;  // the last u32 of a list of version 2, as it was opened
 };
 
 }  // namespace zarnel50

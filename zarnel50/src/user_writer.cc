@@ -1,8 +1,10 @@
 // user_writer.cc - UserListWriter: a user list (".usr") and its index
 // (".udx").  User lists are small, so the whole list is kept in memory and
-// written at Commit.  File order: header, text heap, user table.
+// written at Commit.  File order: header, text heap, user table, check
+// table.
 #include <cstring>
 
+#include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
 #include "zarnel50/src/out_file.h"
 #include "zarnel50/src/user_file.h"
@@ -67,7 +69,7 @@ class UserListWriterImpl : public UserListWriter {
     uint32_t count = static_cast<uint32_t>(stats_.records);
     Header h;
     std::memcpy(h.magic, kUserMagic, 8);
-    h.version = kVersion;
+    h.version = kCheckedDataVersion;
     h.header_size = kHeaderSize;
     h.file_id = NewFileId();
     h.count = count;
@@ -81,6 +83,14 @@ class UserListWriterImpl : public UserListWriter {
     Status s = data.Append(header, sizeof(header));
     if (s.ok()) s = data.Append(heap_.data(), heap_.size());
     if (s.ok()) s = data.Append(table_.data(), table_.size());
+    std::vector<uint8_t> user_checks(size_t{count} * 4);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint8_t* e = table_.data() + static_cast<size_t>(i) * kUserEntrySize;
+      const auto* texts = reinterpret_cast<const uint8_t*>(heap_.data()) + Get64(e);
+      Put32(user_checks.data() + size_t{i} * 4,
+            checks::EntryCheck(e, kUserEntrySize, texts, size_t{Get32(e + 8)} + Get32(e + 12)));
+    }
+    if (s.ok()) s = data.Append(user_checks.data(), user_checks.size());
     uint64_t data_size = data.size();
     if (s.ok()) s = data.Finish(options_.sync);
     if (!s.ok()) return s;
