@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "import/export_hash.h"
+#include "port/files.h"
 
 namespace importer {
 
@@ -17,13 +18,8 @@ std::string AbsolutePath(const std::string& path) {
   return p.lexically_normal().string();
 }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string StemOf(const std::string& path) {
-  std::string name = BaseName(path);
+  std::string name = port::FileNamePart(path);
   size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
   if (name.size() > 64) {

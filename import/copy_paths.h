@@ -24,8 +24,6 @@ std::string CopyPathOf(const std::string& export_path, ExportKind kind,
 
 // The path made absolute and normal (as given when that fails).
 std::string AbsolutePath(const std::string& path);
-// The last part of a path.
-std::string BaseName(const std::string& path);
 // The export's name without its extension, as a file name of its own: at
 // most 64 bytes (cut at a UTF-8 character), no control characters.
 std::string StemOf(const std::string& path);

@@ -12,6 +12,7 @@
 #include "import/log_csv_import.h"
 #include "import/source_stamp.h"
 #include "import/user_import.h"
+#include "port/files.h"
 
 namespace importer {
 namespace {
@@ -54,7 +55,7 @@ std::string StaleNote(bool users) {
 
 ImportOutcome ImportExport(const ImportRequest& request) {
   ImportOutcome o;
-  const std::string name = BaseName(request.export_path);
+  const std::string name = port::FileNamePart(request.export_path);
   const std::string absolute = AbsolutePath(request.export_path);
   const bool users = request.kind == ExportKind::kUserList;
 

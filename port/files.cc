@@ -91,6 +91,11 @@ std::string ChangeFileExt(std::string_view cp932_path, std::string_view ext) {
   return out;
 }
 
+std::string FileNamePart(std::string_view cp932_path) {
+  size_t slash = LastSlash(cp932_path);
+  return std::string(slash == std::string_view::npos ? cp932_path : cp932_path.substr(slash + 1));
+}
+
 std::string DirectoryPart(std::string_view cp932_path) {
   size_t slash = LastSlash(cp932_path);
   if (slash == std::string_view::npos) return std::string();

@@ -52,6 +52,10 @@ std::string ChangeFileExt(std::string_view cp932_path, std::string_view ext);
 // scan is CP932-aware, although no CP932 second byte can be a "/".
 std::string DirectoryPart(std::string_view cp932_path);
 
+// The last part of a path: everything after its last "/", the whole text
+// for a bare file name.
+std::string FileNamePart(std::string_view cp932_path);
+
 // The file a rewrite of `native` (a file system name) should replace: the
 // name itself, or through a symbolic link the file it names, so that the
 // link stays.  False when it is a link that cannot be followed.

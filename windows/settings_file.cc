@@ -66,13 +66,6 @@ bool SystemFolder(const std::string& native_dir) {
   return native_dir == "/usr" || native_dir.rfind("/usr/", 0) == 0;
 }
 
-// The last part of a path, without its extension.
-std::string BaseName(const std::string& cp932_path) {
-  std::string name = port::ChangeFileExt(cp932_path, "");
-  size_t slash = name.find_last_of('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 }  // namespace
 
 bool FolderWritable(const std::string& native_dir) {
@@ -137,7 +130,7 @@ std::string HelpPageName(const std::string& exe_name) {
   if (port::FileExists(beside)) return beside;
   std::string prefix = port::DirectoryPart(port::DirectoryPart(exe_name));
   if (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
-  std::string name = BaseName(exe_name);
+  std::string name = port::FileNamePart(port::ChangeFileExt(exe_name, ""));
   std::string shared = prefix + "/share/" + name + "/" + name + ".html";
   return port::FileExists(shared) ? shared : beside;
 }

@@ -14,23 +14,26 @@ struct PathCase {
   const char* name;
   const char* path;
   const char* directory;
+  const char* file_name;
 };
 
 class DirectoryPartTest : public testing::TestWithParam<PathCase> {};
 
 TEST_P(DirectoryPartTest, FolderWithoutTrailingSlashExceptRoot) {
   EXPECT_EQ(port::DirectoryPart(GetParam().path), GetParam().directory);
+  EXPECT_EQ(port::FileNamePart(GetParam().path), GetParam().file_name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DirectoryPartTest,
-    testing::Values(PathCase{"InFolder", "/home/op/zarnel/UserList.usr", "/home/op/zarnel"},
-                    PathCase{"InRoot", "/UserList.usr", "/"},
-                    PathCase{"NameOnly", "UserList.usr", ""}, PathCase{"Empty", "", ""},
-                    PathCase{"Relative", "a/b", "a"}, PathCase{"DoubleSlash", "/a//b", "/a//"},
-                    PathCase{"TrailingSlash", "/a/", "/a"},
-                    // ソ is 0x83 0x5C, 表 0x95 0x5C: no separators.
-                    PathCase{"Cp932TrailBytes", "/\x83\x5C/\x95\x5C.mst", "/\x83\x5C"}),
+    testing::Values(
+        PathCase{"InFolder", "/home/op/zarnel/UserList.usr", "/home/op/zarnel", "UserList.usr"},
+        PathCase{"InRoot", "/UserList.usr", "/", "UserList.usr"},
+        PathCase{"NameOnly", "UserList.usr", "", "UserList.usr"}, PathCase{"Empty", "", "", ""},
+        PathCase{"Relative", "a/b", "a", "b"}, PathCase{"DoubleSlash", "/a//b", "/a//", "b"},
+        PathCase{"TrailingSlash", "/a/", "/a", ""},
+        // ソ is 0x83 0x5C, 表 0x95 0x5C: no separators.
+        PathCase{"Cp932TrailBytes", "/\x83\x5C/\x95\x5C.mst", "/\x83\x5C", "\x95\x5C.mst"}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 struct ExtCase {
