@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // program.h - the program start: the application object, the session and the
 // four windows, made in their order and destroyed in the reverse one.
 #ifndef PEMRICK_APP_PROGRAM_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // certificate.h - the certificate as one value: the request the main
 // window's boxes (or the command line's options) make, and the count with
 // every text that the certificate window and the printed page show.

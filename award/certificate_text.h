@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // certificate_text.h - the texts of the certificate, on the window and on the
 // printed page, made from the count, the holder and the conditions.
 //

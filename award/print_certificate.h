@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // print_certificate.h - the certificate on one A4 page: layout in tenths of a
 // millimetre from the top-left corner of the printable area, converted to the
 // printer's dots.

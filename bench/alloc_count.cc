@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // alloc_count.cc - global operator new and delete that count live bytes.
 //
 // Each block carries its size in a 16-byte header in front of it, so that a

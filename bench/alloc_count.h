@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // alloc_count.h - counts the bytes the benchmark's process holds on the heap
 // through operator new (alloc_count.cc replaces the global operators).
 #ifndef PEMRICK_BENCH_ALLOC_COUNT_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick_bench - the award count, the contact list, the page read, the open
 // and the import, answered by our library and routines, by SQLite and by an
 // in-memory bound on the data set of pemrick_bench_gen; prints the times

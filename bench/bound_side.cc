@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bound_side.cc - the in-memory bound: what the questions cost with the data
 // in plain arrays and no library in between.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // dataset.cc - the benchmark's data set (see dataset.h).
 //
 // Japanese texts are written here as UTF-8 literals: the ADIF file is UTF-8,

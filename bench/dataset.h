@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // dataset.h - the benchmark's data set: an operator's log and a club's user
 // list, made the same way on every machine from a fixed seed.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick_bench_gen - writes the benchmark's data set.
 //
 //   pemrick_bench_gen [--mix today|club] DIR [RECORDS...]

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // list_bench - the contact list on a large log: the build, and scrolling a
 // list of a million rows (paint time and record reads per step) on Qt's
 // offscreen platform.  Not a test; it prints what it measured.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick_micro_bench - the cost of the single library operations the award
 // count, the list scan and the grid call, and of the routines built on the
 // award count (its table by band and mode, the users still missing), on the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // ours_side.cc - the questions answered by the log library and the
 // program's own routines.
 #include <cstring>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sides.h - the three ways the benchmark answers each question: through the
 // log library and the program's own routines ("ours"), through SQLite, and
 // through a hand-written in-memory bound.

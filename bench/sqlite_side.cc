@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sqlite_side.cc - the questions answered by SQLite on the same data.
 //
 // Two tables, log and users.  Each row carries, beside its texts (as UTF-8,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // summary_window_bench - the summary window and the contact list's second
 // view on the benchmark's data set, on Qt's offscreen platform: Alt+S's
 // count, fit and first painting, the switch of the award, a cell's list and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zn_bench - measures the library on a large log made by its own writer:
 // the import (Add + Commit), the open with and without its index, and the
 // cost of the operations the full scans call.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The hardening Debian gives the programs it ships (dpkg-buildflags'
 # defaults, with -z now): the C library's checked forms of its copying and
 # formatting calls wherever the compiler optimises, and a relocation table

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installing Pemrick: into a folder of its own, or in the system's layout
 # for a Debian package (PEMRICK_SYSTEM_INSTALL).
 #

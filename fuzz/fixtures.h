@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fixtures.h - the small log and user list the fuzz targets start from,
 // written by the library's own writer: the seeds of the two file targets,
 // and the fixed other file of each (the user list beside a fuzzed log, the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fuzz_adi - an ADIF file in its tagged form (".adi"): read as the import
 // reads it (both encodings), then imported whole into a log that must read
 // back record for record, once on one thread and once read in pieces on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fuzz_adx - an ADIF file in its XML form (".adx"): read as the import reads
 // it, then imported whole into a log that must read back record for record.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fuzz_csv - a CSV or TSV roster: its rows with each delimiter, then
 // imported whole into a user list that must read back user for user, each
 // found again by its call sign.

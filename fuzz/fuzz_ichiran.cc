@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fuzz_ichiran - the stored geometry of the contact list window (the value
 // of "Ichiran") read as the window reads it: the left edge with StrToLong,
 // three NextNumber and fifteen NextWidth over a working copy of at most 255

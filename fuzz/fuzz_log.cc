@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fuzz_log - a log and its index from the input, then a random walk of the
 // sixteen operations and the program's own walks over it.
 //

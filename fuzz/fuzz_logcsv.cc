@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fuzz_logcsv - the log's own CSV or TSV: its rows read both ways (quoted
 // and line by line), then imported whole into a log that must read back
 // record for record; that log written out again as dump writes it and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fuzz_profile - the settings file: every key of the program and any other
 // read from it with buffers of every size, then one value written and read
 // back, with every other value of the file unchanged.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fuzz_text - the text conversions every file's texts pass through: CP932
 // to UTF-8 and back, the character-boundary cut, the stored form of an
 // imported text, the holder's name on the certificate and the file-name

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // import_check.h - what every import promises about the files it wrote:
 // the log or user list opens, holds exactly the records or users it
 // imported, and every one of them reads back whole.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Included by the top CMakeLists.txt when PEMRICK_FUZZ is on, before any
 # target: everything is built with the fuzzer's coverage instrumentation and
 # with AddressSanitizer and UBSan, and any report ends the run.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // make_seeds - writes the seed corpora of the fuzz targets into a folder
 // (fuzz/corpus in the tree): the sample log and user list of fixtures.cc
 // with operation scripts that visit every operation, and small ADIF files,

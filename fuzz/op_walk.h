@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // op_walk.h - a random walk of the library's sixteen operations on one log
 // and one user list, driven by an operation script, with every promise of
 // the interface checked after each step.

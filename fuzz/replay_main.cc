@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // replay_main.cc - runs a fuzz target once over files and folders of inputs,
 // as a test: the target's own checks abort on a broken promise, and the
 // sanitizers (in a sanitizer build) on a bad access.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // support.h - what the fuzz targets share: a scratch folder for the files a
 // run writes, the sections of one input, and a check that stops the run.
 #ifndef PEMRICK_FUZZ_SUPPORT_H_

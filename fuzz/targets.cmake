@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The fuzz targets, built two ways from the same sources:
 # - with PEMRICK_FUZZ (clang): libFuzzer programs, run by scripts/fuzz.sh;
 # - otherwise: replay programs (fuzz/replay_main.cc) that run each target

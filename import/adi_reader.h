@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // adi_reader.h - records of an ADIF file in its tagged form (".adi").
 //
 // The reader walks the mapped file once and hands out views of the values;

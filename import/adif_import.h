@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // adif_import.h - an ADIF file (".adi" or ".adx") into a new log.
 #ifndef PEMRICK_IMPORT_ADIF_IMPORT_H_
 #define PEMRICK_IMPORT_ADIF_IMPORT_H_

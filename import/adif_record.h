@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // adif_record.h - the ADIF fields the importer reads, as one record.
 #ifndef PEMRICK_IMPORT_ADIF_RECORD_H_
 #define PEMRICK_IMPORT_ADIF_RECORD_H_

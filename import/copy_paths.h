@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // copy_paths.h - where the program keeps its copy of an operator's export:
 //   DATA/logs/STEM-HASH/STEM.mst (+ .ndx)     for a log
 //   DATA/users/STEM-HASH/UserList.usr (+ .udx) for a user list

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // csv_reader.h - rows of a CSV or TSV file (RFC 4180 quoting).
 //
 // Fields are separated by the delimiter; a field that starts with '"' runs

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // demo_data.h - the bundled demo: a fictional club roster and one operator's
 // log, the same bytes on every run.
 #ifndef PEMRICK_IMPORT_DEMO_DATA_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // export_format.h - what an operator's export is: the kind it was chosen as
 // and the format it is read in, from its name and its first bytes.
 #ifndef PEMRICK_IMPORT_EXPORT_FORMAT_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // export_hash.h - the 64-bit FNV-1a hash that names a copy's folder and
 // notes an export's ends in its stamp, and its hexadecimal text.
 #ifndef PEMRICK_IMPORT_EXPORT_HASH_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // folders.h - the folders an import writes into, made when missing.
 #ifndef PEMRICK_IMPORT_FOLDERS_H_
 #define PEMRICK_IMPORT_FOLDERS_H_

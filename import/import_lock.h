@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // import_lock.h - one import at a time among this user's programs, and the
 // clearing of what killed imports left.
 //

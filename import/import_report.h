@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // import_report.h - options shared by the imports and how they tell the
 // operator what they did.
 #ifndef PEMRICK_IMPORT_IMPORT_REPORT_H_

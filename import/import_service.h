@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // import_service.h - the operator's export (an ADIF file, the log's CSV, a
 // roster) as a log or user list of the program's own, imported when the
 // export is new or has changed and taken as it is when it has not.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // input_file.h - an imported file, mapped whole.
 //
 // Another program may write the file afresh while an import runs (a logger

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_csv_import.h - the log's own CSV or TSV into a new log.
 //
 // The columns are the fields of a log record in the record's order, as

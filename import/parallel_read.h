@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // parallel_read.h - the records of a tagged ADIF file read and mapped on
 // several threads, handed out in file order exactly as one AdiReader and
 // one QsoMapper give them.

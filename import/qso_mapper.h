@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qso_mapper.h - one ADIF record as a log record.
 //
 // CALL (upper case) gives Call; QSO_DATE Date as "YY/MM/DD"; TIME_ON Time as

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // read_ahead.h - records of a source read on a thread of their own.
 //
 // The reading of an ADIF file and the mapping and writing of its records

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // source_stamp.h - "source.stamp", the note beside a copy of the export it
 // came from: its path, format, size, modification time and a hash of its
 // first and last 64 KiB.  The copy is used as it is while all of these

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // user_import.h - a CSV or TSV roster into a new user list.
 //
 // Each row gives a call sign and a name.  The first row is a header when none

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // count_text.h - a count as the windows show it: digit grouping with the
 // locale's thousands separator, no decimals, a leading minus when negative.
 #ifndef PEMRICK_LOGACCESS_COUNT_TEXT_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // field_text.h - the text of a fixed-size character field of a library
 // record (UserListBlock, LogBlock).
 #ifndef PEMRICK_LOGACCESS_FIELD_TEXT_H_

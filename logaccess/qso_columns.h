@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qso_columns.h - the columns of the contact list: the record number, then
 // the fields 1 to 15 of QsoFieldText, titled alike in the window's title row
 // and in pemrick-cli list.

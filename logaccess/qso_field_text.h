@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qso_field_text.h - one field of a displayed contact as text.
 #ifndef PEMRICK_LOGACCESS_QSO_FIELD_TEXT_H_
 #define PEMRICK_LOGACCESS_QSO_FIELD_TEXT_H_

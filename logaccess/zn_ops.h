@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zn_ops.h - the one table through which the system calls the log library.
 //
 // Every call of the program goes through Zn(), so a test can replace a single

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs at a folder install's time (cmake/install.cmake): writes the desktop
 # entry and installs the icons for the folder the program has just been
 # installed to.  A folder install (cmake --install --prefix DIR) gets

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // make_icon - draws Pemrick's icon: a certificate sheet on a blue tile, with
 // a red award seal on ribbons that holds a radio mast sending out waves.
 // One list of shapes is written both as the scalable SVG and, through

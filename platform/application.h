@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // application.h - the application object: title, executable name, main
 // window, termination request and the message loop.
 #ifndef PEMRICK_PLATFORM_APPLICATION_H_

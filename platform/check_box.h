@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // check_box.h - a check box of the program's windows.
 #ifndef PEMRICK_PLATFORM_CHECK_BOX_H_
 #define PEMRICK_PLATFORM_CHECK_BOX_H_

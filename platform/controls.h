@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // controls.h - the controls of the program's windows.
 //
 // Each control is its Qt widget and a Control: a name, the click

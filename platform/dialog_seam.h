@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // dialog_seam.h - the one way by which message boxes, open dialogs, the
 // printer set-up, progress dialogs and modal windows reach the operator.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // dialogs.h - the open dialog and the printer set-up, both run through the
 // dialog seam.
 #ifndef PEMRICK_PLATFORM_DIALOGS_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // document.h - opening a document with the desktop's default handler.
 #ifndef PEMRICK_PLATFORM_DOCUMENT_H_
 #define PEMRICK_PLATFORM_DOCUMENT_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // font.h - a window or control font as the forms describe it.
 #ifndef PEMRICK_PLATFORM_FONT_H_
 #define PEMRICK_PLATFORM_FONT_H_

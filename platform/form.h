@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // form.h - a top-level window with named controls and event handlers.
 //
 // A form is a QWidget window whose client area is laid out in pixels.  Its

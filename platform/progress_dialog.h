@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // progress_dialog.h - long work on a thread of its own while a dialog shows
 // how far it has come and offers to cancel it.
 //

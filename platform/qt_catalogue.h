@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // qt_catalogue.h - Qt's own dialogs (files, printer) in Japanese, as the
 // program's own windows are.
 #ifndef PEMRICK_PLATFORM_QT_CATALOGUE_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // text.h - the one place where the program's CP932 texts meet Qt's Unicode.
 #ifndef PEMRICK_PLATFORM_TEXT_H_
 #define PEMRICK_PLATFORM_TEXT_H_

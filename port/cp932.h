@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cp932.h - CP932 (Windows Shift-JIS) text helpers that need no Qt.
 //
 // The system keeps every text as CP932 bytes; these convert at the edges

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // crc32c.cc - CRC-32C by the processor's crc32 instruction where there is
 // one (SSE 4.2, chosen once when the program starts), and by slicing-by-8
 // tables otherwise.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // crc32c.h - CRC-32C (Castagnoli, reflected polynomial 0x82F63B78, initial
 // value and final xor 0xFFFFFFFF), the check of the library files' records,
 // users and index blocks.  On x86-64 processors with SSE 4.2 it runs on the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // files.h - file names and the few file operations the program makes.
 //
 // The program holds file names as CP932 text, as every other text; the file

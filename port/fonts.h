@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // fonts.h - the window and printer font faces the program names, mapped to
 // the Japanese fonts installed from Debian's packages.
 #ifndef PEMRICK_PORT_FONTS_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // large_allocator.h - an allocator for the large arrays a log is written
 // from: its record table, its index entries and the tables behind them.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // local_time.h - the computer's clock in local time, as GetLocalTime gives it.
 #ifndef PEMRICK_PORT_LOCAL_TIME_H_
 #define PEMRICK_PORT_LOCAL_TIME_H_

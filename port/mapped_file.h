@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // mapped_file.h - a whole file mapped read-only, safe against the file
 // being cut short beneath the mapping.
 #ifndef PEMRICK_PORT_MAPPED_FILE_H_

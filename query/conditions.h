@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // conditions.h - the band, mode and confirmation condition under which the
 // questions take a contact: the band and mode derived from the main
 // window's frequency and mode boxes, the confirmations the operator chose.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // key_walk.h - one call-sign key's contacts as the walk visits them, shared
 // by both ways of answering (the tally section leaves the keys it does not
 // answer for to the walk).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // mode_names.h - the modes of a summary's columns as the operator knows
 // them.  A column counts by the mode key, the first 4 bytes of a mode
 // ("PSK3" for PSK31); its head shows the one mode of the log that the key

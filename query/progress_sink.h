@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // progress_sink.h - where the long walks report how far they have got: the
 // main window's progress bar, or nothing at all on the command line.
 #ifndef PEMRICK_QUERY_PROGRESS_SINK_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // questions.h - the four questions the program asks of an open log and user
 // list, and the two ways of answering them.
 //

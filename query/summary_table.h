@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // summary_table.h - the award summary as it is gathered: bands and mode
 // keys as they turn up, both awards per cell, then the rows and columns in
 // their order.  Both ways of answering fill one.

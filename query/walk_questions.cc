@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // walk_questions.cc - the questions answered by the walk over the library's
 // sixteen operations.
 #include <algorithm>

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs the benchmarks (docs/benchmarks.md): installs what they need, builds
 # Release into build/release (or $BUILD_DIR), writes the data set into
 # build/bench-data (or $BENCH_DATA), answers every question through our

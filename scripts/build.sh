@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Configures and builds into build/ (or $BUILD_DIR).  The CMake options given
 # as arguments (-DNAME=VALUE) are the build folder's options, with
 # RelWithDebInfo unless they name another build type: the folder is

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Fails when a tracked C++ source is not formatted as the repository's
 # .clang-format says (Debian's clang-format 14); `clang-format -i FILE`
 # formats one.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Checks that no file includes a header of a layer above its own
 # (docs/architecture.md): each top-level folder has a rank, and a file may
 # include headers of its own rank or below.  tests/, fuzz/ and bench/ stand

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sets the machine up, builds the program and znlog (nothing else), makes
 # the demo data in build/demo if it is missing, points the program's
 # settings at it (only when there are none yet) and starts the program.

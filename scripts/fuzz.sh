@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the libFuzzer targets of fuzz/ with clang into build-fuzz/ (or
 # $FUZZ_BUILD_DIR) and runs every target for a bounded time, as many at once
 # as there are cores (or $FUZZ_JOBS).  Each target starts from its seeds

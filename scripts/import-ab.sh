@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Times `znlog import-adif` of one ADIF file by two or more builds, in
 # alternating rounds, so that the machine's slow and fast minutes fall on
 # every build alike (docs/benchmarks.md, "The import").  Each run is pinned

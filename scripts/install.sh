@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Installs Pemrick on this machine as the Debian packages pemrick (the
 # program, its menu entry) and pemrick-tools (znlog, pemrick-cli, the log
 # library), built as Debian builds them: installs what debian/control says

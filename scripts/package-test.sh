@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the Debian packages (pemrick and pemrick-tools, as Debian builds
 # them: scripts/build-deb.sh, without the build's tests), installs them on
 # this machine with apt, and tries

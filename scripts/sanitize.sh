@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the whole project and its tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ (or $ASAN_BUILD_DIR) and runs
 # every test there.  Any report fails the run.

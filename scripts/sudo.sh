@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sourced by the scripts that install Debian packages: sets SUDO to "sudo"
 # when not run as root (and stops with a clear message when sudo is not
 # installed), to "" as root; and has apt-get ask nothing.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Builds the whole project and its tests with ThreadSanitizer into
 # build-tsan/ (or $TSAN_BUILD_DIR) and runs every test there.  The threads
 # the tests drive: the ADIF reader reading ahead, the log writer finishing

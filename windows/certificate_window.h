@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // certificate_window.h - the certificate window " 交 信 証 明".
 //
 // Made at program start after the main window and kept for the whole run.

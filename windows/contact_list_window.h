@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // contact_list_window.h - the contact list window.
 //
 // Made at program start after the certificate window, hidden until a list

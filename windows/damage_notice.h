@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // damage_notice.h - what the operator is told when the library found a
 // file damaged while the program answered (ZNW_damage, ZNU_damage): which
 // file, what the answers did with it, and what to do.

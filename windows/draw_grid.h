@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // draw_grid.h - a grid of cells that its owner draws, with one fixed column
 // and one fixed row, as the contact list shows its contacts.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // export_file.h - what the operator chose in an open dialog, as the file the
 // log library opens: the library's own file as it is, or the program's copy
 // of an export (an ADIF file, the log's CSV, a roster), imported by the

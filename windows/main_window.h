@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // main_window.h - the main window: the start-up (library version, settings,
 // opening the user list and the log), the status lines of both files, the
 // boxes of a request, and one handler for each button.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // main_window_texts.h - the fixed texts of the main window and the program start.
 //
 // Written here in UTF-8 and held as CP932, converted once at first use, as

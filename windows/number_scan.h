@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // number_scan.h - the cursor that walks the numbers of a stored list of
 // numbers (the list window's geometry and column widths).
 #ifndef PEMRICK_WINDOWS_NUMBER_SCAN_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // progress_bar_sink.h - the main window's progress bar as the progress of a
 // walk (the award count, the list scan).
 #ifndef PEMRICK_WINDOWS_PROGRESS_BAR_SINK_H_

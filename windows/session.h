@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // session.h - what the windows share for one run of the program: the open
 // user list and log, the settings file, and where the long walks report
 // their progress.

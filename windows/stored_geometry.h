@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // stored_geometry.h - a window's geometry as the settings file keeps it: its
 // left and top edges and its size with the frame, in decimal, each followed
 // by a comma ("325,547,435,163,"); the contact list keeps its column widths

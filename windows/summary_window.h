@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // summary_window.h - the summary window: the station or the contact award on
 // every band and in every mode of the log, as a grid of bands by modes
 // (what pemrick-cli summary prints), with the contact list behind each cell.

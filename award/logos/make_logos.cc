@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // make_logos - draws the two product logos of the certificate: a mast with a
 // beam antenna sending out radio waves, beside the names "Zarnel" and
 // "Pemrick".  Writes logo_small.png (245 x 90) and logo_large.png (615 x 341)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // current_printer.h - the printer the program prints on: one for the whole
 // process, chosen in the printer set-up and used by every print job.
 #ifndef PEMRICK_PLATFORM_PRINT_CURRENT_PRINTER_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // device_caps.h - the device capabilities the program asks a printer for.
 #ifndef PEMRICK_PLATFORM_PRINT_DEVICE_CAPS_H_
 #define PEMRICK_PLATFORM_PRINT_DEVICE_CAPS_H_

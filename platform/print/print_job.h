@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // print_job.h - one print job on a printer that lives for the whole run.
 #ifndef PEMRICK_PLATFORM_PRINT_PRINT_JOB_H_
 #define PEMRICK_PLATFORM_PRINT_PRINT_JOB_H_

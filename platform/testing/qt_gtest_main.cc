@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main of the tests that need the Qt application object.  Without a
 // platform named in QT_QPA_PLATFORM they run on the offscreen one, so that
 // they need no display (listing the tests at build time included).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // screenshot.h - tests save what a window shows, to look at it afterwards.
 #ifndef PEMRICK_PLATFORM_TESTING_SCREENSHOT_H_
 #define PEMRICK_PLATFORM_TESTING_SCREENSHOT_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // scripted_seam.h - a dialog seam for tests: it records every message box,
 // open dialog, printer set-up, progress dialog and modal window that the
 // program shows, and answers them as the test's script says, as an operator

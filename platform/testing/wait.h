@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // wait.h - tests wait for what the event loop brings about (a button's
 // access key clicks it only after its short press animation).
 #ifndef PEMRICK_PLATFORM_TESTING_WAIT_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // app_fixture.h - one program run in a fresh folder: the executable's name
 // lies there (so the settings file and the help page do too), with a user
 // list and logs made by the library's own writer, and a scripted operator.

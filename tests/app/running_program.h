@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // running_program.h - the program a test has started (one runs at a time),
 // and its session and windows, for tests that drive the whole program.
 #ifndef PEMRICK_TESTS_APP_RUNNING_PROGRAM_H_

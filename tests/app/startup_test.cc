@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program start and FormCreate: the version check, the settings file's
 // name, the position, the user-list and log loops and the index check.
 #include <QObject>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program under a real Wayland compositor (weston's headless back end,
 // started by the test's command through tests/support/with_weston.sh).
 // Wayland places windows itself and tells a program nothing of where they

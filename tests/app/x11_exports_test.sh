@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The operator's first hour, in the real program under a real X server and
 # window manager (run by ctest on an X server of its own,
 # tests/support/with_xvfb.sh, under openbox, tests/support/with_openbox.sh):

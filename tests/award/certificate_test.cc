@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The certificate as one value: the request read from the user list and
 // every text of the window and the page, against the words as written.
 #include "award/certificate.h"

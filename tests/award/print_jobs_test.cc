@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Print jobs one after another on one printer, as the program's current
 // printer takes them: every page the same, every line in its own colour,
 // every job named; and the count line of each award kind.

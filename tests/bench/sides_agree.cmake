@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Writes a small data set and answers every question once on all sides.
 foreach(size 3000 12000)
   execute_process(COMMAND ${GEN} ${DIR} ${size} RESULT_VARIABLE rc OUTPUT_QUIET)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole program against the operator's files under faults: a run that
 // must leave the log and the user list exactly as they were, a user list
 // whose index belongs to another list, a settings file that cannot be

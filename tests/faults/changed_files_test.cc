@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Another program changes the log or the user list while both are open: it
 // cuts a file short in place, or renames another file over it.  Whatever it
 // does, no operation may crash, and every read either fails or gives what

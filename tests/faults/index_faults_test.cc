@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Indexes that do not belong to their data file: missing, stale (left from
 // an older version of the same log), another file's, cut or damaged.  The
 // library then builds the index in memory, so the program's answers (both

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file under faults: a place that cannot be written (also for
 // root, who runs the tests in CI), a disk that fills up during the write,
 // and a program killed at any moment while it writes.  A write either

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Texts from other programs: call signs and names at and past every width
 // the files and blocks give them, and bytes that are not valid CP932 (a lead
 // byte without its second byte, bytes no character starts with, control

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The import service on real exports in a fresh data folder: fresh and
 // changed exports, cancel and failure leaving the copy from before, one
 // import at a time among programs, two exports never sharing a copy, the

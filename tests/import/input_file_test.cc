@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // An export cut short or written again beneath an import (a logger saving
 // it afresh): the mapping reads zeros instead of faulting, and the import
 // fails with nothing written.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The records of an ADIF file read in pieces on several threads are those
 // of one reader and one mapper: results, numbers, places, errors, mapped
 // texts and the reader's counts, for files whose records cross the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Records read ahead come out exactly as the reader gives them: results,
 // values, places and errors, across many batches, and after the last
 // result that result again.

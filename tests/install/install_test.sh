@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # cmake --install into a folder whose name holds a blank: the folder holds
 # the programs, the library and the help page side by side, the programs find
 # the library there (and not in the build folder), the tools work from it,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real program start with its folder unwritable: the main window reads
 // its settings from the configuration folder, opens the files named there
 // without asking, and writes its keys (and the list window its "Ichiran")

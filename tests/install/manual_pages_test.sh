@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The manual pages of packaging/man, English and Japanese (ja/): man formats
 # each without a complaint (as lintian runs it), man-db reads the name line
 # of each for whatis and apropos, and the pages of znlog and pemrick-cli name

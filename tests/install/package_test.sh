@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The Debian packages pemrick and pemrick-tools, made from a copy of the
 # source tree as Debian makes them (scripts/build-deb.sh: dpkg-buildpackage
 # on debian/, without the build's tests), checked without installing them on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the settings file goes: beside the program where its folder can be
 // written, else in the operator's configuration folder.  The tests run as
 // the superuser, who may write into any folder; so a folder that nobody can

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window font's stand-in as the grid draws it: at the forms' 12 pixels
 // a period and a comma must not look alike ("14.224167" read as
 // "14,22416").

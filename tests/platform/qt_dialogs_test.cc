@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qt's own dialogs as the operator meets them through the real seam: in
 // Japanese where Qt's catalogue has the texts, with readable columns; the
 // printer set-up always offers a PDF file and says so when no printer is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests of CRC-32C against published check values, and of its extension.
 #include "port/crc32c.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Large arrays: contents kept as they grow past the size from which blocks
 // are mappings of their own, and a request no system can meet fails as
 // operator new fails.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // answering.h - the two ways of answering the questions, for the tests that
 // ask each table of cases of both.
 #ifndef PEMRICK_TESTS_QUERY_ANSWERING_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The award count, each table of cases asked of both ways of answering;
 // what only the walk does (its calls, a list that shrinks beneath it) of
 // the walk.

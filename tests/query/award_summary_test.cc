@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The summary of both awards by band and mode, asked of both ways of
 // answering; each cell against the walk's award count under its conditions.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The contact list's scan, each table of cases asked of both ways of
 // answering; what only the walk does (its calls, a read that fails) of the
 // walk.

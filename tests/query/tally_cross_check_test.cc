@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The questions as the program asks them (ChooseQuestions: the tally
 // section where the log offers a sound one) against the walk: on a log full
 // of edge cases, for every condition, with an index of each version and

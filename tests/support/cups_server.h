@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cups_server.h - a CUPS server of a test's own: cupsd with its
 // configuration, spool, logs and socket in a temporary folder, never the
 // machine's server or settings, and PDF queues whose pages land in files

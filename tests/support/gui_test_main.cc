@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A test main with the Qt application object that fonts and printing need;
 // without a display, Qt's offscreen platform stands in.
 #include <gtest/gtest.h>

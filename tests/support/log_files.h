@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_files.h - logs and user lists for tests and fuzz targets, written by
 // the library's own writer from records that own their texts.
 #ifndef PEMRICK_TESTS_SUPPORT_LOG_FILES_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // printed_page.h - what the print tests read from a printed page (a PDF
 // file): its words and lines with their boxes, rasters of it, the colour of
 // its pixels and what pdfinfo says of it; and the certificate they print.

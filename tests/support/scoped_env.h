@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // scoped_env.h - environment variables set for a while: one variable, and
 // the operator's configuration folder and home pointed at a test's own
 // folders, so that no settings a test makes land in the real ~/.config.

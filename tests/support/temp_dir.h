@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // temp_dir.h - a fresh folder for one test, removed with everything in it,
 // and the few file helpers the tests share.
 #ifndef PEMRICK_TESTS_SUPPORT_TEMP_DIR_H_

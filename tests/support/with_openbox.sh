@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs a command under a real window manager: starts Debian's openbox on the
 # X display in $DISPLAY (as tests/support/with_xvfb.sh gives it), waits until it manages
 # the screen, runs the command and stops openbox again.  Frames then change

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs a command under a real Wayland compositor of its own: starts weston
 # with its headless back end (no screen, no input devices) in a runtime
 # folder of its own (XDG_RUNTIME_DIR, where its socket lies, so tests that

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Runs a command on an X server of its own: starts Xvfb on a display number
 # the server picks itself (-displayfd, so tests that ctest starts side by
 # side never race for one, as xvfb-run -a can), exports DISPLAY, runs the

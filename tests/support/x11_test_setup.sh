@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Sourced by the tests that drive the real program under X (tests/app/x11_*),
 # once they have read their arguments:
 #   source tests/support/x11_test_setup.sh TOOL...

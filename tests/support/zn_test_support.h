@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zn_test_support.h - what the certificate and contact list tests share:
 // log and user-list files written with the library's own writer, the two
 // files opened as the program opens them, a progress sink that records what

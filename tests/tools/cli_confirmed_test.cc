@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick-cli's --confirmed, run as a program on files made by the library's
 // writer: each command against counts worked by hand and against a plain
 // reading of the rules, the names it refuses, and every output without it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick-cli on damaged files: every command either gives exactly the
 // answer of the undamaged files or exits with 1 and says which file is
 // damaged; a damaged index is said, and the answer is still exact.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cli_files.h - a user list and a log written by the library's writer, and
 // pemrick-cli run on them: what the command-line tests share.
 #ifndef PEMRICK_TESTS_TOOLS_CLI_FILES_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick-cli summary and missing, run as a program on files made by the
 // library's writer, against pemrick-cli award.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // znlog's progress line on its own: what it draws, how often, and that it
 // takes itself off the screen.  It draws into a pipe here, told that it may.
 #include "tools/znlog/progress.h"

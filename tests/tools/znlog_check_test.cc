@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // znlog check on the four files: sound ones pass, and a changed byte in any
 // region of any of them is named, file and place.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // znlog_fixture.h - what the znlog tests share: a folder of their own and
 // znlog run in it as an operator runs it.
 #ifndef PEMRICK_TESTS_TOOLS_ZNLOG_FIXTURE_H_

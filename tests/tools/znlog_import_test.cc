@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // znlog's imports as loggers' files need them: damaged and cut-short ADIF,
 // the output's folder made, and the log's own CSV read back from dump.
 #include <gtest/gtest.h>

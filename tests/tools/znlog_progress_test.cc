@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // znlog's progress on a long import, run as an operator runs it: once with
 // stderr on a pseudo-terminal (progress is drawn and taken off again), once
 // with stderr in a file (not a byte of it).

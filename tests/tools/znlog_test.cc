@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // znlog run as an operator runs it, on small files written here.
 #include <gtest/gtest.h>
 #include <unistd.h>

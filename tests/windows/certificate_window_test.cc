@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The certificate window in the running program: the main window's award
 // buttons show it over a user list and a log made by the library's writer,
 // on Qt's offscreen platform, with a scripted operator.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The contact list window on Qt's offscreen platform: the real program with
 // a user list and logs made by the library's own writer.  Its settings value
 // "Ichiran", the list building, the grid's drawing, the wheel, Esc and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The certificate printed from the certificate window on a real CUPS queue:
 // the test's own cupsd with a PDF printer as its default, which the program
 // takes as its printer.  The operator presses "印刷" three times in one

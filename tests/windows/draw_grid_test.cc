@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The owner-drawn grid on its own, on Qt's offscreen platform: a double
 // click on a title line sizes nothing, and a current row in full view
 // stays in view when the cells' area shrinks.

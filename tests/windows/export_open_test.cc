@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The open dialogs taking the operator's exports: a roster and an ADIF file
 // chosen at the start-up and with the buttons are imported (with a progress
 // dialog) into files of the program's own, reused while they are unchanged;

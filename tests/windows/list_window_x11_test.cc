@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The contact list window under a real X server and window manager
 // (openbox, started by the test's command through with_openbox.sh): after
 // a build the last contact is current and wholly in view, whatever the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: its layout, FormShow, the buttons' handlers, help and the
 // close query.
 #include <sys/stat.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The summary window (Alt+S in the main window) and the contact list's
 // second view (M), on Qt's offscreen platform: the real program with a user
 // list and logs made by the library's own writer, and the demo data for the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The windows under a real X server and window manager (openbox, started by
 // the test's command through with_openbox.sh), where frames take room: the
 // certificate window stands centred, frame included, at every showing, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Blocks that are not open, several open blocks, reopening, and the byte
 // positions the library writes.
 #include <gtest/gtest.h>

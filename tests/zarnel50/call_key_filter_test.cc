@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The call-key filter: it never turns away a key it was given (a miss there
 // would make a listed station or a logged call sign vanish), and lets few
 // others through, also among keys as alike as the call signs of one

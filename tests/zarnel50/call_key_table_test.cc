@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The call-key table: each key finds the value stored for it, through
 // growth, through probe sequences that wrap around the end of the slots,
 // and for the smallest and largest keys; a key never stored finds nothing.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cover table made from a log: per index entry, bytes 0 to 56 of the
 // entry's record and its frequency and mode, held exactly when both with
 // their terminators fit 14 bytes, and not held for a record whose texts

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Damage to the files of the checked versions: every single-byte change
 // behind the header of any of the four files is either found (ZNW_damage,
 // ZNU_damage) or changes no answer, and an answer differs from the

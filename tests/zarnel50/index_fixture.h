@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // index_fixture.h - small log indexes made by hand for the unit tests of the
 // structures built from an index (the sampled search, the key table).
 #ifndef PEMRICK_TESTS_ZARNEL50_INDEX_FIXTURE_H_

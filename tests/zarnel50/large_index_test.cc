@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Searches of a large log and user list: from 4096 index entries on, the
 // library answers idx_search from a table of 6-character keys and starts
 // every lower bound in a sample of the index; User_Seek answers from a hash

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The index's sort: whatever way it takes for a large index, the entries come
 // out in (key bytes, record number) order, the order the searches rely on.
 #include "zarnel50/src/log_index.h"

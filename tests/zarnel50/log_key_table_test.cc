@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The log's key table: for every call key of an index in key order it
 // knows exactly where the key's entries stand, how many there are, which of
 // them are plain and what the entry behind them holds, and the keys it

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Log operations on the shared sample log: open, read by number, read a
 // whole view, the call-sign order of seek/skip and of the index.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Damaged and hostile files: cut at every length, bytes flipped at random,
 // headers and entries forged with valid checksums.  Opening fails, or single
 // reads fail or succeed; nothing reads outside the files, blocks and views.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sampled search: every lower bound it gives is the one a binary search
 // of the whole index gives, for indexes too small to be sampled and for
 // sampled ones of every length around a stride, with long runs of one key

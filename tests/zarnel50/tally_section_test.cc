@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tally section of a log index: what it holds per call key and per
 // record against the records themselves, that a log whose walks stop at a
 // record gets none, the operations' refusals, and an index overwritten in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // test_files.cc - the shared files and helpers of the library tests.
 #include "tests/zarnel50/test_files.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // test_files.h - the small log and user list the library tests share,
 // written by the library's own writer, and helpers around the blocks.
 #ifndef PEMRICK_TESTS_ZARNEL50_TEST_FILES_H_

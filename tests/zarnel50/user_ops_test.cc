@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // User-list operations on the shared sample list: open, read by number,
 // look-up by call sign, and the index flag.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The writer: files appear whole or not at all, existing files are kept
 // unless replacing is asked for, texts are cut at character boundaries, and
 // RebuildIndex rewrites exactly the index the writer wrote.

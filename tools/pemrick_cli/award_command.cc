@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick-cli award: the count of the certificate window, and its printed
 // page as a PDF file.
 #include <dlfcn.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The certificate's PDF module of pemrick-cli (certificate_pdf.h).
 #include "tools/pemrick_cli/certificate_pdf.h"
 

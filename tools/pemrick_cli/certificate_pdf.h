@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // certificate_pdf.h - the certificate's PDF file, written by a module of
 // its own (libpemrick-cli-pdf.so) that pemrick-cli loads only when asked
 // for a PDF.  Drawing the page needs Qt's GUI and printing libraries; only

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // command_steps.cc - the steps the commands of pemrick-cli share: reading
 // their options, opening the files they name, writing what they print.
 #include <cstdio>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // commands.h - the commands of pemrick-cli.  Each returns the process's
 // exit status: 0 done, 1 an error (reported on stderr).
 #ifndef PEMRICK_TOOLS_PEMRICK_CLI_COMMANDS_H_

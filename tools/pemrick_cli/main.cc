@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick-cli - the award count, its table by band and mode, the contact
 // list and the users still missing, of Pemrick without its windows: for
 // scripts, and for checking a log from the shell.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick-cli missing: the listed users not yet worked under the band, mode
 // and confirmation conditions, as text.
 #include <cstdio>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // open_files.h - the user list and the log, opened through the library as
 // the program opens them, and closed again in the program's order.
 #ifndef PEMRICK_TOOLS_PEMRICK_CLI_OPEN_FILES_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tools/pemrick_cli/options.h"
 
 const std::string& Options::Get(const std::string& name) const {

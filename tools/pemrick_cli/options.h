@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // options.h - the command line of pemrick-cli: a command and "--name value"
 // options (or "--name=value"), some of them flags without a value.
 #ifndef PEMRICK_TOOLS_PEMRICK_CLI_OPTIONS_H_

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // pemrick-cli summary: the station or contact award on every band and in
 // every mode, as a table of bands by modes.
 #include <algorithm>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // commands.h - the commands of znlog.  Each takes its operands (options
 // already read) and returns the exit status: 0 done, 1 failed, 2 misuse.
 #ifndef PEMRICK_TOOLS_ZNLOG_COMMANDS_H_

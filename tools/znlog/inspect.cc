@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // info, dump and reindex: a look into a log or a user list through the
 // library's reading interface.
 #include <cstdio>

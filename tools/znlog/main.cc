@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // znlog - gets an operator's data into the log library's files and looks at
 // them: ADIF logs and CSV rosters in, counts and dumps out.
 #include <cstdio>

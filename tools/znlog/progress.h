@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // progress.h - the progress line znlog draws on a terminal during an import.
 //
 // One line on stderr, redrawn in place ("\r", then the line, then "erase to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 /* zarnel50.h - the C interface of the Zarnel50 log library and the three
  * records it exchanges with its callers.
  *

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // zarnel50_writer.h - the C++ side of the log library: writing logs and user
 // lists with their indexes, and rebuilding an index.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // api_common.h - helpers shared by the C operations.
 #ifndef ZARNEL50_SRC_API_COMMON_H_
 #define ZARNEL50_SRC_API_COMMON_H_

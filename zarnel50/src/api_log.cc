@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // api_log.cc - the log operations.
 //
 // A file cut short by another program while it is open reads as zeros from

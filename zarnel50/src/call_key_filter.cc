@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // call_key_filter.cc - sizing the call-key filter.
 #include "zarnel50/src/call_key_filter.h"
 

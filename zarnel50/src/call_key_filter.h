@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // call_key_filter.h - a small set of call keys (format::CallKey6) that
 // tells most keys it was never given at once, without a probe of the table
 // behind it.

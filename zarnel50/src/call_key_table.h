@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // call_key_table.h - a hash table from the call key of a call sign (its
 // first 6 bytes as a number, format::CallKey6) to what a file's searches
 // keep of the call signs with that key, with a CallKeyFilter in front.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // check_file.cc - CheckFile: every byte of one of the library's four files
 // read and tested against what it must be (znlog check).
 //

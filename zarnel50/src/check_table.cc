@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // check_table.cc - computing and testing the checks of check_table.h.
 #include "zarnel50/src/check_table.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // check_table.h - the checks over the records, users and index entries of
 // the files of the newer versions (docs/file-formats.md, "The checks"), and
 // the marks of what has passed them while a file is open.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cover_table.cc - the cover table of a log index, from the records.
 #include "zarnel50/src/cover_table.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // cover_table.h - making the cover table of a log index (docs/file-formats.md,
 // "The cover table"): per index entry, what a walk along the index makes
 // current, so that the walk reads the index alone and no record.

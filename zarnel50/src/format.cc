@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // format.cc - header encoding and the CRC of the file headers.
 #include "zarnel50/src/format.h"
 

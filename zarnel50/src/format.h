@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // format.h - byte layouts of the library's four files (docs/file-formats.md)
 // and the small helpers that read and write them.
 //

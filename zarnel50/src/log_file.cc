@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_file.cc - opening a log and its call-sign index, and the searches of
 // that index.
 #include "zarnel50/src/log_file.h"

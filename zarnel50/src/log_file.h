@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_file.h - an open log: the mapped ".mst", its call-sign index (mapped
 // from the ".ndx" beside it, or built in memory when that one is missing or
 // does not belong to the log), the searches of that index and the two

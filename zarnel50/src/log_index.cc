@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_index.cc - building and sorting a log's call-sign index.
 #include "zarnel50/src/log_index.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_index.h - the call-sign index of a log (".ndx", or built in memory):
 // its entries, their order, and a read-only view of a mapped index.
 //

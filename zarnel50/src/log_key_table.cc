@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_key_table.cc - making the key table of a log index.
 #include "zarnel50/src/log_key_table.h"
 

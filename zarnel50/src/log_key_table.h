@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_key_table.h - the key table of a log index: from the call key of a
 // call sign (format::CallKey6) to where its index entries stand and what
 // they hold, so that idx_search of up to 6 characters needs no binary

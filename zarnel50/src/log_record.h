@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_record.h - reading the texts of one record of a checked log: where
 // they lie in the heap, and where its frequency and mode stand among them.
 //

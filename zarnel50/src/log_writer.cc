@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // log_writer.cc - LogWriter: a log (".mst") and its call-sign index (".ndx").
 //
 // The texts go to the file as they come; the 72-byte record entries and

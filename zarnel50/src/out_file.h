@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // out_file.h - a file written under a temporary name beside its final name
 // and then renamed into place.
 #ifndef ZARNEL50_SRC_OUT_FILE_H_

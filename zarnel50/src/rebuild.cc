@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // rebuild.cc - RebuildIndex, IndexPathFor and Status::ToString.
 #include <cerrno>
 #include <cstring>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sampled_search.cc - the lower bound in a log index, from its sample.
 #include "zarnel50/src/sampled_search.h"
 

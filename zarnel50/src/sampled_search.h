@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // sampled_search.h - the lower bound of a key in a log index, started in a
 // sample of the index's keys.
 //

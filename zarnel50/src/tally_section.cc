@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tally_section.cc - making and reading the tally section of a log index.
 #include "zarnel50/src/tally_section.h"
 

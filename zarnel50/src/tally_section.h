@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // tally_section.h - the tally section of a log index (version 3 of the
 // ".ndx", docs/file-formats.md "The tally section"): what the award count
 // and the list scan compute per record, computed once by the writer.

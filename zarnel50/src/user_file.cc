@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // user_file.cc - opening a user list and looking up its users.
 #include "zarnel50/src/user_file.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // user_file.h - an open user list: the mapped ".usr" and its call-sign index
 // (mapped from the ".udx" beside it, or built in memory when that one is
 // missing or does not belong to the list).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 Pemrick developers <pemrick@example.org>
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // user_writer.cc - UserListWriter: a user list (".usr") and its index
 // (".udx").  User lists are small, so the whole list is kept in memory and
 // written at Commit.  File order: header, text heap, user table, check
