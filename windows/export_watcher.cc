@@ -18,6 +18,8 @@ namespace {
 // How often the exports are looked at besides the notifications; the
 // settling is judged at the same looks.
 constexpr int kLookEveryMs = 250;
+// How often the GUI thread looks for a running import's progress and end.
+constexpr int kHandoffEveryMs = 20;
 
 qint64 NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
@@ -40,6 +42,8 @@ ExportWatcher::ExportWatcher(ProgressSink* progress, QObject* parent)
   settled_.setSingleShot(true);
   settled_.setTimerType(::Qt::PreciseTimer);
   connect(&settled_, &QTimer::timeout, this, [this] { LookAgain(); });
+  handoff_clock_.setInterval(kHandoffEveryMs);
+  connect(&handoff_clock_, &QTimer::timeout, this, [this] { TakeHandoff(); });
   offer_again_.setSingleShot(true);
   offer_again_.setInterval(kLookEveryMs);
   connect(&offer_again_, &QTimer::timeout, this, [this] { Offer(); });
@@ -107,6 +111,8 @@ void ExportWatcher::Stop() {
   stopped_ = true;
   cancel_.store(true, std::memory_order_relaxed);
   if (worker_.joinable()) worker_.join();
+  handoff_clock_.stop();
+  handoff_.reset();
   if (running_ >= 0 && progress_ != nullptr) progress_->Hide();
   running_ = -1;
   offering_ = false;
@@ -157,17 +163,37 @@ void ExportWatcher::Start(int kind) {
     if (p.bytes_total <= 0 || p.bytes_done < 0) return;
     const int permille =
         static_cast<int>(std::min<int64_t>(p.bytes_done * 1000 / p.bytes_total, 1000));
-    if (reported_permille_.exchange(permille, std::memory_order_relaxed) == permille) return;
-    QMetaObject::invokeMethod(
-        this, [this, permille] { ShowProgress(permille); }, Qt::QueuedConnection);
+    reported_permille_.store(permille, std::memory_order_relaxed);
   };
   ShowProgress(0);
-  worker_ = std::thread([this, kind, request = std::move(request)] {
+  shown_permille_ = 0;
+  handoff_.reset();
+  worker_ = std::thread([this, request = std::move(request)] {
     importer::ImportOutcome outcome = importer::ImportExport(request);
-    QMetaObject::invokeMethod(
-        this, [this, kind, outcome = std::move(outcome)] { Finished(kind, outcome); },
-        Qt::QueuedConnection);
+    std::lock_guard<std::mutex> lock(handoff_mutex_);
+    handoff_ = std::move(outcome);
   });
+  handoff_clock_.start();
+}
+
+void ExportWatcher::TakeHandoff() {
+  if (running_ < 0) {
+    handoff_clock_.stop();
+    return;
+  }
+  const int permille = reported_permille_.load(std::memory_order_relaxed);
+  if (permille >= 0 && permille != shown_permille_) {
+    shown_permille_ = permille;
+    ShowProgress(permille);
+  }
+  std::optional<importer::ImportOutcome> outcome;
+  {
+    std::lock_guard<std::mutex> lock(handoff_mutex_);
+    outcome.swap(handoff_);
+  }
+  if (!outcome) return;
+  handoff_clock_.stop();
+  Finished(running_, std::move(*outcome));
 }
 
 void ExportWatcher::ShowProgress(int permille) {

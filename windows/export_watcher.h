@@ -26,6 +26,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -99,6 +101,9 @@ class ExportWatcher : public QObject {
   void LookAgain();  // every export, after news or on the clock
   void Start(int kind);
   void ShowProgress(int permille);
+  // On this thread, while an import runs: its progress and, once it has
+  // ended, its outcome, handed over through handoff_.
+  void TakeHandoff();
   void Finished(int kind, importer::ImportOutcome outcome);
   void Offer();
   // Sets imported->tell, and notes what was told.
@@ -126,6 +131,12 @@ class ExportWatcher : public QObject {
   bool stopped_ = false;
   QTimer offer_again_;
   std::atomic<int> reported_permille_{-1};
+  int shown_permille_ = -1;
+  // The worker's outcome, under handoff_mutex_; the GUI thread takes it on
+  // handoff_clock_ (the worker posts nothing to this thread's queue).
+  QTimer handoff_clock_;
+  std::mutex handoff_mutex_;
+  std::optional<importer::ImportOutcome> handoff_;
 };
 
 // The message after a failed import of a watched export (CP932): the
