@@ -18,6 +18,33 @@
 
 namespace {
 
+// One class of the section, as ZNT_class gives it.
+struct SectionClass {
+  int32_t band = 0;
+  char mode[5] = {};  // the mode key, zero-terminated
+  uint16_t confirmations = 0;
+};
+
+// The classes of the open log's section; false (nothing in `classes`)
+// when it has no sound section now.
+bool ReadClasses(LogBlock* log, std::vector<SectionClass>* classes) {
+  const ZnOps& zn = Zn();
+  classes->clear();
+  const int32_t count = zn.ZNT_classes(log);
+  if (count <= 0) return false;
+  classes->resize(static_cast<size_t>(count));
+  for (int32_t c = 0; c < count; ++c) {
+    SectionClass& k = (*classes)[static_cast<size_t>(c)];
+    int32_t confirmations = 0;
+    if (zn.ZNT_class(log, c, &k.band, k.mode, &confirmations) != 0) {
+      classes->clear();
+      return false;
+    }
+    k.confirmations = static_cast<uint16_t>(confirmations);
+  }
+  return true;
+}
+
 // A call-sign key the section answers for exactly as the walk: 1 to 6
 // bytes of plain ASCII, which the library's key cut leaves whole.
 bool TallyKey(const char* key) {
@@ -105,10 +132,12 @@ class Tally final : public LogQuestions {
 
   AwardSummary SummarizeAwards(uint16_t confirmations, ProgressSink* progress) override {
     AwardSummary summary;
-    if (!Summarize(confirmations & kAnyConfirmation, progress, &summary)) {
+    std::vector<SectionClass> classes;
+    if (!ReadClasses(log_, &classes) ||
+        !Summarize(classes, confirmations & kAnyConfirmation, progress, &summary)) {
       return walk_->SummarizeAwards(confirmations, progress);
     }
-    if (!ClassModeNames(summary.Modes, &summary.ModeNames)) {
+    if (!ClassModeNames(classes, summary.Modes, &summary.ModeNames)) {
       summary.ModeNames = ModeNames(log_, summary.Modes);
     }
     return summary;
@@ -144,18 +173,14 @@ class Tally final : public LogQuestions {
   // over all its classes, or the key where they have several.  False when
   // a class's text is not kept (longer than the section keeps), which
   // leaves the heads to the records.
-  bool ClassModeNames(const std::vector<std::string>& keys, std::vector<std::string>* names) const {
-    const ZnOps& zn = Zn();
-    const int32_t classes = zn.ZNT_classes(log_);
-    if (classes <= 0) return false;
+  bool ClassModeNames(const std::vector<SectionClass>& classes,
+                      const std::vector<std::string>& keys, std::vector<std::string>* names) const {
     // Per key, the texts its classes' records have.
     std::map<std::string, std::set<std::string>, std::less<>> texts;
-    for (int32_t c = 0; c < classes; ++c) {
-      int32_t band = 0, confirmations = 0;
-      char key[5] = {}, text[16] = {};
-      if (zn.ZNT_class(log_, c, &band, key, &confirmations) != 0) return false;
-      std::set<std::string>& of_key = texts[key];
-      switch (zn.ZNT_classmode(log_, c, text)) {
+    for (size_t c = 0; c < classes.size(); ++c) {
+      char text[16] = {};
+      std::set<std::string>& of_key = texts[classes[c].mode];
+      switch (Zn().ZNT_classmode(log_, static_cast<int32_t>(c), text)) {
         case 0:
           of_key.insert(text);  // its blanks after the key left off
           break;
@@ -179,16 +204,12 @@ class Tally final : public LogQuestions {
   // One byte per class of the section: 1 when the class passes
   // `conditions`.  False when the log has no sound section now.
   bool PassTable(const Conditions& conditions, std::vector<unsigned char>* pass) const {
-    const ZnOps& zn = Zn();
-    const int32_t classes = zn.ZNT_classes(log_);
-    if (classes <= 0) return false;
-    pass->resize(static_cast<size_t>(classes));
-    for (int32_t c = 0; c < classes; ++c) {
-      int32_t band = 0, confirmations = 0;
-      char mode[5] = {};
-      if (zn.ZNT_class(log_, c, &band, mode, &confirmations) != 0) return false;
-      (*pass)[static_cast<size_t>(c)] =
-          ClassPasses(conditions, band, mode, static_cast<uint16_t>(confirmations)) ? 1 : 0;
+    std::vector<SectionClass> classes;
+    if (!ReadClasses(log_, &classes)) return false;
+    pass->resize(classes.size());
+    for (size_t c = 0; c < classes.size(); ++c) {
+      const SectionClass& k = classes[c];
+      (*pass)[c] = ClassPasses(conditions, k.band, k.mode, k.confirmations) ? 1 : 0;
     }
     return true;
   }
@@ -213,29 +234,23 @@ class Tally final : public LogQuestions {
     return true;
   }
 
-  // The summary from the section: per user the classes of its key's
-  // records with their numbers, then the log's classes for the rows and
-  // columns.  False (nothing told to `progress`) when the section cannot
-  // answer so.
-  bool Summarize(uint16_t confirmations, ProgressSink* progress, AwardSummary* out) const {
+  // The summary from the section, whose classes ReadClasses gave: per
+  // user the classes of its key's records with their numbers, then the
+  // log's classes for the rows and columns.  False (nothing told to
+  // `progress`) when the section cannot answer so.
+  bool Summarize(const std::vector<SectionClass>& section_classes, uint16_t confirmations,
+                 ProgressSink* progress, AwardSummary* out) const {
     const ZnOps& zn = Zn();
-    const int32_t classes = zn.ZNT_classes(log_);
+    const int32_t classes = static_cast<int32_t>(section_classes.size());
     if (classes <= 0 || log_->RecordCount < 1) return false;
-    std::vector<int32_t> bands(static_cast<size_t>(classes));
-    std::vector<std::string> modes(static_cast<size_t>(classes));
-    std::vector<bool> confirmed(static_cast<size_t>(classes));
-    for (int32_t c = 0; c < classes; ++c) {
-      char mode[5] = {};
-      int32_t carried = 0;
-      if (zn.ZNT_class(log_, c, &bands[c], mode, &carried) != 0) return false;
-      modes[c] = mode;
-      confirmed[c] = (carried & confirmations) != 0;
-    }
     SummaryTable table;
     std::vector<size_t> row(classes), column(classes);
+    std::vector<bool> confirmed(static_cast<size_t>(classes));
     for (int32_t c = 0; c < classes; ++c) {
-      row[c] = table.BandRow(bands[c], "");
-      column[c] = table.ModeColumn(modes[c].c_str());
+      const SectionClass& k = section_classes[static_cast<size_t>(c)];
+      row[c] = table.BandRow(k.band, "");
+      column[c] = table.ModeColumn(k.mode);
+      confirmed[c] = (k.confirmations & confirmations) != 0;
     }
     // A row named after a frequency text needs a record that gave it.
     if (!table.AllBandsNamed()) return false;
