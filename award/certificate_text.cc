@@ -136,6 +136,13 @@ std::string PrintJobNameText(std::string_view holder_line) {
          std::string(holder_line.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
+int32_t FitConditionSize(int32_t largest, const std::function<int32_t(int32_t size)>& width_at,
+                         int32_t limit) {
+  int32_t size = largest;
+  while (size > 1 && width_at(size) > limit) --size;
+  return size;
+}
+
 int32_t FitHolderPoints(const std::function<int32_t(int32_t points)>& width_at, int32_t limit) {
   int32_t size = kHolderLargestPoints;
   while (size > 1 && width_at(size) >= limit) --size;

@@ -94,4 +94,12 @@ int32_t FitHolderPoints(const std::function<int32_t(int32_t points)>& width_at, 
 
 inline constexpr int32_t kHolderLargestPoints = 42;
 
+// Fits the condition line: the largest size from `largest` down to 1 at
+// which `width_at` measures it no wider than `limit` (1 when none does), so
+// that a short line keeps `largest` and a long one (one that names
+// confirmations) stays whole.  The window fits its character height in
+// pixels so, the page its points.
+int32_t FitConditionSize(int32_t largest, const std::function<int32_t(int32_t size)>& width_at,
+                         int32_t limit);
+
 #endif  // PEMRICK_AWARD_CERTIFICATE_TEXT_H_

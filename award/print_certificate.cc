@@ -128,14 +128,15 @@ bool PrintCertificate(const AwardCertificate& page, QPrinter& printer) {
   canvas.TextOut(left, line, ToQString(page.PageDone));
 
   if (page.FilterMask > 0) {
-    // At 18 points unless that would pass 19.5 cm: a long condition (one
-    // that names confirmations) is set smaller to stay on the page.
+    // At 18 points unless that would pass 19.5 cm.
     const QString condition = ToQString(page.ConditionText);
-    int32_t points = 18;
-    canvas.SetSize(points);
-    while (points > 1 && canvas.TextWidth(condition) > canvas.X(1950) - canvas.X(1000)) {
-      canvas.SetSize(--points);
-    }
+    canvas.SetSize(FitConditionSize(
+        18,
+        [&](int32_t points) {
+          canvas.SetSize(points);
+          return canvas.TextWidth(condition);
+        },
+        canvas.X(1950) - canvas.X(1000)));
     canvas.TextOut(canvas.X(1000), line + canvas.Y(50), condition);
     canvas.SetSize(42);
   }

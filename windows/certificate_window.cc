@@ -168,14 +168,17 @@ void CertificateWindow::ShowCertificate(const AwardCertificate& certificate) {
 void CertificateWindow::CenterOnScreen() { vcl::Form::CenterOnScreen(); }
 
 void CertificateWindow::SetConditionLine(const std::string& condition) {
-  // At its height unless that would pass the window's right edge: a long
-  // condition (one that names confirmations) is set smaller to stay whole.
+  // At its height unless that would pass the window's right edge.
   const QString line = vcl::ToQt(condition);
-  const int room = ClientWidth() - controls_.conditionLine->Left() - kConditionMargin;
   vcl::Font font = FontOf(port::kFacePMincho, kConditionHeight);
-  while (font.height > 1 && QFontMetrics(vcl::ToQFont(font), this).horizontalAdvance(line) > room) {
-    --font.height;
-  }
+  font.height = FitConditionSize(
+      kConditionHeight,
+      [&](int32_t height) {
+        vcl::Font measure = font;
+        measure.height = height;
+        return QFontMetrics(vcl::ToQFont(measure), this).horizontalAdvance(line);
+      },
+      ClientWidth() - controls_.conditionLine->Left() - kConditionMargin);
   controls_.conditionLine->SetFont(font);
   controls_.conditionLine->SetCaption(condition);
 }
