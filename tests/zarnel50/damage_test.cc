@@ -141,29 +141,16 @@ void ExpectFromSoundParts(const Answers& want, const Answers& got, bool exact) {
   }
 }
 
-class DamageTest : public ::testing::Test {
+class DamageTest : public zntest::SampleFilesTest {
  protected:
   void SetUp() override {
-    mst_ = dir_.File("log.mst");
-    usr_ = dir_.File("UserList.usr");
-    ASSERT_TRUE(zntest::WriteLog(mst_, zntest::SampleLog()).ok());
-    ASSERT_TRUE(zntest::WriteUsers(usr_, zntest::SampleUsers()).ok());
-    for (const std::string& f : Files()) original_.push_back(zntest::ReadBytes(f));
+    zntest::SampleFilesTest::SetUp();
+    if (HasFatalFailure()) return;
     sound_ = Ask(mst_, usr_);
     ASSERT_TRUE(sound_.opened);
     ASSERT_EQ(sound_.log_damage, 0);
     ASSERT_EQ(sound_.user_damage, 0);
   }
-  std::vector<std::string> Files() const {
-    return {mst_, dir_.File("log.ndx"), usr_, dir_.File("UserList.udx")};
-  }
-  void Restore() {
-    for (size_t i = 0; i < original_.size(); ++i) zntest::WriteBytes(Files()[i], original_[i]);
-  }
-
-  zntest::TempDir dir_;
-  std::string mst_, usr_;
-  std::vector<std::string> original_;
   Answers sound_;
 };
 

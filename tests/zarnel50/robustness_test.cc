@@ -98,21 +98,8 @@ Opened Exercise(const std::string& mst, const std::string& usr) {
   return opened;
 }
 
-class DamagedFilesTest : public ::testing::Test {
+class DamagedFilesTest : public zntest::SampleFilesTest {
  protected:
-  void SetUp() override {
-    mst_ = dir_.File("log.mst");
-    usr_ = dir_.File("UserList.usr");
-    ASSERT_TRUE(zntest::WriteLog(mst_, zntest::SampleLog()).ok());
-    ASSERT_TRUE(zntest::WriteUsers(usr_, zntest::SampleUsers()).ok());
-    for (const std::string& f : Files()) original_.push_back(zntest::ReadBytes(f));
-  }
-  std::vector<std::string> Files() const {
-    return {mst_, dir_.File("log.ndx"), usr_, dir_.File("UserList.udx")};
-  }
-  void Restore() {
-    for (size_t i = 0; i < original_.size(); ++i) zntest::WriteBytes(Files()[i], original_[i]);
-  }
   // Exact results that survive any damage to an index.
   void ExpectExact() {
     auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
@@ -126,10 +113,6 @@ class DamagedFilesTest : public ::testing::Test {
     EXPECT_EQ(User_Seek(&u, "JG1ZZZ"), 6);
     User_close(&u);
   }
-
-  zntest::TempDir dir_;
-  std::string mst_, usr_;
-  std::vector<std::string> original_;
 };
 
 TEST_F(DamagedFilesTest, EveryCutLengthIsRefusedOrRecovered) {

@@ -6,6 +6,8 @@
 #ifndef PEMRICK_TESTS_ZARNEL50_TEST_FILES_H_
 #define PEMRICK_TESTS_ZARNEL50_TEST_FILES_H_
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -47,6 +49,31 @@ UserListBlock FreshUserBlock();  // zeroed, with the access value
 std::vector<std::string> CallOrderBySeek(LogBlock* block);
 // The keys reached by idx_search("") and idx_next, read with Idx_KeyRead.
 std::vector<std::string> KeysByIndex(LogBlock* block);
+
+// The sample log and user list written to a folder of their own, with the
+// four files' bytes as written, for tests that damage them and put them
+// back.
+class SampleFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mst_ = dir_.File("log.mst");
+    usr_ = dir_.File("UserList.usr");
+    ASSERT_TRUE(WriteLog(mst_, SampleLog()).ok());
+    ASSERT_TRUE(WriteUsers(usr_, SampleUsers()).ok());
+    for (const std::string& f : Files()) original_.push_back(ReadBytes(f));
+  }
+  // The log, its index, the user list, its index.
+  std::vector<std::string> Files() const {
+    return {mst_, dir_.File("log.ndx"), usr_, dir_.File("UserList.udx")};
+  }
+  void Restore() {
+    for (size_t i = 0; i < original_.size(); ++i) WriteBytes(Files()[i], original_[i]);
+  }
+
+  TempDir dir_;
+  std::string mst_, usr_;
+  std::vector<std::string> original_;
+};
 
 }  // namespace zntest
 
