@@ -79,12 +79,13 @@ TEST_F(WindowsX11Test, MessageBoxShowsItsWholeCaption) {
       }
       auto* box = qobject_cast<QMessageBox*>(modal);
       if (box == nullptr) return;
-      // Framed, and a few ticks for the window manager to settle; at most 10 s.
-      // Framed: the window manager's frame holds the box and its title bar
-      // (before that Qt may report a frame of any size).
+      // Framed (the window manager's frame holds the box and its title bar;
+      // before that Qt may report a frame of any size), and a few ticks for
+      // the window manager to settle; at most 30 s, as the sanitizer builds
+      // take the window manager's round trips slowly.
       const QRect frame = box->frameGeometry(), inner = box->geometry();
       if (framed_at == 0 && frame.contains(inner) && frame.top() < inner.top()) framed_at = ticks;
-      if ((framed_at == 0 || ticks < framed_at + 4) && ticks < 200) return;
+      if ((framed_at == 0 || ticks < framed_at + 4) && ticks < 600) return;
       seen = framed_at != 0;
       flags = box->windowFlags();
       frame_width = box->frameGeometry().width();
