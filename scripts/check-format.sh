@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 FORMAT=$(command -v clang-format-14 || command -v clang-format || true)
 [ -n "$FORMAT" ] || { echo "check-format: clang-format missing (scripts/setup.sh)"; exit 1; }
 mapfile -t files < <(git ls-files '*.cc' '*.h')
-if "$FORMAT" --dry-run --Werror "${files[@]}"; then
-  echo "check-format: ${#files[@]} files formatted"
+if ! "$FORMAT" --dry-run --Werror "${files[@]}"; then
+  echo "check-format: not formatted (clang-format -i FILE)"
+  exit 1
 fi
+echo "check-format: ${#files[@]} files formatted"
