@@ -65,10 +65,14 @@ ImportOutcome ImportExport(const ImportRequest& request) {
   Fingerprint now;
   std::string head;
   FailureInfo failure;
-  if (zarnel50::Status s = TakeFingerprint(request.export_path, &head, &now, &failure); !s.ok()) {
+  auto is_export = [&](const std::string& first_block) {
+    o.format = FormatOf(request.export_path, first_block, request.kind);
+    return o.format != ExportFormat::kLibraryFile;
+  };
+  if (zarnel50::Status s = TakeFingerprint(request.export_path, &head, &now, &failure, is_export);
+      !s.ok()) {
     return Failed(o, name, users, failure, s.message());
   }
-  o.format = FormatOf(request.export_path, head, request.kind);
   if (o.format == ExportFormat::kLibraryFile) {
     o.state = ImportState::kLibraryFile;
     o.library_path = request.export_path;

@@ -50,7 +50,8 @@ std::string ReadAt(int fd, off_t offset, size_t size) {
 }
 
 zarnel50::Status TakeFingerprint(const std::string& path, std::string* head, Fingerprint* f,
-                                 FailureInfo* failure) {
+                                 FailureInfo* failure,
+                                 const std::function<bool(const std::string& head)>& wants_ends) {
   struct stat st;
   int fd;
   zarnel50::Status s = OpenRegularFile(path, &fd, &st, failure);
@@ -58,6 +59,10 @@ zarnel50::Status TakeFingerprint(const std::string& path, std::string* head, Fin
   f->size = static_cast<int64_t>(st.st_size);
   f->mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   *head = ReadAt(fd, 0, kStampBlock);
+  if (!wants_ends(*head)) {
+    close(fd);
+    return zarnel50::Status::OK();
+  }
   uint64_t h = Fnv1a(head->data(), head->size());
   if (st.st_size > static_cast<off_t>(kStampBlock)) {
     off_t from =

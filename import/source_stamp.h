@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "import/import_report.h"
@@ -50,9 +51,11 @@ std::string ReadAt(int fd, off_t offset, size_t size);
 
 // The export's fingerprint, from one open file, and its first block in
 // `head`; on failure *failure says why (OpenRegularFile).  Path and format
-// are left to the caller.
+// are left to the caller, and so are the ends when `wants_ends(head)` is
+// false (a file that is used where it stands, with no copy to vouch for).
 zarnel50::Status TakeFingerprint(const std::string& path, std::string* head, Fingerprint* f,
-                                 FailureInfo* failure);
+                                 FailureInfo* failure,
+                                 const std::function<bool(const std::string& head)>& wants_ends);
 
 // The whole of a small file; false when it cannot be read.
 bool ReadWhole(const std::string& path, std::string* text);
