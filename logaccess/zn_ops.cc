@@ -5,11 +5,11 @@
 
 const ZnOps& RealZnOps() {
   static const ZnOps ops = {
-      GetZndllVersion, User_open,   User_close,    User_Seek,   User_Read,
-      ZarnelOpen,      ZarnelClose, ZNW_read,      ZNW_readv,   ZNW_seek,
-      ZNW_skip,        idx_search,  idx_next,      Idx_KeyRead, FreqPCheck,
-      StrToLong,       ZNU_keys,    ZNT_classes,   ZNT_class,   ZNT_classmode,
-      ZNT_pairs,       ZNT_scan,    ZNT_usertally, ZNW_damage,  ZNU_damage,
+      GetZndllVersion, User_open,     User_close, User_Seek, User_Read,     ZarnelOpen,
+      ZarnelClose,     ZNW_read,      ZNW_readv,  ZNW_seek,  ZNW_skip,      idx_search,
+      idx_next,        Idx_KeyRead,   FreqPCheck, StrToLong, ZNU_keys,      ZNT_classes,
+      ZNT_class,       ZNT_classmode, ZNT_pairs,  ZNT_scan,  ZNT_usertally, ZNW_damage,
+      ZNU_damage,      ZNT_userpairs,
   };
   return ops;
 }

@@ -40,6 +40,7 @@ struct ZnOps {
                            void (*)(void*, int32_t), void*);
   int32_t (*ZNW_damage)(LogBlock*);
   int32_t (*ZNU_damage)(UserListBlock*);
+  int32_t (*ZNT_userpairs)(LogBlock*, UserListBlock*, int32_t*, int32_t*, int32_t*, int32_t);
 };
 
 // The library's own operations.

@@ -153,6 +153,8 @@ class Tally final : public LogQuestions {
     // not answer for.
     const ZnOps& zn = Zn();
     std::vector<MissingUser> missing;
+    missing.reserve(static_cast<size_t>(
+        std::count_if(shares.begin(), shares.end(), [](int32_t share) { return share <= 0; })));
     for (size_t i = 0; i < shares.size(); ++i) {
       if (shares[i] > 0) continue;
       const int32_t n = static_cast<int32_t>(i + 1);
@@ -260,35 +262,32 @@ class Tally final : public LogQuestions {
     if (record_count == INT32_MAX || zn.ZNW_read(log_, record_count + 1, ZN_READ_MODE) == 0) {
       return false;
     }
-    // Every key's classes, read before anything is told, so that a failure
+    // Every user's pairs, read before anything is told, so that a failure
     // leaves the walk to start afresh.
-    std::vector<int32_t> class_of(classes), records_of(classes);
-    struct Share {
-      char key[kCallKeyLength + 1];
-      bool walk;  // a key the section does not answer for as the walk does
-      std::vector<std::pair<int32_t, int32_t>> pairs;
-    };
-    std::vector<Share> shares(static_cast<size_t>(user_count));
-    for (int32_t n = 1; n <= user_count; ++n) {
-      Share& share = shares[static_cast<size_t>(n - 1)];
-      if (zn.ZNU_keys(users_, n, 1, share.key) != 0) return false;
-      share.walk = !TallyKey(share.key);
-      if (share.walk) continue;
-      int32_t found = zn.ZNT_pairs(log_, share.key, class_of.data(), records_of.data(), classes);
-      if (found < 0 || found > classes) return false;
-      for (int32_t i = 0; i < found; ++i) {
-        if (class_of[i] < 0 || class_of[i] >= classes) return false;
-        share.pairs.push_back({class_of[i], records_of[i]});
-      }
+    std::vector<int32_t> first(static_cast<size_t>(user_count) + 1);
+    const int32_t pairs = zn.ZNT_userpairs(log_, users_, first.data(), nullptr, nullptr, 0);
+    if (pairs < 0) return false;
+    std::vector<int32_t> class_of(static_cast<size_t>(pairs)), records_of(class_of.size());
+    if (zn.ZNT_userpairs(log_, users_, first.data(), class_of.data(), records_of.data(), pairs) !=
+        pairs) {
+      return false;
     }
+    for (int32_t n = 1; n <= user_count; ++n) {
+      if (first[n - 1] < 0 || first[n - 1] > first[n] || first[n] > pairs) return false;
+    }
+    for (int32_t c : class_of) {
+      if (c < 0 || c >= classes) return false;
+    }
+    std::vector<char> keys(static_cast<size_t>(user_count) * (kCallKeyLength + 1));
+    if (user_count > 0 && zn.ZNU_keys(users_, 1, user_count, keys.data()) != 0) return false;
 
     const int32_t maximum = SaturatingAdd(user_count, record_count);
     if (progress) progress->Show(1, maximum);
     for (int32_t n = 1; n <= user_count; ++n) {
       if (progress && n % kProgressStep == 0) progress->SetPosition(std::min(n, maximum));
-      const Share& share = shares[static_cast<size_t>(n - 1)];
-      if (share.walk) {
-        VisitKeyContacts(log_, share.key, [&](const QsoView& contact) {
+      const char* key = &keys[static_cast<size_t>(n - 1) * (kCallKeyLength + 1)];
+      if (!TallyKey(key)) {
+        VisitKeyContacts(log_, key, [&](const QsoView& contact) {
           const char* freq = OrEmpty(contact.Freq);
           table.Count(n, table.BandRow(zn.FreqPCheck(freq), freq), table.ModeColumn(contact.Mode),
                       1, (contact.Flags & confirmations) != 0 ? 1 : 0);
@@ -296,8 +295,21 @@ class Tally final : public LogQuestions {
         });
         continue;
       }
-      for (const auto& [c, records] : share.pairs) {
-        table.Count(n, row[c], column[c], records, confirmed[c] ? records : 0);
+      // A key's pairs ascend by class, so the classes of one cell (one band
+      // and mode key, several confirmations) stand together: each cell is
+      // counted once.
+      for (int32_t p = first[n - 1], end = first[n]; p < end;) {
+        const int32_t c = class_of[p];
+        int32_t contacts = 0, confirmed_contacts = 0;
+        int32_t q = p;
+        for (; q < end && row[class_of[q]] == row[c] && column[class_of[q]] == column[c]; ++q) {
+          contacts = SaturatingAdd(contacts, records_of[q]);
+          if (confirmed[class_of[q]]) {
+            confirmed_contacts = SaturatingAdd(confirmed_contacts, records_of[q]);
+          }
+        }
+        table.Count(n, row[c], column[c], contacts, confirmed_contacts);
+        p = q;
       }
     }
     for (int32_t n = kProgressStep; n <= record_count; n += kProgressStep) {

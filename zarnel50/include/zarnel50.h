@@ -195,9 +195,19 @@ ZN_API int32_t ZNU_damage(UserListBlock* block);
  * is a multiple of `step` (at least 1), in ascending order, once every user
  * is answered (a failure calls it not at all).
  * Where each user's key lies in the section is found once per log and user
- * list.  0 on success; 1 when any of the users cannot be read, the log has
- * no sound section, or either file was cut short beneath its mapping (what
- * `records` then holds counts for nothing). */
+ * list; from the second call about the same list on, the answers come from
+ * a table of the users' shares made then (what ZNT_userpairs gives).  0 on
+ * success; 1 when any of the users cannot be read, the log has no sound
+ * section, or either file was cut short beneath its mapping (what
+ * `records` then holds counts for nothing).
+ * ZNT_userpairs: for every user n, 1 to UserCount, of the open user list
+ * `users`, the pairs ZNT_pairs gives for the call key of that user (the key
+ * ZNU_keys gives), one user after another: user n's are classes[first[n -
+ * 1]] to classes[first[n] - 1], each with its records at the same place of
+ * `records`; none for a user whose key is empty or not plain ASCII (as
+ * ZNT_usertally's -1).  `first` has room for UserCount + 1 numbers and is
+ * always filled; `classes` and `records` only when `room` holds every pair.
+ * Returns the number of pairs, or -1 on failure (as ZNT_usertally's 1). */
 ZN_API int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char* keys);
 ZN_API int32_t ZNT_classes(LogBlock* block);
 ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key,
@@ -210,6 +220,8 @@ ZN_API int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned ch
 ZN_API int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char* pass,
                              int32_t* records, int32_t step,
                              void (*progress)(void* context, int32_t user), void* context);
+ZN_API int32_t ZNT_userpairs(LogBlock* block, UserListBlock* users, int32_t* first,
+                             int32_t* classes, int32_t* records, int32_t room);
 
 #ifdef __cplusplus
 } /* extern "C" */

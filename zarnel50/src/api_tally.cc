@@ -16,6 +16,7 @@ using zarnel50::Kind;
 using zarnel50::LogFile;
 using zarnel50::TallyView;
 using zarnel50::UserFile;
+using zarnel50::UserTally;
 
 namespace {
 
@@ -56,6 +57,121 @@ bool MixOnly(const TallyView& t, const unsigned char* pass, uint8_t by_mix[8]) {
 void KeyText(uint64_t key6, char out[7]) {
   for (int i = 0; i < 6; ++i) out[i] = static_cast<char>((key6 >> (8 * i)) & 0xFF);
   out[6] = 0;
+}
+
+// What user_slots() holds for a user besides a slot.
+constexpr int32_t kNoRecords = UserTally::kNoRecords, kNotAnswered = UserTally::kNotAnswered,
+                  kUnreadable = -3;
+
+// The places in `keys` of the keys that are not 0, ordered by their home
+// slots in the section (by the top bits of the slot: a counting sort).
+std::vector<uint32_t> ByHomeSlot(const TallyView& t, const std::vector<uint64_t>& keys) {
+  const uint32_t bits = t.slot_bits(), kept = std::min<uint32_t>(bits, 12);
+  std::vector<uint32_t> start((size_t{1} << kept) + 1, 0);
+  auto bucket = [&](uint64_t key6) { return t.HomeSlot(key6) >> (bits - kept); };
+  for (uint64_t key6 : keys) {
+    if (key6 != 0) ++start[bucket(key6) + 1];
+  }
+  for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  std::vector<uint32_t> order(start.back());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] != 0) order[start[bucket(keys[i])]++] = static_cast<uint32_t>(i);
+  }
+  return order;
+}
+
+// Per user of the open list, the slot of its call key in the section (or
+// one of the values above), made at the first question about the list and
+// kept; null when a block on the way is damaged.
+const std::vector<int32_t>* UserSlots(LogFile* log, UserFile* list, UserListBlock* users,
+                                      TallyView* t) {
+  std::vector<int32_t>& slots = log->user_slots().table();
+  if (log->user_slots().For(users, users->LibArea1) && slots.size() == list->count()) {
+    return &slots;
+  }
+  log->user_tally().Clear();
+  slots.assign(list->count(), kUnreadable);
+  // The keys first, then their slots, each key's memory asked for a few
+  // keys ahead (0: no key to look up).
+  std::vector<uint64_t> keys(list->count(), 0);
+  for (uint32_t n = 1; n <= list->count(); ++n) {
+    std::string_view call, name;
+    if (!list->User(n, &call, &name)) continue;
+    // The key ZNU_keys gives: up to 6 bytes, ending at a zero byte.
+    const uint64_t key6 = zarnel50::format::CallKey6(call);
+    const bool ascii = (key6 & 0x808080808080ull) == 0;
+    slots[n - 1] = key6 == 0 || !ascii ? kNotAnswered : kNoRecords;
+    if (slots[n - 1] == kNoRecords) keys[n - 1] = key6;
+  }
+  // The keys are looked up in the order of their home slots, so that the
+  // slot table and its block checks are read from its start to its end,
+  // each run of slots once for all the keys whose probes pass through it,
+  // instead of at random.
+  const std::vector<uint32_t> order = ByHomeSlot(*t, keys);
+  constexpr size_t kKeysAhead = 16;
+  for (size_t j = 0; j < order.size(); ++j) {
+    if (j + kKeysAhead < order.size()) t->PrefetchKey(keys[order[j + kKeysAhead]]);
+    const uint32_t i = order[j];
+    uint32_t s = 0;
+    if (t->Find(keys[i], &s)) slots[i] = static_cast<int32_t>(s);
+  }
+  if (list->damaged() || log->damaged() || t->failed()) {
+    slots.clear();
+    return nullptr;
+  }
+  log->user_slots().SetFor(users, users->LibArea1);
+  return &slots;
+}
+
+// The users' table, made at the second question about the list: the first
+// one reads the section where it stands, so that a program that asks once
+// pays nothing for a table it would not read again.  Null while there is
+// none (the first question, or memory short, or a damaged block found while
+// it was made).
+UserTally* TableOfUsers(LogFile* log, const TallyView& t, const std::vector<int32_t>& slots) {
+  UserTally& table = log->user_tally();
+  if (table.built()) return &table;
+  if (!table.AskedAgain()) return nullptr;
+  return table.Build(t, slots) ? &table : nullptr;
+}
+
+// ZNT_usertally without the users' table: each user's slot and pairs (or
+// mix counts) read from the section, a piece of users at a time, their
+// slots asked for together, then their pair lists, so that the misses of a
+// piece overlap.  False when a pair list is damaged.
+bool CountEachUser(const TallyView& t, const std::vector<int32_t>& slots, const uint8_t* pass,
+                   const uint8_t* by_mix, int32_t* records) {
+  const int32_t* at = slots.data();
+  const int32_t count = static_cast<int32_t>(slots.size());
+  constexpr int32_t kPiece = 64;
+  for (int32_t first = 0; first < count; first += kPiece) {
+    const int32_t end = std::min(count, first + kPiece);
+    for (int32_t i = first; i < end; ++i) {
+      if (at[i] >= 0) t.PrefetchSlot(static_cast<uint32_t>(at[i]));
+    }
+    if (pass != nullptr) {
+      for (int32_t i = first; i < end; ++i) {
+        if (at[i] < 0) continue;
+        if (by_mix != nullptr) {
+          t.PrefetchMixCounts(static_cast<uint32_t>(at[i]));
+        } else {
+          t.PrefetchPairs(static_cast<uint32_t>(at[i]));
+        }
+      }
+    }
+    for (int32_t i = first; i < end; ++i) {
+      const int32_t s = at[i];
+      if (s >= 0) {
+        const uint64_t n = by_mix != nullptr ? t.CountByMix(static_cast<uint32_t>(s), pass, by_mix)
+                                             : t.Count(static_cast<uint32_t>(s), pass);
+        if (n == TallyView::kChanged) return false;
+        records[i] = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+      } else {
+        records[i] = s == kNoRecords ? 0 : -1;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -157,16 +273,20 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
   // Checked by VerifyRecords, but the file may have been overwritten
   // in place since: a slot is kept within the slots (their number is a
   // power of two), a listed record's class is checked.
-  const uint32_t slot_mask = t.slot_count() - 1, class_count = t.class_count();
+  // Without branches, since whether a record is listed and passes is as
+  // good as random: each number is written, and kept when it counts.
+  const uint32_t slot_mask = t.slot_count() - 1, last_class = t.class_count() - 1;
   int32_t found = 0;
+  uint32_t outside = 0;  // a listed record's class outside the classes
   for (int64_t r = first - 1; r < last; ++r) {
-    uint32_t s = zarnel50::format::Get32(slots + r * 4) & slot_mask;
-    if (!on[s]) continue;
+    const uint32_t s = zarnel50::format::Get32(slots + r * 4) & slot_mask;
     const uint32_t c = zarnel50::format::Get16(classes + r * 2);
-    if (c >= class_count) return 1;
-    if (pass[c]) numbers[found++] = static_cast<int32_t>(r + 1);
+    const uint32_t listed = on[s];
+    outside |= listed & (c > last_class ? 1u : 0u);
+    numbers[found] = static_cast<int32_t>(r + 1);
+    found += static_cast<int32_t>(listed & (pass[std::min(c, last_class)] != 0 ? 1u : 0u));
   }
-  if (log->damaged() || list->damaged()) return 1;
+  if (outside != 0 || log->damaged() || list->damaged()) return 1;
   *matches = found;
   return 0;
 }
@@ -174,8 +294,6 @@ int32_t ZNT_scan(LogBlock* block, UserListBlock* users, const unsigned char* pas
 int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char* pass,
                       int32_t* records, int32_t step, void (*progress)(void*, int32_t),
                       void* context) {
-  // What user_slots() holds for a user besides a slot.
-  constexpr int32_t kNoRecords = -1, kNotAnswered = -2, kUnreadable = -3;
   LogFile* log = FindLog(block);
   UserFile* list = FindUsers(users);
   TallyView* t = KeyTally(log);
@@ -183,72 +301,21 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char
       (list->count() > 0 && records == nullptr)) {
     return 1;
   }
-  std::vector<int32_t>& slots = log->user_slots().table();
-  if (!log->user_slots().For(users, users->LibArea1) || slots.size() != list->count()) {
-    slots.assign(list->count(), kUnreadable);
-    // The keys first, then their slots, each key's memory asked for a few
-    // keys ahead (0: no key to look up).
-    std::vector<uint64_t> keys(list->count(), 0);
-    for (uint32_t n = 1; n <= list->count(); ++n) {
-      std::string_view call, name;
-      if (!list->User(n, &call, &name)) continue;
-      // The key ZNU_keys gives: up to 6 bytes, ending at a zero byte.
-      const uint64_t key6 = zarnel50::format::CallKey6(call);
-      const bool ascii = (key6 & 0x808080808080ull) == 0;
-      slots[n - 1] = key6 == 0 || !ascii ? kNotAnswered : kNoRecords;
-      if (slots[n - 1] == kNoRecords) keys[n - 1] = key6;
-    }
-    constexpr size_t kKeysAhead = 16;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      if (i + kKeysAhead < keys.size() && keys[i + kKeysAhead] != 0) {
-        t->PrefetchKey(keys[i + kKeysAhead]);
-      }
-      uint32_t s = 0;
-      if (keys[i] != 0 && t->Find(keys[i], &s)) slots[i] = static_cast<int32_t>(s);
-    }
-    if (list->damaged() || log->damaged() || t->failed()) {
-      slots.clear();
-      return 1;
-    }
-    log->user_slots().SetFor(users, users->LibArea1);
-  }
-  const int32_t* at = slots.data();
-  const int32_t count = static_cast<int32_t>(list->count());
+  const std::vector<int32_t>* slots = UserSlots(log, list, users, t);
+  if (slots == nullptr) return 1;
   // A user that cannot be read fails the call before anything is told.
-  if (std::find(slots.begin(), slots.end(), kUnreadable) != slots.end()) return 1;
+  if (std::find(slots->begin(), slots->end(), kUnreadable) != slots->end()) return 1;
   // A pass that asks only for confirmations is answered from the keys' mix
   // counts instead of their pair lists.
   uint8_t by_mix[8];
   const bool mix_only = pass != nullptr && MixOnly(*t, pass, by_mix);
-  // A piece of users at a time: their slots asked for together, then (with
-  // a condition) their pair lists, so that the misses of a piece overlap.
-  constexpr int32_t kPiece = 64;
-  for (int32_t first = 0; first < count; first += kPiece) {
-    const int32_t end = std::min(count, first + kPiece);
-    for (int32_t i = first; i < end; ++i) {
-      if (at[i] >= 0) t->PrefetchSlot(static_cast<uint32_t>(at[i]));
-    }
-    if (pass != nullptr) {
-      for (int32_t i = first; i < end; ++i) {
-        if (at[i] < 0) continue;
-        if (mix_only) {
-          t->PrefetchMixCounts(static_cast<uint32_t>(at[i]));
-        } else {
-          t->PrefetchPairs(static_cast<uint32_t>(at[i]));
-        }
-      }
-    }
-    for (int32_t i = first; i < end; ++i) {
-      const int32_t s = at[i];
-      if (s >= 0) {
-        const uint64_t n = mix_only ? t->CountByMix(static_cast<uint32_t>(s), pass, by_mix)
-                                    : t->Count(static_cast<uint32_t>(s), pass);
-        if (n == TallyView::kChanged) return 1;
-        records[i] = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
-      } else {
-        records[i] = s == kNoRecords ? 0 : -1;
-      }
-    }
+  const int32_t count = static_cast<int32_t>(list->count());
+  UserTally* table = TableOfUsers(log, *t, *slots);
+  if (table != nullptr) {
+    table->Count(pass, mix_only ? by_mix : nullptr, records);
+  } else if (t->failed() ||
+             !CountEachUser(*t, *slots, pass, mix_only ? by_mix : nullptr, records)) {
+    return 1;
   }
   // Told once every user is answered, so that a failure (a damaged block
   // found on the way) has told nothing.
@@ -258,6 +325,36 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char
     if (n > INT32_MAX - step) break;
   }
   return log->damaged() || list->damaged() || t->failed() ? 1 : 0;
+}
+
+int32_t ZNT_userpairs(LogBlock* block, UserListBlock* users, int32_t* first, int32_t* classes,
+                      int32_t* records, int32_t room) {
+  LogFile* log = FindLog(block);
+  UserFile* list = FindUsers(users);
+  TallyView* t = KeyTally(log);
+  if (t == nullptr || list == nullptr || list->damaged() || first == nullptr || room < 0 ||
+      (room > 0 && (classes == nullptr || records == nullptr))) {
+    return -1;
+  }
+  const std::vector<int32_t>* slots = UserSlots(log, list, users, t);
+  if (slots == nullptr || std::find(slots->begin(), slots->end(), kUnreadable) != slots->end()) {
+    return -1;
+  }
+  // Every user's pairs are asked for, so the table costs no more than
+  // answering without it.
+  UserTally& table = log->user_tally();
+  if (!table.built() && !table.Build(*t, *slots)) return -1;
+  const std::vector<uint32_t>& at = table.pair_first();
+  const uint32_t total = at.back();
+  if (total > INT32_MAX) return -1;
+  for (size_t i = 0; i < at.size(); ++i) first[i] = static_cast<int32_t>(at[i]);
+  if (static_cast<uint32_t>(room) >= total) {
+    for (uint32_t p = 0; p < total; ++p) {
+      classes[p] = table.pair_classes()[p];
+      records[p] = static_cast<int32_t>(std::min<uint32_t>(table.pair_records()[p], INT32_MAX));
+    }
+  }
+  return log->damaged() || list->damaged() || t->failed() ? -1 : static_cast<int32_t>(total);
 }
 
 }  // extern "C"

@@ -28,6 +28,7 @@
 #include "zarnel50/src/log_record.h"
 #include "zarnel50/src/sampled_search.h"
 #include "zarnel50/src/tally_section.h"
+#include "zarnel50/src/user_tally.h"
 
 namespace zarnel50 {
 
@@ -174,6 +175,9 @@ class LogFile : public OpenFile {
   // Per user of the list, the slot of the tally section its call key has
   // (ZNT_usertally).
   ForUserList<int32_t>& user_slots() { return user_slots_; }
+  // The users' share of the section for the list user_slots() was made
+  // for, once a second question asked for it (ZNT_usertally, ZNT_userpairs).
+  UserTally& user_tally() { return user_tally_; }
 
   // Position of ZNW_seek / ZNW_skip in the same order (-1: none yet).
   int64_t record_pos() const { return record_pos_; }
@@ -199,6 +203,7 @@ class LogFile : public OpenFile {
   TallyView tally_;
   ForUserList<uint8_t> listed_;
   ForUserList<int32_t> user_slots_;
+  UserTally user_tally_;
 
   SampledSearch search_;
   // The key table is made at the (index_count / kSearchesPerTable)-th

@@ -217,6 +217,9 @@ class TallyView {
   // -1 when the entry's block is damaged (then failed()).
   int ClassMode(uint32_t i, char text[16]) const;
   uint32_t slot_count() const { return slots_; }
+  // log2 of slot_count(), and the first slot a key's probe tries.
+  uint32_t slot_bits() const { return slot_bits_; }
+  uint32_t HomeSlot(uint64_t key6) const { return tally::HomeSlot(key6, slot_bits_); }
   uint32_t records() const { return records_; }
   // The key of slot i, or false when the slot is empty.
   bool SlotKey(uint32_t i, uint64_t* key6) const {
