@@ -63,23 +63,6 @@ void KeyText(uint64_t key6, char out[7]) {
 constexpr int32_t kNoRecords = UserTally::kNoRecords, kNotAnswered = UserTally::kNotAnswered,
                   kUnreadable = -3;
 
-// The places in `keys` of the keys that are not 0, ordered by their home
-// slots in the section (by the top bits of the slot: a counting sort).
-std::vector<uint32_t> ByHomeSlot(const TallyView& t, const std::vector<uint64_t>& keys) {
-  const uint32_t bits = t.slot_bits(), kept = std::min<uint32_t>(bits, 12);
-  std::vector<uint32_t> start((size_t{1} << kept) + 1, 0);
-  auto bucket = [&](uint64_t key6) { return t.HomeSlot(key6) >> (bits - kept); };
-  for (uint64_t key6 : keys) {
-    if (key6 != 0) ++start[bucket(key6) + 1];
-  }
-  for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-  std::vector<uint32_t> order(start.back());
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] != 0) order[start[bucket(keys[i])]++] = static_cast<uint32_t>(i);
-  }
-  return order;
-}
-
 // Per user of the open list, the slot of its call key in the section (or
 // one of the values above), made at the first question about the list and
 // kept; null when a block on the way is damaged.
@@ -107,7 +90,11 @@ const std::vector<int32_t>* UserSlots(LogFile* log, UserFile* list, UserListBloc
   // slot table and its block checks are read from its start to its end,
   // each run of slots once for all the keys whose probes pass through it,
   // instead of at random.
-  const std::vector<uint32_t> order = ByHomeSlot(*t, keys);
+  std::vector<uint32_t> homes(keys.size(), zarnel50::kNoPlace);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] != 0) homes[i] = t->HomeSlot(keys[i]);
+  }
+  const std::vector<uint32_t> order = zarnel50::InPlaceOrder(homes, t->slot_count());
   constexpr size_t kKeysAhead = 16;
   for (size_t j = 0; j < order.size(); ++j) {
     if (j + kKeysAhead < order.size()) t->PrefetchKey(keys[order[j + kKeysAhead]]);
@@ -133,45 +120,6 @@ UserTally* TableOfUsers(LogFile* log, const TallyView& t, const std::vector<int3
   if (table.built()) return &table;
   if (!table.AskedAgain()) return nullptr;
   return table.Build(t, slots) ? &table : nullptr;
-}
-
-// ZNT_usertally without the users' table: each user's slot and pairs (or
-// mix counts) read from the section, a piece of users at a time, their
-// slots asked for together, then their pair lists, so that the misses of a
-// piece overlap.  False when a pair list is damaged.
-bool CountEachUser(const TallyView& t, const std::vector<int32_t>& slots, const uint8_t* pass,
-                   const uint8_t* by_mix, int32_t* records) {
-  const int32_t* at = slots.data();
-  const int32_t count = static_cast<int32_t>(slots.size());
-  constexpr int32_t kPiece = 64;
-  for (int32_t first = 0; first < count; first += kPiece) {
-    const int32_t end = std::min(count, first + kPiece);
-    for (int32_t i = first; i < end; ++i) {
-      if (at[i] >= 0) t.PrefetchSlot(static_cast<uint32_t>(at[i]));
-    }
-    if (pass != nullptr) {
-      for (int32_t i = first; i < end; ++i) {
-        if (at[i] < 0) continue;
-        if (by_mix != nullptr) {
-          t.PrefetchMixCounts(static_cast<uint32_t>(at[i]));
-        } else {
-          t.PrefetchPairs(static_cast<uint32_t>(at[i]));
-        }
-      }
-    }
-    for (int32_t i = first; i < end; ++i) {
-      const int32_t s = at[i];
-      if (s >= 0) {
-        const uint64_t n = by_mix != nullptr ? t.CountByMix(static_cast<uint32_t>(s), pass, by_mix)
-                                             : t.Count(static_cast<uint32_t>(s), pass);
-        if (n == TallyView::kChanged) return false;
-        records[i] = n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
-      } else {
-        records[i] = s == kNoRecords ? 0 : -1;
-      }
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -314,7 +262,7 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char
   if (table != nullptr) {
     table->Count(pass, mix_only ? by_mix : nullptr, records);
   } else if (t->failed() ||
-             !CountEachUser(*t, *slots, pass, mix_only ? by_mix : nullptr, records)) {
+             !zarnel50::CountFromSection(*t, *slots, pass, mix_only ? by_mix : nullptr, records)) {
     return 1;
   }
   // Told once every user is answered, so that a failure (a damaged block

@@ -505,6 +505,11 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
     }
     return 1;
   }
+  return ListPairs(at, count, classes, records, room);
+}
+
+uint32_t TallyView::ListPairs(uint32_t at, uint32_t count, int32_t* classes, int32_t* records,
+                              uint32_t room) const {
   if (uint64_t{at} + count > pairs_) return kPairsChanged;
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
   if (!Sound(p, size_t{count} * tally::kPairSize)) return kPairsChanged;
@@ -551,6 +556,10 @@ uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {
     if (at >= classes_) return kChanged;
     return pass[at] ? Get32(s + 8) : 0;
   }
+  return CountList(at, count, pass);
+}
+
+uint64_t TallyView::CountList(uint32_t at, uint32_t count, const uint8_t* pass) const {
   if (uint64_t{at} + count > pairs_) return kChanged;
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
   if (!Sound(p, size_t{count} * tally::kPairSize)) return kChanged;

@@ -237,6 +237,21 @@ class TallyView {
   // section is never read.
   static constexpr uint64_t kChanged = UINT64_MAX;
   uint64_t Count(uint32_t slot, const uint8_t* pass) const;
+  // The slot's number of pairs and, for more than one, where its pair list
+  // starts (for one, its class).  A slot Find gave.
+  void SlotPairs(uint32_t slot, uint32_t* count, uint32_t* at) const {
+    const uint8_t* s = Slot(slot);
+    *count = format::Get16(s + 6);
+    *at = format::Get32(s + 12);
+  }
+  // Count and Pairs of the pair list of `count` (2 or more) pairs at `at`
+  // that SlotPairs gave, without reading the slot again: so that a
+  // question can read the slots in one order and the pair lists in
+  // another.
+  uint64_t CountList(uint32_t at, uint32_t count, const uint8_t* pass) const;
+  uint32_t ListPairs(uint32_t at, uint32_t count, int32_t* classes, int32_t* records,
+                     uint32_t room) const;
+  uint32_t pair_count() const { return pairs_; }
   // Count for a `pass` that depends on the confirmations alone: `by_mix[m]`
   // nonzero for the mixes m whose classes pass.  A key of several classes
   // is answered from its mix counts, one that has too many records for

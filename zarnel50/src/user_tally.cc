@@ -18,6 +18,77 @@ void UserTally::Clear() {
   pair_records_.clear();
 }
 
+std::vector<uint32_t> InPlaceOrder(const std::vector<uint32_t>& places, uint32_t limit) {
+  constexpr uint64_t kRanges = 4096;
+  const uint64_t width = std::max<uint64_t>(1, (uint64_t{limit} + kRanges - 1) / kRanges);
+  auto range = [&](uint32_t place) { return std::min<uint64_t>(place / width, kRanges - 1); };
+  std::vector<uint32_t> start(kRanges + 1, 0);
+  for (uint32_t place : places) {
+    if (place != kNoPlace) ++start[range(place) + 1];
+  }
+  for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::vector<uint32_t> order(start.back());
+  for (size_t i = 0; i < places.size(); ++i) {
+    if (places[i] != kNoPlace) order[start[range(places[i])]++] = static_cast<uint32_t>(i);
+  }
+  return order;
+}
+
+namespace {
+
+int32_t Clamped(uint64_t n) { return static_cast<int32_t>(std::min<uint64_t>(n, INT32_MAX)); }
+
+// The users that have a slot, in slot order; `places` is left holding
+// their slots (kNoPlace for the others).
+std::vector<uint32_t> BySlot(const TallyView& t, const std::vector<int32_t>& slots,
+                             std::vector<uint32_t>* places) {
+  places->assign(slots.size(), kNoPlace);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] >= 0) (*places)[i] = static_cast<uint32_t>(slots[i]);
+  }
+  return InPlaceOrder(*places, t.slot_count());
+}
+
+}  // namespace
+
+bool CountFromSection(const TallyView& t, const std::vector<int32_t>& slots, const uint8_t* pass,
+                      const uint8_t by_mix[8], int32_t* records) {
+  // A piece of users at a time: their slots asked for together, then (with
+  // a pass) their pair lists or mix counts, so that the misses of a piece
+  // overlap.
+  const int32_t* at = slots.data();
+  const size_t count = slots.size();
+  constexpr size_t kPiece = 64;
+  for (size_t first = 0; first < count; first += kPiece) {
+    const size_t end = std::min(count, first + kPiece);
+    for (size_t i = first; i < end; ++i) {
+      if (at[i] >= 0) t.PrefetchSlot(static_cast<uint32_t>(at[i]));
+    }
+    if (pass != nullptr) {
+      for (size_t i = first; i < end; ++i) {
+        if (at[i] < 0) continue;
+        if (by_mix != nullptr) {
+          t.PrefetchMixCounts(static_cast<uint32_t>(at[i]));
+        } else {
+          t.PrefetchPairs(static_cast<uint32_t>(at[i]));
+        }
+      }
+    }
+    for (size_t i = first; i < end; ++i) {
+      const int32_t s = at[i];
+      if (s < 0) {
+        records[i] = s == UserTally::kNoRecords ? 0 : -1;
+        continue;
+      }
+      const uint32_t slot = static_cast<uint32_t>(s);
+      const uint64_t n = by_mix != nullptr ? t.CountByMix(slot, pass, by_mix) : t.Count(slot, pass);
+      if (n == TallyView::kChanged) return false;
+      records[i] = Clamped(n);
+    }
+  }
+  return !t.failed();
+}
+
 bool UserTally::Build(const TallyView& t, const std::vector<int32_t>& slots) {
   const uint32_t questions = questions_;
   Clear();
@@ -29,39 +100,62 @@ bool UserTally::Build(const TallyView& t, const std::vector<int32_t>& slots) {
   records_.assign(users, 0);
   mix_.assign(users * 8, 0);
   first_.assign(users + 1, 0);
-  // A key's pairs name distinct classes: at most class_count of them.
-  std::vector<int32_t> classes(class_count), records(class_count);
-  constexpr size_t kUsersAhead = 8;
   for (size_t i = 0; i < users; ++i) {
-    if (i + kUsersAhead < users && slots[i + kUsersAhead] >= 0) {
-      t.PrefetchPairs(static_cast<uint32_t>(slots[i + kUsersAhead]));
-    }
-    first_[i] = static_cast<uint32_t>(classes_.size());
-    const int32_t s = slots[i];
-    if (s == kNotAnswered) records_[i] = -1;
-    if (s < 0) continue;
-    const uint32_t slot = static_cast<uint32_t>(s);
-    const uint32_t found = t.Pairs(slot, classes.data(), records.data(), class_count);
-    if (found == TallyView::kPairsChanged || found > class_count ||
-        classes_.size() + found > UINT32_MAX) {
-      Clear();
-      return false;
-    }
-    records_[i] = static_cast<int32_t>(std::min<uint64_t>(t.Count(slot, nullptr), INT32_MAX));
-    for (uint32_t p = 0; p < found; ++p) {
-      const uint32_t c = static_cast<uint32_t>(classes[p]);
-      const uint32_t r = static_cast<uint32_t>(records[p]);
-      classes_.push_back(static_cast<uint16_t>(c));
-      pair_records_.push_back(r);
-      uint32_t& by_mix = mix_[i * 8 + mix_of[c]];
-      by_mix = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{by_mix} + r, UINT32_MAX));
-    }
+    if (slots[i] == kNotAnswered) records_[i] = -1;
   }
-  first_[users] = static_cast<uint32_t>(classes_.size());
-  if (t.failed()) {
+  auto fail = [&] {
     Clear();
+    questions_ = questions;
     return false;
+  };
+  // The slots in slot order: each user's records and number of pairs, and
+  // the one class of a key that has one.
+  std::vector<uint32_t> places;
+  const std::vector<uint32_t> by_slot = BySlot(t, slots, &places);
+  std::vector<uint32_t> counts(users, 0);
+  std::vector<int32_t> one_class(users, -1), one_records(users, 0);
+  for (uint32_t i : by_slot) {
+    const uint32_t slot = places[i];
+    uint32_t at = 0;
+    t.SlotPairs(slot, &counts[i], &at);
+    records_[i] = Clamped(t.Count(slot, nullptr));
+    places[i] = kNoPlace;
+    if (counts[i] >= 2) {
+      // A key's pairs name distinct classes.
+      if (counts[i] > class_count) return fail();
+      places[i] = at;
+    } else if (counts[i] == 1 && t.Pairs(slot, &one_class[i], &one_records[i], 1) != 1) {
+      return fail();
+    }
   }
+  uint64_t total = 0;
+  for (size_t i = 0; i < users; ++i) {
+    first_[i] = static_cast<uint32_t>(total);
+    total += counts[i];
+    if (total > UINT32_MAX) return fail();
+  }
+  first_[users] = static_cast<uint32_t>(total);
+  classes_.assign(total, 0);
+  pair_records_.assign(total, 0);
+  auto take = [&](size_t i, uint32_t p, int32_t c, int32_t r) {
+    classes_[first_[i] + p] = static_cast<uint16_t>(c);
+    pair_records_[first_[i] + p] = static_cast<uint32_t>(r);
+    uint32_t& by_mix = mix_[i * 8 + mix_of[static_cast<uint32_t>(c)]];
+    by_mix = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{by_mix} + uint32_t(r), UINT32_MAX));
+  };
+  for (size_t i = 0; i < users; ++i) {
+    if (counts[i] == 1) take(i, 0, one_class[i], one_records[i]);
+  }
+  // The pair lists in the order they stand.
+  std::vector<int32_t> classes(class_count), records(class_count);
+  for (uint32_t i : InPlaceOrder(places, t.pair_count())) {
+    if (t.ListPairs(places[i], counts[i], classes.data(), records.data(), class_count) !=
+        counts[i]) {
+      return fail();
+    }
+    for (uint32_t p = 0; p < counts[i]; ++p) take(i, p, classes[p], records[p]);
+  }
+  if (t.failed()) return fail();
   built_ = true;
   return true;
 }

@@ -30,6 +30,20 @@
 
 namespace zarnel50 {
 
+// The places i of `places` whose entry is not kNoPlace, ordered by that
+// entry (below `limit`) in 4096 ranges of equal width, each range in the
+// order of i: a counting sort, so that what the places name is read from
+// the start of a table to its end.
+constexpr uint32_t kNoPlace = UINT32_MAX;
+std::vector<uint32_t> InPlaceOrder(const std::vector<uint32_t>& places, uint32_t limit);
+
+// What ZNT_usertally gives, read from the section without a table, a piece
+// of users at a time.  `slots` as for UserTally::Build, `by_mix` as for
+// UserTally::Count.  False when a block read is damaged or a slot no longer
+// holds a sound pair list.
+bool CountFromSection(const TallyView& t, const std::vector<int32_t>& slots, const uint8_t* pass,
+                      const uint8_t by_mix[8], int32_t* records);
+
 class UserTally {
  public:
   // What a user's entry of the slots given to Build holds besides a slot of
