@@ -370,7 +370,7 @@ class Walk {
     std::vector<unsigned char> pass(static_cast<size_t>(classes) + 1);
     const uint8_t pattern = script_.Byte();
     for (size_t c = 0; c < pass.size(); ++c) pass[c] = (pattern >> (c % 8)) & 1;
-    switch (script_.Byte() % 6) {
+    switch (script_.Byte() % 7) {
       case 0: {
         int32_t band = 99, confirmations = 99;
         char mode[5] = {'x', 'x', 'x', 'x', 'x'};
@@ -455,6 +455,43 @@ class Walk {
             if (p == nullptr || p[classes_of[k]]) want += records_of[k];
           }
           FUZZ_CHECK(records[i] == want);
+        }
+        break;
+      }
+      case 6: {
+        // Every user's pairs in one call are its key's pairs.
+        const int32_t count = std::max(int32_t{users->UserCount}, 0);
+        std::vector<int32_t> first(static_cast<size_t>(count) + 1, -7);
+        const int32_t total = ZNT_userpairs(log, users, first.data(), nullptr, nullptr, 0);
+        if (total < 0) break;
+        FUZZ_CHECK(log_open_ && users_open_ && first[0] == 0 && first[count] == total);
+        std::vector<int32_t> classes_all(static_cast<size_t>(total) + 1);
+        std::vector<int32_t> records_all(classes_all.size());
+        if (ZNT_userpairs(log, users, first.data(), classes_all.data(), records_all.data(),
+                          total) != total) {
+          break;  // cut short meanwhile
+        }
+        std::string keys(static_cast<size_t>(count) * 7 + 1, 'x');
+        if (count > 0 && ZNU_keys(users, 1, count, keys.data()) != 0) break;
+        std::vector<int32_t> classes_of(static_cast<size_t>(classes) + 1);
+        std::vector<int32_t> records_of(static_cast<size_t>(classes) + 1);
+        for (int32_t i = 0; i < count && i < 64; ++i) {
+          FUZZ_CHECK(first[i] <= first[i + 1]);
+          const std::string key(&keys[static_cast<size_t>(i) * 7]);
+          bool ascii = !key.empty();
+          for (char c : key) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+          if (!ascii) {
+            FUZZ_CHECK(first[i] == first[i + 1]);
+            continue;
+          }
+          const int32_t found =
+              ZNT_pairs(log, key.c_str(), classes_of.data(), records_of.data(), classes + 1);
+          if (found < 0) break;  // cut short meanwhile
+          FUZZ_CHECK(first[i + 1] - first[i] == found);
+          for (int32_t k = 0; k < found && k <= classes; ++k) {
+            FUZZ_CHECK(classes_all[first[i] + k] == classes_of[k]);
+            FUZZ_CHECK(records_all[first[i] + k] == records_of[k]);
+          }
         }
         break;
       }
