@@ -22,23 +22,28 @@ namespace fmt = zarnel50::format;
 namespace tally = zarnel50::tally;
 
 // Three keys of many classes each (three modes by every mix of the three
-// confirmations), one of a single class, and a key no user has.
+// confirmations; one of them on three bands, a list long enough to be
+// searched for a band's classes), one of a single class, and a key no user
+// has.
 std::vector<zntest::SampleQso> Log() {
   std::vector<zntest::SampleQso> qsos;
-  auto add = [&](const char* call, const char* mode, uint16_t flags) {
+  auto add = [&](const char* call, const char* freq, const char* mode, uint16_t flags) {
     qsos.push_back(
-        {call, "24/05/01", "12:34", "", "", "", flags, "599", "599", "7", mode, "", "", "", ""});
+        {call, "24/05/01", "12:34", "", "", "", flags, "599", "599", freq, mode, "", "", "", ""});
   };
   for (const char* call : {"7K1XYZ", "JA1ABC", "K1A"}) {
-    for (const char* mode : {"CW", "SSB", "FT8"}) {
-      for (uint16_t mix = 0; mix < 8; ++mix) {
-        for (int times = 0; times <= mix % 3; ++times) add(call, mode, mix << 4);
+    for (const char* freq : {"7", "14", "21"}) {
+      if (freq[0] != '7' && call[0] != 'J') continue;
+      for (const char* mode : {"CW", "SSB", "FT8"}) {
+        for (uint16_t mix = 0; mix < 8; ++mix) {
+          for (int times = 0; times <= mix % 3; ++times) add(call, freq, mode, mix << 4);
+        }
       }
     }
   }
-  add("JR9ZZZ", "CW", ZN_FLAG_LOTW);
-  add("JR9ZZZ", "CW", ZN_FLAG_LOTW);
-  add("W1AW", "CW", 0);
+  add("JR9ZZZ", "7", "CW", ZN_FLAG_LOTW);
+  add("JR9ZZZ", "7", "CW", ZN_FLAG_LOTW);
+  add("W1AW", "7", "CW", 0);
   return qsos;
 }
 
@@ -120,25 +125,36 @@ TEST_F(UserTallyTest, EveryQuestionAnswersAsTheKeysPairs) {
   Open();
   const int32_t classes = ZNT_classes(&log_);
   ASSERT_GT(classes, 8);
-  std::vector<int32_t> mix(static_cast<size_t>(classes)), mode_of(mix.size());
+  std::vector<int32_t> mix(static_cast<size_t>(classes)), mode_of(mix.size()), band_of(mix.size());
   for (int32_t c = 0; c < classes; ++c) {
     int32_t band = 0, confirmations = 0;
     char mode[5];
     ASSERT_EQ(ZNT_class(&log_, c, &band, mode, &confirmations), 0);
     mix[static_cast<size_t>(c)] = confirmations >> 4;
     mode_of[static_cast<size_t>(c)] = mode[0];
+    band_of[static_cast<size_t>(c)] = band;
   }
+  const int32_t band14 = FreqPCheck("14");
   struct Pass {
     const char* what;
-    bool (*passes)(int32_t mix, int32_t mode);
+    bool (*passes)(int32_t mix, int32_t mode, int32_t band, int32_t band14);
   };
   const Pass passes[] = {
-      {"every class", [](int32_t, int32_t) { return true; }},
-      {"no class", [](int32_t, int32_t) { return false; }},
-      {"LoTW (confirmations alone)", [](int32_t m, int32_t) { return (m & 2) != 0; }},
-      {"none confirmed (confirmations alone)", [](int32_t m, int32_t) { return m == 0; }},
-      {"CW", [](int32_t, int32_t mode) { return mode == 'C'; }},
-      {"CW by card or eQSL", [](int32_t m, int32_t mode) { return mode == 'C' && (m & 5) != 0; }},
+      {"every class", [](int32_t, int32_t, int32_t, int32_t) { return true; }},
+      {"no class", [](int32_t, int32_t, int32_t, int32_t) { return false; }},
+      {"LoTW (confirmations alone)",
+       [](int32_t m, int32_t, int32_t, int32_t) { return (m & 2) != 0; }},
+      {"none confirmed (confirmations alone)",
+       [](int32_t m, int32_t, int32_t, int32_t) { return m == 0; }},
+      {"CW", [](int32_t, int32_t mode, int32_t, int32_t) { return mode == 'C'; }},
+      {"CW by card or eQSL",
+       [](int32_t m, int32_t mode, int32_t, int32_t) { return mode == 'C' && (m & 5) != 0; }},
+      // Classes in the middle of the longest list.
+      {"14 MHz", [](int32_t, int32_t, int32_t band, int32_t b14) { return band == b14; }},
+      {"14 MHz SSB by LoTW",
+       [](int32_t m, int32_t mode, int32_t band, int32_t b14) {
+         return band == b14 && mode == 'S' && (m & 2) != 0;
+       }},
   };
   for (size_t l = 0; l < Lists().size(); ++l) {
     SCOPED_TRACE("list " + std::to_string(l));
@@ -148,7 +164,8 @@ TEST_F(UserTallyTest, EveryQuestionAnswersAsTheKeysPairs) {
       SCOPED_TRACE(p.what);
       std::vector<unsigned char> pass(static_cast<size_t>(classes));
       for (size_t c = 0; c < pass.size(); ++c) {
-        pass[c] = p.passes(mix[c], mode_of[c]) ? 2 : 0;  // any nonzero byte passes
+        // Any nonzero byte passes.
+        pass[c] = p.passes(mix[c], mode_of[c], band_of[c], band14) ? 2 : 0;
       }
       std::vector<int32_t> want(want_pairs.size());
       for (size_t i = 0; i < want.size(); ++i) {

@@ -548,7 +548,8 @@ uint64_t TallyView::CountByMix(uint32_t slot, const uint8_t* pass, const uint8_t
   return sum;
 }
 
-uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {
+uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass, uint32_t lowest,
+                          uint32_t highest) const {
   const uint8_t* s = Slot(slot);
   const uint32_t count = Get16(s + 6), at = Get32(s + 12);
   if (pass == nullptr) return Get32(s + 8);
@@ -556,17 +557,39 @@ uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass) const {
     if (at >= classes_) return kChanged;
     return pass[at] ? Get32(s + 8) : 0;
   }
-  return CountList(at, count, pass);
+  return CountList(at, count, pass, lowest, highest);
 }
 
-uint64_t TallyView::CountList(uint32_t at, uint32_t count, const uint8_t* pass) const {
+uint64_t TallyView::CountList(uint32_t at, uint32_t count, const uint8_t* pass, uint32_t lowest,
+                              uint32_t highest) const {
   if (uint64_t{at} + count > pairs_) return kChanged;
   const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
-  if (!Sound(p, size_t{count} * tally::kPairSize)) return kChanged;
+  // A long list is searched for its first pair of a class from `lowest`
+  // (a key's pairs ascend by class), and read to its last one up to
+  // `highest`: only the blocks read are checked.
+  constexpr uint32_t kSearchedFrom = 48;
+  uint32_t i = 0;
+  if (count >= kSearchedFrom && lowest > 0) {
+    uint32_t below = count;
+    while (i < below) {
+      const uint32_t middle = i + (below - i) / 2;
+      const uint8_t* m = p + size_t{middle} * tally::kPairSize;
+      if (!Sound(m, tally::kPairSize)) return kChanged;
+      if (Get32(m) < lowest) {
+        i = middle + 1;
+      } else {
+        below = middle;
+      }
+    }
+  } else if (!Sound(p, size_t{count} * tally::kPairSize)) {
+    return kChanged;
+  }
   uint64_t sum = 0;
-  for (uint32_t i = 0; i < count; ++i, p += tally::kPairSize) {
+  for (p += size_t{i} * tally::kPairSize; i < count; ++i, p += tally::kPairSize) {
+    if (count >= kSearchedFrom && lowest > 0 && !Sound(p, tally::kPairSize)) return kChanged;
     const uint32_t c = Get32(p);
     if (c >= classes_) return kChanged;
+    if (c > highest) break;
     if (pass[c]) sum += Get32(p + 4);
   }
   return sum;

@@ -235,8 +235,11 @@ class TallyView {
   // pair list is damaged or the slot no longer holds what Find found (the
   // file overwritten in place since): a class or pair list outside the
   // section is never read.
+  // Every class that passes lies in [lowest, highest], so that the pairs
+  // of other classes need not be read.
   static constexpr uint64_t kChanged = UINT64_MAX;
-  uint64_t Count(uint32_t slot, const uint8_t* pass) const;
+  uint64_t Count(uint32_t slot, const uint8_t* pass, uint32_t lowest = 0,
+                 uint32_t highest = UINT32_MAX) const;
   // The slot's number of pairs and, for more than one, where its pair list
   // starts (for one, its class).  A slot Find gave.
   void SlotPairs(uint32_t slot, uint32_t* count, uint32_t* at) const {
@@ -248,7 +251,8 @@ class TallyView {
   // that SlotPairs gave, without reading the slot again: so that a
   // question can read the slots in one order and the pair lists in
   // another.
-  uint64_t CountList(uint32_t at, uint32_t count, const uint8_t* pass) const;
+  uint64_t CountList(uint32_t at, uint32_t count, const uint8_t* pass, uint32_t lowest,
+                     uint32_t highest) const;
   uint32_t ListPairs(uint32_t at, uint32_t count, int32_t* classes, int32_t* records,
                      uint32_t room) const;
   uint32_t pair_count() const { return pairs_; }

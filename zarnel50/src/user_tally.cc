@@ -58,6 +58,12 @@ bool CountFromSection(const TallyView& t, const std::vector<int32_t>& slots, con
   // overlap.
   const int32_t* at = slots.data();
   const size_t count = slots.size();
+  // The classes that pass lie between the first and the last that does.
+  uint32_t lowest = 0, highest = t.class_count();
+  if (pass != nullptr && by_mix == nullptr) {
+    while (lowest < t.class_count() && pass[lowest] == 0) ++lowest;
+    while (highest > lowest && pass[highest - 1] == 0) --highest;
+  }
   constexpr size_t kPiece = 64;
   for (size_t first = 0; first < count; first += kPiece) {
     const size_t end = std::min(count, first + kPiece);
@@ -81,7 +87,8 @@ bool CountFromSection(const TallyView& t, const std::vector<int32_t>& slots, con
         continue;
       }
       const uint32_t slot = static_cast<uint32_t>(s);
-      const uint64_t n = by_mix != nullptr ? t.CountByMix(slot, pass, by_mix) : t.Count(slot, pass);
+      const uint64_t n = by_mix != nullptr ? t.CountByMix(slot, pass, by_mix)
+                                           : t.Count(slot, pass, lowest, highest - 1);
       if (n == TallyView::kChanged) return false;
       records[i] = Clamped(n);
     }
