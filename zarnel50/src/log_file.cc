@@ -54,9 +54,6 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
     entries = reinterpret_cast<const uint8_t*>(log->built_.data());
     *index_built = true;
   }
-  if (log->layout_.checks != nullptr && log->count() > 0) {
-    log->last_check_ = Get32(log->data_end() - 4);
-  }
   // An index without checks, or built here, is used as it is.
   if (log->index_checks_ != nullptr) {
     log->entry_checks_ = checks::BlockChecks(entries, kLogIndexEntrySize, log->count(),
@@ -74,6 +71,13 @@ std::unique_ptr<LogFile> LogFile::Open(const std::string& path, bool* index_buil
 }
 
 bool LogFile::CheckRecord(uint32_t i, const uint8_t* rec, const uint8_t* texts, size_t length) {
+  // The file's last check is taken at the first record checked, not at the
+  // open, so that a question that reads no record (one the tally section
+  // answers) never touches the file's end.
+  if (!last_check_taken_) {
+    last_check_ = format::Get32(data_end() - 4);
+    last_check_taken_ = true;
+  }
   if (format::Get32(layout_.checks + size_t{i} * 4) !=
           checks::EntryCheck(rec, kRecordSize, texts, length) ||
       format::Get32(data_end() - 4) != last_check_) {

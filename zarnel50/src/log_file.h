@@ -199,7 +199,10 @@ class LogFile : public OpenFile {
   checks::BlockChecks entry_checks_, cover_checks_;
   checks::PassedEntries passed_;  // records that passed their check
   int32_t damage_ = 0;
-  uint32_t last_check_ = 0;  // the last u32 of a log of version 2, as it was opened
+  // The last u32 of a log of version 2, as it was when the first record
+  // was checked: a record that passed is taken as it is while it stands.
+  uint32_t last_check_ = 0;
+  bool last_check_taken_ = false;
   TallyView tally_;
   ForUserList<uint8_t> listed_;
   ForUserList<int32_t> user_slots_;

@@ -60,9 +60,6 @@ std::unique_ptr<UserFile> UserFile::Open(const std::string& path, bool* index_bu
   auto list = std::make_unique<UserFile>();
   if (!list->data_.Open(path)) return nullptr;
   if (!ParseUsers(list->data_.data(), list->data_.size(), &list->layout_)) return nullptr;
-  if (list->layout_.checks != nullptr && list->count() > 0) {
-    list->last_check_ = Get32(list->layout_.checks + (size_t{list->count()} - 1) * 4);
-  }
   IndexLayout index;
   if (list->index_file_.Open(IndexPathOf(path, ".udx")) &&
       ParseIndexLayout(list->index_file_.data(), list->index_file_.size(), kUserIndexMagic,
@@ -93,6 +90,12 @@ void UserFile::BuildIndex() {
 }
 
 bool UserFile::CheckUser(uint32_t i, std::string_view call, std::string_view name) const {
+  // As LogFile::CheckRecord: the last check is taken at the first user
+  // checked.
+  if (!last_check_taken_) {
+    last_check_ = Get32(layout_.checks + (size_t{count()} - 1) * 4);
+    last_check_taken_ = true;
+  }
   const uint8_t* e = layout_.table + static_cast<size_t>(i) * kUserEntrySize;
   // Call sign and name stand one after the other (ReadUser).
   if (Get32(layout_.checks + size_t{i} * 4) !=

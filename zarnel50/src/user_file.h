@@ -118,7 +118,10 @@ class UserFile : public OpenFile {
   bool entries_checked_ = true;
   mutable checks::PassedEntries passed_;  // users that passed their check
   mutable int32_t damage_ = 0;
-  uint32_t last_check_ = 0;  // the last u32 of a list of version 2, as it was opened
+  // The last u32 of a list of version 2, as it was when the first user was
+  // checked.
+  mutable uint32_t last_check_ = 0;
+  mutable bool last_check_taken_ = false;
 };
 
 }  // namespace zarnel50
