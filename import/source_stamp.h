@@ -21,9 +21,10 @@
 namespace importer {
 
 // Raised whenever a change of the importers changes what a copy holds (the
-// SSB fold, say, the cut fields, or the library's files with checks):
-// copies noted with another version are imported again.
-constexpr int kImportVersion = 3;
+// SSB fold, say, the cut fields, the library's files with checks, or an
+// index whose tally section is of a new kind): copies noted with another
+// version are imported again.
+constexpr int kImportVersion = 4;
 
 constexpr size_t kStampBlock = 64 * 1024;  // hashed at each end of the export
 constexpr char kStampName[] = "source.stamp";

@@ -313,22 +313,25 @@ TEST_F(TallyCrossCheckTest, UsersThatCannotBeReadAreAnsweredAsTheWalkAnswers) {
   }
 }
 
-// A section of the first kind (magic ZNTALLY1: whole-part check words,
-// classes without confirmations) is not read as one of today's: the walk
-// answers every question, the confirmed ones too.
-TEST_F(TallyCrossCheckTest, ASectionOfTheFirstKindIsNotUsed) {
+// A section of an earlier kind (magic ZNTALLY1: whole-part check words,
+// classes without confirmations; ZNTALLY2: pairs of 8 bytes) is not read
+// as one of today's: the walk answers every question, the confirmed ones
+// too.
+TEST_F(TallyCrossCheckTest, ASectionOfAnEarlierKindIsNotUsed) {
   namespace tally = zarnel50::tally;
   const Answer sound = AskEverything(Open().get());
-  std::string bytes = written_;
-  uint8_t* t = reinterpret_cast<uint8_t*>(bytes.data()) + cover_end_;
-  ASSERT_EQ(std::memcmp(t, tally::kMagic, 8), 0);
-  std::memcpy(t, "ZNTALLY1", 8);
-  fmt::Put32(t + tally::kHeadCrc, fmt::Crc32(t, tally::kHeadCrc));
-  WriteIndex(bytes);
-  auto files = Open();
-  EXPECT_EQ(Zn().ZNT_classes(files->log()), 0);
-  EXPECT_EQ(TallyQuestions(files->users(), files->log()), nullptr);
-  ExpectSame(AskEverything(files.get()), sound, "a section of the first kind");
+  for (const char* magic : {"ZNTALLY1", "ZNTALLY2"}) {
+    std::string bytes = written_;
+    uint8_t* t = reinterpret_cast<uint8_t*>(bytes.data()) + cover_end_;
+    ASSERT_EQ(std::memcmp(t, tally::kMagic, 8), 0);
+    std::memcpy(t, magic, 8);
+    fmt::Put32(t + tally::kHeadCrc, fmt::Crc32(t, tally::kHeadCrc));
+    WriteIndex(bytes);
+    auto files = Open();
+    EXPECT_EQ(Zn().ZNT_classes(files->log()), 0) << magic;
+    EXPECT_EQ(TallyQuestions(files->users(), files->log()), nullptr) << magic;
+    ExpectSame(AskEverything(files.get()), sound, magic);
+  }
 }
 
 TEST_F(TallyCrossCheckTest, ADamagedSectionIsNotUsedAndTheWalkAnswers) {

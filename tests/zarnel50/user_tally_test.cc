@@ -256,7 +256,7 @@ TEST_F(UserTallyTest, ATableIsNeverMadeFromADamagedBlock) {
   const size_t middle_pair = at + tally::kHeadSize + size_t{classes} * tally::kClassSize +
                              size_t{slots} * tally::kSlotSize +
                              size_t{pairs / 2} * tally::kPairSize;
-  ndx[middle_pair + 4] ^= 0x01;  // its records
+  ndx[middle_pair + 2] ^= 0x01;  // its records (a narrow pair)
   zntest::WriteBytes(ndx_path, ndx);
 
   Open();

@@ -243,7 +243,7 @@ bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
   parts->slot_bits = bits;
   const uint32_t slots = parts->slot_count();
   // A key has at most as many pairs as records.
-  parts->pairs.reserve(std::min<size_t>(n, keys * 2) * tally::kPairSize);
+  parts->pairs.reserve(std::min<size_t>(n, keys * 2) * tally::kPairSize + tally::kPairSize);
   parts->slots.assign(size_t{slots} * tally::kSlotSize, 0);
   parts->mix_counts.assign(size_t{slots} * tally::kMixCountsSize, 0);
   parts->records.assign(RoundUp8(n * 6), 0);
@@ -260,6 +260,7 @@ bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
   };
   port::LargeVector<uint8_t>& pairs = parts->pairs;
   std::vector<uint16_t> run;
+  std::vector<std::pair<uint32_t, uint32_t>> key_pairs;
   for (size_t k = 0; k < keys; ++k) {
     if (k + kKeysAhead < keys) __builtin_prefetch(home_of(k + kKeysAhead), 1);
     const uint64_t key6 = runs.key[k];
@@ -280,17 +281,31 @@ bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
       Put32(record_slots + size_t{r} * 4, s);
     }
     std::sort(run.begin(), run.end());
+    if (run.size() >= tally::kWidePairs) return false;  // its records and the wide bit
     const uint32_t first = static_cast<uint32_t>(pairs.size() / tally::kPairSize);
-    uint32_t pair_count = 0;
+    // The key's pairs: narrow unless one has more records than a u16 holds.
+    key_pairs.clear();
+    bool wide = false;
     for (size_t a = 0; a < run.size();) {
       size_t b = a + 1;
       while (b < run.size() && run[b] == run[a]) ++b;
-      uint8_t pair[tally::kPairSize];
-      Put32(pair, run[a]);
-      Put32(pair + 4, static_cast<uint32_t>(b - a));
-      pairs.insert(pairs.end(), pair, pair + sizeof(pair));
-      ++pair_count;
+      key_pairs.push_back({run[a], static_cast<uint32_t>(b - a)});
+      wide = wide || b - a > tally::kNarrowRecords;
       a = b;
+    }
+    const uint32_t pair_count = static_cast<uint32_t>(key_pairs.size());
+    if (pair_count > 1) {
+      for (const auto& [c, records] : key_pairs) {
+        uint8_t pair[tally::kWidePairSize];
+        if (wide) {
+          Put32(pair, c);
+          Put32(pair + 4, records);
+        } else {
+          Put16(pair, c);
+          Put16(pair + 2, static_cast<uint16_t>(records));
+        }
+        pairs.insert(pairs.end(), pair, pair + (wide ? tally::kWidePairSize : tally::kPairSize));
+      }
     }
     uint32_t by_mix[8] = {};
     for (uint16_t c : run) ++by_mix[mix_of[c]];
@@ -303,15 +318,13 @@ bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
     }
     uint8_t* slot = parts->slots.data() + size_t{s} * tally::kSlotSize;
     Put64(slot, key6 | uint64_t{pair_count} << 48);
-    Put32(slot + 8, static_cast<uint32_t>(run.size()));
-    if (pair_count == 1) {
-      // The one class in the slot itself; no pair list.
-      Put32(slot + 12, run[0]);
-      pairs.resize(pairs.size() - tally::kPairSize);
-    } else {
-      Put32(slot + 12, first);
-    }
+    Put32(slot + 8,
+          static_cast<uint32_t>(run.size()) | (wide && pair_count > 1 ? tally::kWidePairs : 0));
+    // The one class in the slot itself, without a pair list.
+    Put32(slot + 12, pair_count == 1 ? run[0] : first);
   }
+  // Units to a whole number of 8 bytes.
+  if (pairs.size() % tally::kWidePairSize != 0) pairs.resize(pairs.size() + tally::kPairSize, 0);
   return pairs.size() / tally::kPairSize <= UINT32_MAX;
 }
 
@@ -393,7 +406,8 @@ bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
                  pairs = Get32(data + tally::kPairs);
   if (n != records || slots == 0 || (slots & (slots - 1)) != 0 || keys >= slots) return false;
   if (classes > tally::kMaxClasses || (classes == 0) != (n == 0)) return false;
-  if (pairs > n) return false;
+  // A key's pairs are at most its records, two units each when wide.
+  if (pairs % 2 != 0 || pairs / 2 > n) return false;
   const uint64_t key_part = uint64_t{classes} * tally::kClassSize +
                             uint64_t{slots} * tally::kSlotSize + uint64_t{pairs} * tally::kPairSize;
   const uint64_t record_part = (uint64_t{n} * 6 + 7) & ~uint64_t{7};
@@ -498,26 +512,27 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
   // A sound section gives every pair at least one record and a key's
   // pairs ascending by class; anything else is refused as changed.
   if (count == 1) {
-    if (at >= classes_ || Get32(s + 8) == 0) return kPairsChanged;
+    if (at >= classes_ || SlotRecords(s) == 0) return kPairsChanged;
     if (room > 0) {
       classes[0] = static_cast<int32_t>(at);
-      records[0] = static_cast<int32_t>(std::min<uint32_t>(Get32(s + 8), INT32_MAX));
+      records[0] = static_cast<int32_t>(std::min<uint32_t>(SlotRecords(s), INT32_MAX));
     }
     return 1;
   }
-  return ListPairs(at, count, classes, records, room);
+  return ListPairs(at, count, (Get32(s + 8) & tally::kWidePairs) != 0, classes, records, room);
 }
 
-uint32_t TallyView::ListPairs(uint32_t at, uint32_t count, int32_t* classes, int32_t* records,
-                              uint32_t room) const {
-  if (uint64_t{at} + count > pairs_) return kPairsChanged;
-  const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
-  if (!Sound(p, size_t{count} * tally::kPairSize)) return kPairsChanged;
-  for (uint32_t i = 0; i < count && i < room; ++i, p += tally::kPairSize) {
-    if (Get32(p) >= classes_ || Get32(p + 4) == 0) return kPairsChanged;
-    if (i > 0 && Get32(p) <= Get32(p - tally::kPairSize)) return kPairsChanged;
-    classes[i] = static_cast<int32_t>(Get32(p));
-    records[i] = static_cast<int32_t>(std::min<uint32_t>(Get32(p + 4), INT32_MAX));
+uint32_t TallyView::ListPairs(uint32_t at, uint32_t count, bool wide, int32_t* classes,
+                              int32_t* records, uint32_t room) const {
+  if (!ListWithin(at, count, wide)) return kPairsChanged;
+  const uint8_t* p = PairAt(at);
+  if (!Sound(p, ListBytes(count, wide))) return kPairsChanged;
+  for (uint32_t i = 0; i < count && i < room; ++i) {
+    const uint32_t c = PairClass(p, wide, i), r = PairRecords(p, wide, i);
+    if (c >= classes_ || r == 0) return kPairsChanged;
+    if (i > 0 && c <= PairClass(p, wide, i - 1)) return kPairsChanged;
+    classes[i] = static_cast<int32_t>(c);
+    records[i] = static_cast<int32_t>(std::min<uint32_t>(r, INT32_MAX));
   }
   return count;
 }
@@ -552,45 +567,46 @@ uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass, uint32_t lowest,
                           uint32_t highest) const {
   const uint8_t* s = Slot(slot);
   const uint32_t count = Get16(s + 6), at = Get32(s + 12);
-  if (pass == nullptr) return Get32(s + 8);
+  if (pass == nullptr) return SlotRecords(s);
   if (count == 1) {
     if (at >= classes_) return kChanged;
-    return pass[at] ? Get32(s + 8) : 0;
+    return pass[at] ? SlotRecords(s) : 0;
   }
-  return CountList(at, count, pass, lowest, highest);
+  return CountList(at, count, (Get32(s + 8) & tally::kWidePairs) != 0, pass, lowest, highest);
 }
 
-uint64_t TallyView::CountList(uint32_t at, uint32_t count, const uint8_t* pass, uint32_t lowest,
-                              uint32_t highest) const {
-  if (uint64_t{at} + count > pairs_) return kChanged;
-  const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
+uint64_t TallyView::CountList(uint32_t at, uint32_t count, bool wide, const uint8_t* pass,
+                              uint32_t lowest, uint32_t highest) const {
+  if (!ListWithin(at, count, wide)) return kChanged;
+  const uint8_t* p = PairAt(at);
   // A long list is searched for its first pair of a class from `lowest`
   // (a key's pairs ascend by class), and read to its last one up to
   // `highest`: only the blocks read are checked.
   constexpr uint32_t kSearchedFrom = 48;
+  const size_t size = wide ? tally::kWidePairSize : tally::kPairSize;
+  const bool searched = count >= kSearchedFrom && lowest > 0;
   uint32_t i = 0;
-  if (count >= kSearchedFrom && lowest > 0) {
+  if (searched) {
     uint32_t below = count;
     while (i < below) {
       const uint32_t middle = i + (below - i) / 2;
-      const uint8_t* m = p + size_t{middle} * tally::kPairSize;
-      if (!Sound(m, tally::kPairSize)) return kChanged;
-      if (Get32(m) < lowest) {
+      if (!Sound(p + size_t{middle} * size, size)) return kChanged;
+      if (PairClass(p, wide, middle) < lowest) {
         i = middle + 1;
       } else {
         below = middle;
       }
     }
-  } else if (!Sound(p, size_t{count} * tally::kPairSize)) {
+  } else if (!Sound(p, ListBytes(count, wide))) {
     return kChanged;
   }
   uint64_t sum = 0;
-  for (p += size_t{i} * tally::kPairSize; i < count; ++i, p += tally::kPairSize) {
-    if (count >= kSearchedFrom && lowest > 0 && !Sound(p, tally::kPairSize)) return kChanged;
-    const uint32_t c = Get32(p);
+  for (; i < count; ++i) {
+    if (searched && !Sound(p + size_t{i} * size, size)) return kChanged;
+    const uint32_t c = PairClass(p, wide, i);
     if (c >= classes_) return kChanged;
     if (c > highest) break;
-    if (pass[c]) sum += Get32(p + 4);
+    if (pass[c]) sum += PairRecords(p, wide, i);
   }
   return sum;
 }

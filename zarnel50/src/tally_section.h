@@ -49,21 +49,29 @@ namespace zarnel50 {
 
 namespace tally {
 
-constexpr char kMagic[8] = {'Z', 'N', 'T', 'A', 'L', 'L', 'Y', '2'};
+constexpr char kMagic[8] = {'Z', 'N', 'T', 'A', 'L', 'L', 'Y', '3'};
 constexpr size_t kHeadSize = 64;
 // Head positions.
 constexpr size_t kRecords = 8;       // u32: records (= index entries)
 constexpr size_t kKeys = 12;         // u32: distinct call keys
 constexpr size_t kSlots = 16;        // u32: slots, a power of two above the keys
 constexpr size_t kClasses = 20;      // u32: classes, 1 to 65535 (0 for an empty log)
-constexpr size_t kPairs = 24;        // u32: (class, count) pairs of all keys
+constexpr size_t kPairs = 24;        // u32: the pair table's size in 4-byte units (even)
 constexpr size_t kHeadReserve = 28;  // 32 bytes: zero
 constexpr size_t kHeadCrc = 60;      // u32: CRC-32 of bytes 0 to 59
 // Class entry: i16 band code, u8 confirmations (the record's flag bits
 // ZN_CONFIRMATIONS), u8 zero, 4 bytes mode key.
 constexpr size_t kClassSize = 8;
-constexpr size_t kSlotSize = 16;  // key | pairs << 48, u32 records, u32 class or 1st pair
-constexpr size_t kPairSize = 8;   // u32 class, u32 records
+// Slot: key | pairs << 48, u32 records (bit 31: its pairs are wide), u32
+// its one class or its first pair's unit.
+constexpr size_t kSlotSize = 16;
+// A pair is one 4-byte unit (u16 class, u16 records) or, for every pair
+// of a key that has more records of one class than a u16 holds, two (u32
+// class, u32 records).
+constexpr size_t kPairSize = 4;
+constexpr size_t kWidePairSize = 8;
+constexpr uint32_t kWidePairs = 0x80000000u;  // in a slot's records
+constexpr uint32_t kNarrowRecords = 0xFFFF;   // the most a narrow pair holds
 // Per slot, behind the record columns: 8 x u16, the key's records of each
 // confirmation mix m (a record's confirmations >> 4, 0 to 7); all 0xFFFF
 // for a key with more records of one mix than a u16 holds, 0 for an empty
@@ -242,18 +250,19 @@ class TallyView {
                  uint32_t highest = UINT32_MAX) const;
   // The slot's number of pairs and, for more than one, where its pair list
   // starts (for one, its class).  A slot Find gave.
-  void SlotPairs(uint32_t slot, uint32_t* count, uint32_t* at) const {
+  void SlotPairs(uint32_t slot, uint32_t* count, uint32_t* at, bool* wide) const {
     const uint8_t* s = Slot(slot);
     *count = format::Get16(s + 6);
     *at = format::Get32(s + 12);
+    *wide = (format::Get32(s + 8) & tally::kWidePairs) != 0;
   }
   // Count and Pairs of the pair list of `count` (2 or more) pairs at `at`
   // that SlotPairs gave, without reading the slot again: so that a
   // question can read the slots in one order and the pair lists in
   // another.
-  uint64_t CountList(uint32_t at, uint32_t count, const uint8_t* pass, uint32_t lowest,
+  uint64_t CountList(uint32_t at, uint32_t count, bool wide, const uint8_t* pass, uint32_t lowest,
                      uint32_t highest) const;
-  uint32_t ListPairs(uint32_t at, uint32_t count, int32_t* classes, int32_t* records,
+  uint32_t ListPairs(uint32_t at, uint32_t count, bool wide, int32_t* classes, int32_t* records,
                      uint32_t room) const;
   uint32_t pair_count() const { return pairs_; }
   // Count for a `pass` that depends on the confirmations alone: `by_mix[m]`
@@ -271,7 +280,7 @@ class TallyView {
     const uint8_t* s = Slot(slot);
     const uint32_t count = format::Get16(s + 6), at = format::Get32(s + 12);
     if (count < 2 || uint64_t{at} + count > pairs_) return;
-    const uint8_t* p = pair_table_ + size_t{at} * tally::kPairSize;
+    const uint8_t* p = PairAt(at);
     __builtin_prefetch(p);
     __builtin_prefetch(checks_ + static_cast<size_t>(p - body_) / tally::kBlockSize * 8);
   }
@@ -296,6 +305,30 @@ class TallyView {
  private:
   static constexpr uint64_t kKeyMask = (uint64_t{1} << 48) - 1;
   const uint8_t* Slot(uint32_t i) const { return slot_table_ + size_t{i} * tally::kSlotSize; }
+  // The key's records in a slot, without the wide bit.
+  static uint32_t SlotRecords(const uint8_t* s) {
+    return format::Get32(s + 8) & ~tally::kWidePairs;
+  }
+  const uint8_t* PairAt(uint32_t unit) const {
+    return pair_table_ + size_t{unit} * tally::kPairSize;
+  }
+  // Pair i of a list at `p`, narrow or wide.
+  static uint32_t PairClass(const uint8_t* p, bool wide, uint32_t i) {
+    return wide ? format::Get32(p + size_t{i} * tally::kWidePairSize)
+                : format::Get16(p + size_t{i} * tally::kPairSize);
+  }
+  static uint32_t PairRecords(const uint8_t* p, bool wide, uint32_t i) {
+    return wide ? format::Get32(p + size_t{i} * tally::kWidePairSize + 4)
+                : format::Get16(p + size_t{i} * tally::kPairSize + 2);
+  }
+  // The bytes of a list of `count` pairs; whether it lies within the pair
+  // table from unit `at`.
+  static size_t ListBytes(uint32_t count, bool wide) {
+    return size_t{count} * (wide ? tally::kWidePairSize : tally::kPairSize);
+  }
+  bool ListWithin(uint32_t at, uint32_t count, bool wide) const {
+    return uint64_t{at} + uint64_t{count} * (wide ? 2 : 1) <= pairs_;
+  }
   // Whether the blocks holding the `size` bytes at `at` are sound, checking
   // those not yet checked.
   bool Sound(const uint8_t* at, size_t size) const {

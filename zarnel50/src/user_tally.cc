@@ -120,11 +120,14 @@ bool UserTally::Build(const TallyView& t, const std::vector<int32_t>& slots) {
   std::vector<uint32_t> places;
   const std::vector<uint32_t> by_slot = BySlot(t, slots, &places);
   std::vector<uint32_t> counts(users, 0);
+  std::vector<bool> wide(users, false);
   std::vector<int32_t> one_class(users, -1), one_records(users, 0);
   for (uint32_t i : by_slot) {
     const uint32_t slot = places[i];
     uint32_t at = 0;
-    t.SlotPairs(slot, &counts[i], &at);
+    bool is_wide = false;
+    t.SlotPairs(slot, &counts[i], &at, &is_wide);
+    wide[i] = is_wide;
     records_[i] = Clamped(t.Count(slot, nullptr));
     places[i] = kNoPlace;
     if (counts[i] >= 2) {
@@ -156,7 +159,7 @@ bool UserTally::Build(const TallyView& t, const std::vector<int32_t>& slots) {
   // The pair lists in the order they stand.
   std::vector<int32_t> classes(class_count), records(class_count);
   for (uint32_t i : InPlaceOrder(places, t.pair_count())) {
-    if (t.ListPairs(places[i], counts[i], classes.data(), records.data(), class_count) !=
+    if (t.ListPairs(places[i], counts[i], wide[i], classes.data(), records.data(), class_count) !=
         counts[i]) {
       return fail();
     }
