@@ -37,6 +37,13 @@ class SummaryTable {
   // the corner.  A user's contacts are counted together: the station award
   // takes a user in once per cell.
   void Count(int32_t user, size_t band, size_t mode, int32_t contacts, int32_t confirmed);
+  // Counts them in the one cell of `band` and `mode` (either may be 0, an
+  // "any" cell), for a caller that sums a user's contacts per row, per
+  // column and in all itself: Count is CountInCell of the cell, its row's
+  // and its column's "any" cells and the corner.
+  void CountInCell(int32_t user, size_t band, size_t mode, int32_t contacts, int32_t confirmed) {
+    cells_[band][mode].Add(user, contacts, confirmed);
+  }
 
   // True when every band row is one of the named bands.
   bool AllBandsNamed() const;

@@ -524,17 +524,13 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
 
 uint32_t TallyView::ListPairs(uint32_t at, uint32_t count, bool wide, int32_t* classes,
                               int32_t* records, uint32_t room) const {
-  if (!ListWithin(at, count, wide)) return kPairsChanged;
-  const uint8_t* p = PairAt(at);
-  if (!Sound(p, ListBytes(count, wide))) return kPairsChanged;
-  for (uint32_t i = 0; i < count && i < room; ++i) {
-    const uint32_t c = PairClass(p, wide, i), r = PairRecords(p, wide, i);
-    if (c >= classes_ || r == 0) return kPairsChanged;
-    if (i > 0 && c <= PairClass(p, wide, i - 1)) return kPairsChanged;
-    classes[i] = static_cast<int32_t>(c);
-    records[i] = static_cast<int32_t>(std::min<uint32_t>(r, INT32_MAX));
-  }
-  return count;
+  // Only the first `room` pairs are read.
+  const bool sound =
+      ForListPairs(at, std::min(count, room), wide, [&](uint32_t i, uint32_t c, uint32_t r) {
+        classes[i] = static_cast<int32_t>(c);
+        records[i] = static_cast<int32_t>(std::min<uint32_t>(r, INT32_MAX));
+      });
+  return sound && ListWithin(at, count, wide) ? count : kPairsChanged;
 }
 
 int TallyView::ClassMode(uint32_t i, char text[16]) const {

@@ -264,6 +264,23 @@ class TallyView {
                      uint32_t highest) const;
   uint32_t ListPairs(uint32_t at, uint32_t count, bool wide, int32_t* classes, int32_t* records,
                      uint32_t room) const;
+  // Calls f(i, class, records) for each pair i of such a list in turn, each
+  // checked as ListPairs checks it; false at the first that fails (or a
+  // damaged block, a list outside the pairs).
+  template <typename F>
+  bool ForListPairs(uint32_t at, uint32_t count, bool wide, F&& f) const {
+    if (!ListWithin(at, count, wide)) return false;
+    const uint8_t* p = PairAt(at);
+    if (!Sound(p, ListBytes(count, wide))) return false;
+    uint32_t before = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t c = PairClass(p, wide, i), r = PairRecords(p, wide, i);
+      if (c >= classes_ || r == 0 || (i > 0 && c <= before)) return false;
+      before = c;
+      f(i, c, r);
+    }
+    return true;
+  }
   uint32_t pair_count() const { return pairs_; }
   // Count for a `pass` that depends on the confirmations alone: `by_mix[m]`
   // nonzero for the mixes m whose classes pass.  A key of several classes

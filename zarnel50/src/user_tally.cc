@@ -147,23 +147,23 @@ bool UserTally::Build(const TallyView& t, const std::vector<int32_t>& slots) {
   first_[users] = static_cast<uint32_t>(total);
   classes_.assign(total, 0);
   pair_records_.assign(total, 0);
-  auto take = [&](size_t i, uint32_t p, int32_t c, int32_t r) {
+  auto take = [&](size_t i, uint32_t p, uint32_t c, uint32_t r) {
     classes_[first_[i] + p] = static_cast<uint16_t>(c);
-    pair_records_[first_[i] + p] = static_cast<uint32_t>(r);
-    uint32_t& by_mix = mix_[i * 8 + mix_of[static_cast<uint32_t>(c)]];
-    by_mix = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{by_mix} + uint32_t(r), UINT32_MAX));
+    pair_records_[first_[i] + p] = r;
+    uint32_t& by_mix = mix_[i * 8 + mix_of[c]];
+    by_mix = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{by_mix} + r, UINT32_MAX));
   };
   for (size_t i = 0; i < users; ++i) {
-    if (counts[i] == 1) take(i, 0, one_class[i], one_records[i]);
+    if (counts[i] == 1) {
+      take(i, 0, static_cast<uint32_t>(one_class[i]), static_cast<uint32_t>(one_records[i]));
+    }
   }
   // The pair lists in the order they stand.
-  std::vector<int32_t> classes(class_count), records(class_count);
   for (uint32_t i : InPlaceOrder(places, t.pair_count())) {
-    if (t.ListPairs(places[i], counts[i], wide[i], classes.data(), records.data(), class_count) !=
-        counts[i]) {
+    if (!t.ForListPairs(places[i], counts[i], wide[i],
+                        [&](uint32_t p, uint32_t c, uint32_t r) { take(i, p, c, r); })) {
       return fail();
     }
-    for (uint32_t p = 0; p < counts[i]; ++p) take(i, p, classes[p], records[p]);
   }
   if (t.failed()) return fail();
   built_ = true;
