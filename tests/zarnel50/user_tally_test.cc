@@ -108,6 +108,7 @@ class UserTallyTest : public ::testing::Test {
     }
     return out;
   }
+  void ExpectUserPairs(const std::vector<UserPairs>& want);
   std::vector<int32_t> Tally(const unsigned char* pass) {
     std::vector<int32_t> got(static_cast<size_t>(users_.UserCount), -7);
     EXPECT_EQ(ZNT_usertally(&log_, &users_, pass, got.data(), 1, nullptr, nullptr), 0);
@@ -198,31 +199,53 @@ TEST_F(UserTallyTest, UserPairsAreEachUsersKeyPairsAfterAnyList) {
   Open();
   // The lists in turn, the first again last: each one's table is made
   // afresh, and a question about one list never answers from another's.
+  // ZNT_userpairs is asked three times for each: from the section (the
+  // first question about the list), making the table (the second), and
+  // after ZNT_usertally from the table.
   for (size_t l : {size_t{0}, size_t{1}, size_t{0}}) {
     SCOPED_TRACE("list " + std::to_string(l));
     OpenList(l);
     const std::vector<UserPairs> want = PairsByKey();
-    for (int question = 1; question <= 2; ++question) {
-      std::vector<int32_t> all(want.size());
-      for (size_t i = 0; i < all.size(); ++i) {
-        all[i] = want[i].answered ? 0 : -1;
-        for (int32_t r : want[i].records) all[i] += r;
+    for (int question = 1; question <= 3; ++question) {
+      SCOPED_TRACE("question " + std::to_string(question));
+      if (question == 3) {
+        std::vector<int32_t> all(want.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+          all[i] = want[i].answered ? 0 : -1;
+          for (int32_t r : want[i].records) all[i] += r;
+        }
+        EXPECT_EQ(Tally(nullptr), all);
       }
-      EXPECT_EQ(Tally(nullptr), all) << "question " << question;
+      ExpectUserPairs(want);
     }
+  }
+  EXPECT_EQ(ZNT_userpairs(&log_, &users_, nullptr, nullptr, nullptr, 0), -1);
+  std::vector<int32_t> first(static_cast<size_t>(users_.UserCount) + 1);
+  EXPECT_EQ(ZNT_userpairs(&log_, &users_, first.data(), nullptr, nullptr, 5), -1);
+  EXPECT_EQ(ZNT_userpairs(&log_, &users_, first.data(), nullptr, nullptr, -1), -1);
+  User_close(&users_);
+  EXPECT_EQ(ZNT_userpairs(&log_, &users_, first.data(), nullptr, nullptr, 0), -1);  // closed
+}
+
+// ZNT_userpairs of the open list against each user's pairs `want`: asked
+// for the number first, then with too little room, then with enough.
+void UserTallyTest::ExpectUserPairs(const std::vector<UserPairs>& want) {
+  {
     std::vector<int32_t> first(want.size() + 1, -7);
     const int32_t total = ZNT_userpairs(&log_, &users_, first.data(), nullptr, nullptr, 0);
     ASSERT_GT(total, 0);
     EXPECT_EQ(first.back(), total);
     std::vector<int32_t> classes(static_cast<size_t>(total)), records(classes.size());
-    // Too little room: only the places.
-    std::vector<int32_t> short_classes(static_cast<size_t>(total) - 1, -7);
-    EXPECT_EQ(ZNT_userpairs(&log_, &users_, first.data(), short_classes.data(), records.data(),
-                            total - 1),
-              total);
-    EXPECT_EQ(short_classes, std::vector<int32_t>(short_classes.size(), -7));
     ASSERT_EQ(ZNT_userpairs(&log_, &users_, first.data(), classes.data(), records.data(), total),
               total);
+    // Too little room: only the places.
+    std::vector<int32_t> short_classes(static_cast<size_t>(total) - 1, -7);
+    std::vector<int32_t> short_first(first.size(), -7);
+    EXPECT_EQ(ZNT_userpairs(&log_, &users_, short_first.data(), short_classes.data(),
+                            records.data(), total - 1),
+              total);
+    EXPECT_EQ(short_first, first);
+    EXPECT_EQ(short_classes, std::vector<int32_t>(short_classes.size(), -7));
     for (size_t i = 0; i < want.size(); ++i) {
       const auto from = static_cast<std::ptrdiff_t>(first[i]);
       const auto to = static_cast<std::ptrdiff_t>(first[i + 1]);
@@ -232,12 +255,6 @@ TEST_F(UserTallyTest, UserPairsAreEachUsersKeyPairsAfterAnyList) {
           << "user " << i + 1;
     }
   }
-  EXPECT_EQ(ZNT_userpairs(&log_, &users_, nullptr, nullptr, nullptr, 0), -1);
-  std::vector<int32_t> first(static_cast<size_t>(users_.UserCount) + 1);
-  EXPECT_EQ(ZNT_userpairs(&log_, &users_, first.data(), nullptr, nullptr, 5), -1);
-  EXPECT_EQ(ZNT_userpairs(&log_, &users_, first.data(), nullptr, nullptr, -1), -1);
-  User_close(&users_);
-  EXPECT_EQ(ZNT_userpairs(&log_, &users_, first.data(), nullptr, nullptr, 0), -1);  // closed
 }
 
 // A pair list that only the table's making reads (the first question, with

@@ -207,7 +207,10 @@ ZN_API int32_t ZNU_damage(UserListBlock* block);
  * `records`; none for a user whose key is empty or not plain ASCII (as
  * ZNT_usertally's -1).  `first` has room for UserCount + 1 numbers and is
  * always filled; `classes` and `records` only when `room` holds every pair.
- * Returns the number of pairs, or -1 on failure (as ZNT_usertally's 1). */
+ * Returns the number of pairs, or -1 on failure (as ZNT_usertally's 1).
+ * A call with `room` 0 and `classes` null, which asks for the number
+ * alone, is not counted as a question about the list (the table of
+ * ZNT_usertally is made at the second). */
 ZN_API int32_t ZNU_keys(UserListBlock* block, int32_t first, int32_t count, char* keys);
 ZN_API int32_t ZNT_classes(LogBlock* block);
 ZN_API int32_t ZNT_class(LogBlock* block, int32_t number, int32_t* band_code, char* mode_key,

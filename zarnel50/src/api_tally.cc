@@ -288,20 +288,29 @@ int32_t ZNT_userpairs(LogBlock* block, UserListBlock* users, int32_t* first, int
   if (slots == nullptr || std::find(slots->begin(), slots->end(), kUnreadable) != slots->end()) {
     return -1;
   }
-  // Every user's pairs are asked for, so the table costs no more than
-  // answering without it.
+  // A call that only asks how many pairs there are is no question: the
+  // table is made, as for ZNT_usertally, at the second question.
+  const bool asks_pairs = room > 0 || classes != nullptr;
   UserTally& table = log->user_tally();
-  if (!table.built() && !table.Build(*t, *slots)) return -1;
-  const std::vector<uint32_t>& at = table.pair_first();
-  const uint32_t total = at.back();
-  if (total > INT32_MAX) return -1;
-  for (size_t i = 0; i < at.size(); ++i) first[i] = static_cast<int32_t>(at[i]);
-  if (static_cast<uint32_t>(room) >= total) {
-    for (uint32_t p = 0; p < total; ++p) {
-      classes[p] = table.pair_classes()[p];
-      records[p] = static_cast<int32_t>(std::min<uint32_t>(table.pair_records()[p], INT32_MAX));
+  if (!table.built() && asks_pairs && table.AskedAgain() && !table.Build(*t, *slots)) return -1;
+  uint64_t total = 0;
+  if (table.built()) {
+    const std::vector<uint32_t>& at = table.pair_first();
+    total = at.back();
+    for (size_t i = 0; i < at.size(); ++i) first[i] = static_cast<int32_t>(at[i]);
+    if (total <= INT32_MAX && static_cast<uint32_t>(room) >= total) {
+      for (uint32_t p = 0; p < total; ++p) {
+        classes[p] = table.pair_classes()[p];
+        records[p] = static_cast<int32_t>(std::min<uint32_t>(table.pair_records()[p], INT32_MAX));
+      }
     }
+  } else {
+    const int64_t found = zarnel50::PairsFromSection(*t, *slots, first, classes, records,
+                                                     static_cast<uint64_t>(room));
+    if (found < 0) return -1;
+    total = static_cast<uint64_t>(found);
   }
+  if (total > INT32_MAX) return -1;
   return log->damaged() || list->damaged() || t->failed() ? -1 : static_cast<int32_t>(total);
 }
 

@@ -96,76 +96,125 @@ bool CountFromSection(const TallyView& t, const std::vector<int32_t>& slots, con
   return !t.failed();
 }
 
+namespace {
+
+// The users' slots read in slot order, then their pair lists in the order
+// they stand: what both the table and an answer without it are made of.
+class SectionPairs {
+ public:
+  // Reads every user's slot: its number of pairs, records and (for a key
+  // of one class) that class; false when a slot no longer holds a sound
+  // entry.
+  bool ReadSlots(const TallyView& t, const std::vector<int32_t>& slots) {
+    const size_t users = slots.size();
+    counts_.assign(users, 0);
+    records_.assign(users, 0);
+    wide_.assign(users, false);
+    one_class_.assign(users, -1);
+    one_records_.assign(users, 0);
+    for (size_t i = 0; i < users; ++i) {
+      if (slots[i] == UserTally::kNotAnswered) records_[i] = -1;
+    }
+    const std::vector<uint32_t> by_slot = BySlot(t, slots, &list_at_);
+    for (uint32_t i : by_slot) {
+      const uint32_t slot = list_at_[i];
+      uint32_t at = 0;
+      bool wide = false;
+      t.SlotPairs(slot, &counts_[i], &at, &wide);
+      wide_[i] = wide;
+      records_[i] = Clamped(t.Count(slot, nullptr));
+      list_at_[i] = kNoPlace;
+      if (counts_[i] >= 2) {
+        // A key's pairs name distinct classes.
+        if (counts_[i] > t.class_count()) return false;
+        list_at_[i] = at;
+      } else if (counts_[i] == 1 && t.Pairs(slot, &one_class_[i], &one_records_[i], 1) != 1) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // Calls take(i, p, class, records) for pair p of every user i; false when
+  // a pair list is damaged.
+  template <typename F>
+  bool ReadLists(const TallyView& t, F&& take) const {
+    for (size_t i = 0; i < counts_.size(); ++i) {
+      if (counts_[i] == 1) {
+        take(i, 0, static_cast<uint32_t>(one_class_[i]), static_cast<uint32_t>(one_records_[i]));
+      }
+    }
+    for (uint32_t i : InPlaceOrder(list_at_, t.pair_count())) {
+      if (!t.ForListPairs(list_at_[i], counts_[i], wide_[i],
+                          [&](uint32_t p, uint32_t c, uint32_t r) { take(i, p, c, r); })) {
+        return false;
+      }
+    }
+    return !t.failed();
+  }
+  const std::vector<uint32_t>& counts() const { return counts_; }
+  const std::vector<int32_t>& records() const { return records_; }
+
+ private:
+  std::vector<uint32_t> counts_, list_at_;
+  std::vector<int32_t> records_, one_class_, one_records_;
+  std::vector<bool> wide_;
+};
+
+// Where each user's pairs start, and the number of them all; false when
+// they are more than a u32 numbers.
+bool FirstPairs(const std::vector<uint32_t>& counts, std::vector<uint32_t>* first) {
+  first->assign(counts.size() + 1, 0);
+  uint64_t total = 0;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    (*first)[i] = static_cast<uint32_t>(total);
+    total += counts[i];
+    if (total > UINT32_MAX) return false;
+  }
+  first->back() = static_cast<uint32_t>(total);
+  return true;
+}
+
+}  // namespace
+
+int64_t PairsFromSection(const TallyView& t, const std::vector<int32_t>& slots, int32_t* first,
+                         int32_t* classes, int32_t* records, uint64_t room) {
+  SectionPairs section;
+  std::vector<uint32_t> at;
+  if (!section.ReadSlots(t, slots) || !FirstPairs(section.counts(), &at)) return -1;
+  for (size_t i = 0; i < at.size(); ++i) first[i] = static_cast<int32_t>(at[i]);
+  if (room < at.back()) return t.failed() ? -1 : at.back();
+  const bool sound = section.ReadLists(t, [&](size_t i, uint32_t p, uint32_t c, uint32_t r) {
+    classes[at[i] + p] = static_cast<int32_t>(c);
+    records[at[i] + p] = static_cast<int32_t>(std::min<uint32_t>(r, INT32_MAX));
+  });
+  return sound ? at.back() : -1;
+}
+
 bool UserTally::Build(const TallyView& t, const std::vector<int32_t>& slots) {
   const uint32_t questions = questions_;
   Clear();
   questions_ = questions;
-  const uint32_t class_count = t.class_count();
-  std::vector<uint8_t> mix_of(class_count);
-  for (uint32_t c = 0; c < class_count; ++c) mix_of[c] = tally::MixOf(t.Class(c).confirmations);
-  const size_t users = slots.size();
-  records_.assign(users, 0);
-  mix_.assign(users * 8, 0);
-  first_.assign(users + 1, 0);
-  for (size_t i = 0; i < users; ++i) {
-    if (slots[i] == kNotAnswered) records_[i] = -1;
-  }
   auto fail = [&] {
     Clear();
     questions_ = questions;
     return false;
   };
-  // The slots in slot order: each user's records and number of pairs, and
-  // the one class of a key that has one.
-  std::vector<uint32_t> places;
-  const std::vector<uint32_t> by_slot = BySlot(t, slots, &places);
-  std::vector<uint32_t> counts(users, 0);
-  std::vector<bool> wide(users, false);
-  std::vector<int32_t> one_class(users, -1), one_records(users, 0);
-  for (uint32_t i : by_slot) {
-    const uint32_t slot = places[i];
-    uint32_t at = 0;
-    bool is_wide = false;
-    t.SlotPairs(slot, &counts[i], &at, &is_wide);
-    wide[i] = is_wide;
-    records_[i] = Clamped(t.Count(slot, nullptr));
-    places[i] = kNoPlace;
-    if (counts[i] >= 2) {
-      // A key's pairs name distinct classes.
-      if (counts[i] > class_count) return fail();
-      places[i] = at;
-    } else if (counts[i] == 1 && t.Pairs(slot, &one_class[i], &one_records[i], 1) != 1) {
-      return fail();
-    }
-  }
-  uint64_t total = 0;
-  for (size_t i = 0; i < users; ++i) {
-    first_[i] = static_cast<uint32_t>(total);
-    total += counts[i];
-    if (total > UINT32_MAX) return fail();
-  }
-  first_[users] = static_cast<uint32_t>(total);
-  classes_.assign(total, 0);
-  pair_records_.assign(total, 0);
-  auto take = [&](size_t i, uint32_t p, uint32_t c, uint32_t r) {
+  const uint32_t class_count = t.class_count();
+  std::vector<uint8_t> mix_of(class_count);
+  for (uint32_t c = 0; c < class_count; ++c) mix_of[c] = tally::MixOf(t.Class(c).confirmations);
+  SectionPairs section;
+  if (!section.ReadSlots(t, slots) || !FirstPairs(section.counts(), &first_)) return fail();
+  records_ = section.records();
+  mix_.assign(slots.size() * 8, 0);
+  classes_.assign(first_.back(), 0);
+  pair_records_.assign(first_.back(), 0);
+  const bool sound = section.ReadLists(t, [&](size_t i, uint32_t p, uint32_t c, uint32_t r) {
     classes_[first_[i] + p] = static_cast<uint16_t>(c);
     pair_records_[first_[i] + p] = r;
     uint32_t& by_mix = mix_[i * 8 + mix_of[c]];
     by_mix = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{by_mix} + r, UINT32_MAX));
-  };
-  for (size_t i = 0; i < users; ++i) {
-    if (counts[i] == 1) {
-      take(i, 0, static_cast<uint32_t>(one_class[i]), static_cast<uint32_t>(one_records[i]));
-    }
-  }
-  // The pair lists in the order they stand.
-  for (uint32_t i : InPlaceOrder(places, t.pair_count())) {
-    if (!t.ForListPairs(places[i], counts[i], wide[i],
-                        [&](uint32_t p, uint32_t c, uint32_t r) { take(i, p, c, r); })) {
-      return fail();
-    }
-  }
-  if (t.failed()) return fail();
+  });
+  if (!sound) return fail();
   built_ = true;
   return true;
 }

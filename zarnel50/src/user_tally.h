@@ -44,6 +44,13 @@ std::vector<uint32_t> InPlaceOrder(const std::vector<uint32_t>& places, uint32_t
 bool CountFromSection(const TallyView& t, const std::vector<int32_t>& slots, const uint8_t* pass,
                       const uint8_t by_mix[8], int32_t* records);
 
+// What ZNT_userpairs gives, read from the section without a table: every
+// user's first pair into `first` (users + 1 numbers), and when `room` holds
+// them all, the pairs; the number of pairs, or -1 when a block read is
+// damaged or a slot no longer holds a sound entry.
+int64_t PairsFromSection(const TallyView& t, const std::vector<int32_t>& slots, int32_t* first,
+                         int32_t* classes, int32_t* records, uint64_t room);
+
 class UserTally {
  public:
   // What a user's entry of the slots given to Build holds besides a slot of
