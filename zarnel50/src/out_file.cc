@@ -185,13 +185,16 @@ void OutFile::Discard() {
   buffer_.reset();
 }
 
-Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
-                      uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                      bool sync, OutFile* out, const port::LargeVector<uint8_t>* cover,
-                      const std::function<const port::LargeVector<uint8_t>*()>& tally) {
-  if (cover && cover->size() != uint64_t{count} * format::kCoverSize) {
-    return Status::InvalidArgument("cover table of the wrong size");
-  }
+namespace {
+
+// The cover table is gathered and written this many entries at a time
+// (whole check blocks), in a buffer that stays in the cache.
+constexpr uint32_t kCoverPieceEntries = 4 * format::kCheckBlockEntries;
+
+Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
+                       uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
+                       bool sync, OutFile* out, const CoverGather* cover,
+                       const std::function<const port::LargeVector<uint8_t>*()>& tally) {
   format::Header h;
   std::memcpy(h.magic, magic, 8);
   h.version = cover ? format::kCheckedLogIndexVersion : format::kCheckedUserIndexVersion;
@@ -208,12 +211,35 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   Status s = out->Create(index_path);
   if (s.ok()) s = out->Append(header, sizeof(header));
   if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
-  if (s.ok() && cover) s = out->Append(cover->data(), uint64_t{count} * format::kCoverSize);
-  // The checks are computed while the tally section may still be made.
+  // The check table (as checks::IndexCheckTable makes it): per block the
+  // check of its entries and, for a log index, of its cover entries, each
+  // found as the piece of cover that holds the block is written.
+  const size_t stride = cover ? 8 : 4;
   std::vector<uint8_t> checks;
+  if (s.ok()) checks.resize(checks::IndexChecksSize(count, cover != nullptr));
+  if (s.ok() && cover) {
+    std::vector<uint8_t> piece(size_t{kCoverPieceEntries} * format::kCoverSize);
+    for (uint32_t first = 0; s.ok() && first < count; first += kCoverPieceEntries) {
+      const uint32_t n = std::min(kCoverPieceEntries, count - first);
+      (*cover)(first, n, piece.data());
+      for (uint32_t done = 0; done < n; done += format::kCheckBlockEntries) {
+        const uint32_t b = (first + done) / format::kCheckBlockEntries;
+        const size_t in_block = std::min(format::kCheckBlockEntries, n - done);
+        format::Put32(checks.data() + b * stride + 4,
+                      port::Crc32c(piece.data() + size_t{done} * format::kCoverSize,
+                                   in_block * format::kCoverSize));
+      }
+      s = out->Append(piece.data(), size_t{n} * format::kCoverSize);
+    }
+  }
+  // The entries' checks are found while the tally section may still be made.
   if (s.ok()) {
-    checks =
-        checks::IndexCheckTable(entry_bytes, entry_size, cover ? cover->data() : nullptr, count);
+    for (uint32_t b = 0; b < checks::BlockCount(count); ++b) {
+      const size_t first = size_t{b} * format::kCheckBlockEntries;
+      format::Put32(checks.data() + b * stride,
+                    port::Crc32c(entry_bytes + first * entry_size,
+                                 size_t{checks::BlockEntries(b, count)} * entry_size));
+    }
   }
   if (s.ok() && cover && tally) {
     // No section (a log it cannot count): an empty one.
@@ -223,6 +249,35 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   if (s.ok()) s = out->Append(checks.data(), checks.size());
   if (s.ok()) s = out->Finish(sync);
   return s;
+}
+
+}  // namespace
+
+Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
+                      uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
+                      bool sync, OutFile* out, const port::LargeVector<uint8_t>* cover,
+                      const std::function<const port::LargeVector<uint8_t>*()>& tally) {
+  if (cover == nullptr) {
+    return WriteIndexParts(index_path, magic, file_id, count, entry_size, data_size, entries, sync,
+                           out, nullptr, tally);
+  }
+  if (cover->size() != uint64_t{count} * format::kCoverSize) {
+    return Status::InvalidArgument("cover table of the wrong size");
+  }
+  const CoverGather from_table = [cover](uint32_t first, uint32_t n, uint8_t* piece) {
+    std::memcpy(piece, cover->data() + size_t{first} * format::kCoverSize,
+                size_t{n} * format::kCoverSize);
+  };
+  return WriteIndexParts(index_path, magic, file_id, count, entry_size, data_size, entries, sync,
+                         out, &from_table, tally);
+}
+
+Status WriteLogIndexFile(const std::string& index_path, uint64_t file_id, uint32_t count,
+                         uint64_t data_size, const void* entries, bool sync, OutFile* out,
+                         const CoverGather& cover,
+                         const std::function<const port::LargeVector<uint8_t>*()>& tally) {
+  return WriteIndexParts(index_path, format::kLogIndexMagic, file_id, count,
+                         format::kLogIndexEntrySize, data_size, entries, sync, out, &cover, tally);
 }
 
 bool IsWriterTemporaryName(std::string_view name) {
