@@ -35,13 +35,22 @@ void FaultAhead::Request(const void* begin, size_t bytes) noexcept {
   std::lock_guard<std::mutex> lock(mutex_);
   if (stopped_) return;
   try {
-    if (!thread_.joinable()) thread_ = std::thread([this] { Serve(); });
     queue_.emplace_back(begin, bytes);
+    if (static_cast<int>(threads_.size()) < wanted_threads_) {
+      threads_.reserve(wanted_threads_);
+      threads_.emplace_back([this] { Serve(); });
+    }
   } catch (const std::bad_alloc&) {
     return;
   } catch (const std::system_error&) {
-    stopped_ = true;  // no thread: the pages are set up at their first touch
-    return;
+    // No further thread: those started serve on; without any the pages
+    // are set up at their first touch.
+    wanted_threads_ = static_cast<int>(threads_.size());
+    if (threads_.empty()) {
+      stopped_ = true;
+      queue_.clear();
+      return;
+    }
   }
   wake_.notify_one();
 }
@@ -52,13 +61,14 @@ void FaultAhead::Stop() noexcept {
     stopped_ = true;
     queue_.clear();
   }
-  wake_.notify_one();
-  if (thread_.joinable()) thread_.join();
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  threads_.clear();
 }
 
 void FaultAhead::Drain() {
   std::unique_lock<std::mutex> lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
 }
 
 void FaultAhead::Serve() {
@@ -68,14 +78,13 @@ void FaultAhead::Serve() {
     if (stopped_) break;
     const auto [begin, bytes] = queue_.front();
     queue_.pop_front();
-    busy_ = true;
+    ++busy_;
     lock.unlock();
     Populate(begin, bytes);
     lock.lock();
-    busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
+    --busy_;
+    if (queue_.empty() && busy_ == 0) idle_.notify_all();
   }
-  busy_ = false;
   idle_.notify_all();
 }
 

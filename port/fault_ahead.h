@@ -12,7 +12,7 @@
 // range is only ever set up, never written, so a request for memory that
 // is given back or reused meanwhile changes nothing; the kernel refuses a
 // range that is no longer mapped, and the request is dropped.  Requests are
-// served in order; without the system call (or without a thread) nothing
+// taken in order; without the system call (or without a thread) nothing
 // is done and the pages are set up at their first touch as before.
 #ifndef PEMRICK_PORT_FAULT_AHEAD_H_
 #define PEMRICK_PORT_FAULT_AHEAD_H_
@@ -23,22 +23,25 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace port {
 
 class FaultAhead {
  public:
-  FaultAhead() = default;
+  // Served by up to `threads` threads (at least one), started as the
+  // requests come: the kernel sets up pages for several at once.
+  explicit FaultAhead(int threads = 1) : wanted_threads_(threads < 1 ? 1 : threads) {}
   // Waits for the request being served, drops the others.
   ~FaultAhead() { Stop(); }
   FaultAhead(const FaultAhead&) = delete;
   FaultAhead& operator=(const FaultAhead&) = delete;
 
-  // Asks for the pages of [begin, begin + bytes) to be set up; the thread
-  // starts with the first request.  Never throws: a request that cannot be
+  // Asks for the pages of [begin, begin + bytes) to be set up; a thread
+  // starts with each of the first requests.  Never throws: a request that cannot be
   // queued is dropped.
   void Request(const void* begin, size_t bytes) noexcept;
-  // Drops the requests not yet served and ends the thread; Request after
+  // Drops the requests not yet served and ends the threads; Request after
   // Stop does nothing.
   void Stop() noexcept;
   // Waits until every request so far is served (for tests).
@@ -50,8 +53,9 @@ class FaultAhead {
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<std::pair<const void*, size_t>> queue_;
-  std::thread thread_;
-  bool busy_ = false;
+  std::vector<std::thread> threads_;
+  int wanted_threads_;
+  int busy_ = 0;  // threads serving a request
   bool stopped_ = false;
 };
 

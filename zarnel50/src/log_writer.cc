@@ -38,10 +38,12 @@ namespace {
 constexpr uint32_t kThreadsFrom = 1u << 16;
 
 // With room for that many records or more, the pages of the record tables
-// are set up on a thread of their own (port::FaultAhead), kFaultStep
-// records at a time and kFaultAhead steps ahead of the records added.
+// are set up on threads of their own (port::FaultAhead, kFaultThreads of
+// them), kFaultStep records at a time and kFaultAhead steps ahead of the
+// records added.
 constexpr uint64_t kFaultStep = 1u << 14;
 constexpr uint64_t kFaultAhead = 4;
+constexpr int kFaultThreads = 2;
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
@@ -228,31 +230,37 @@ class LogWriterImpl : public LogWriter {
     h.heap_offset = kHeaderSize;
     h.heap_size = heap_size_;
     h.table_offset = kHeaderSize + heap_size_;
-    Status s = data_.Append(records_.data(), records_.size());
-    if (s.ok()) s = data_.Append(checks_.data(), checks_.size());
-    checks_ = port::LargeVector<uint8_t>();
-    uint64_t data_size = data_.size();
     uint8_t header[kHeaderSize];
     EncodeHeader(h, header);
-    if (s.ok()) s = data_.WriteAt(0, header, sizeof(header));
-    if (!s.ok()) return s;
-    // The log is finished and synced on a thread of its own while this one
-    // sorts the index and writes it: the wait for the disk overlaps that
-    // work instead of coming before it.
+    const uint64_t data_size = data_.size() + records_.size() + checks_.size();
+    // The record table, its checks and the header are written, and the log
+    // finished and synced, on a thread of its own while this one sorts the
+    // index and writes it: the copying and the wait for the disk overlap
+    // that work instead of coming before it.  Both only read the records
+    // until the thread is joined.
     // A small log is finished here at once: starting a thread would cost
     // more than the work it takes over.
+    auto finish_log = [this, &header]() -> Status {
+      Status st = data_.Append(records_.data(), records_.size());
+      if (st.ok()) st = data_.Append(checks_.data(), checks_.size());
+      checks_ = port::LargeVector<uint8_t>();
+      if (st.ok()) st = data_.WriteAt(0, header, sizeof(header));
+      if (st.ok()) st = data_.Finish(options_.sync);
+      return st;
+    };
     const bool on_threads = count >= kThreadsFrom;
     Status log_status;
     std::thread log_sync;
     if (on_threads) {
       try {
-        log_sync = std::thread([this, &log_status] { log_status = data_.Finish(options_.sync); });
+        log_sync = std::thread([&log_status, &finish_log] { log_status = finish_log(); });
       } catch (const std::system_error&) {
-        log_status = data_.Finish(options_.sync);
+        log_status = finish_log();
       }
     } else {
-      log_status = data_.Finish(options_.sync);
+      log_status = finish_log();
     }
+    if (!log_sync.joinable() && !log_status.ok()) return log_status;
     // Joined however this ends (a failed allocation below included).
     struct Joiner {
       std::thread& thread;
@@ -319,17 +327,17 @@ class LogWriterImpl : public LogWriter {
       GatherLogCover(records_.data(), covers_.data(), entries.data() + first, n, out);
     };
     OutFile index;
-    s = WriteLogIndexFile(LogIndexPath(path_), h.file_id, count, data_size, entries.data(),
+    Status s =
+        WriteLogIndexFile(LogIndexPath(path_), h.file_id, count, data_size, entries.data(),
                           options_.sync, &index, cover, [&]() -> const port::LargeVector<uint8_t>* {
-                            records_ = port::LargeVector<uint8_t>();
                             if (tally_build.joinable()) tally_build.join();
                             return &tally;
                           });
-    records_ = port::LargeVector<uint8_t>();
     if (tally_build.joinable()) tally_build.join();
     classes_ = ClassCollector();
     covers_ = port::LargeVector<CoverText>();  // read by the section's thread too
     if (log_sync.joinable()) log_sync.join();
+    records_ = port::LargeVector<uint8_t>();  // read by the log's thread too
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
 
@@ -395,8 +403,8 @@ class LogWriterImpl : public LogWriter {
   uint32_t last_cut_ = 0;  // LogField bits cut by the last Add
   Status status_;
   bool committed_ = false;
-  uint64_t fault_next_ = 0;       // the record count at which to ask for more pages
-  port::FaultAhead fault_ahead_;  // stopped before the tables go
+  uint64_t fault_next_ = 0;                      // the record count at which to ask for more pages
+  port::FaultAhead fault_ahead_{kFaultThreads};  // stopped before the tables go
 };
 
 }  // namespace
