@@ -28,7 +28,8 @@ TEST(FaultAheadTest, SetsUpPagesWithoutChangingWhatTheWriterFills) {
     table.push_back(static_cast<uint32_t>(i * 2654435761u));
   }
   ahead.Drain();
-  for (size_t i = 0; i < table.size(); i += 997) ASSERT_EQ(table[i], i * 2654435761u);
+  for (size_t i = 0; i < table.size(); i += 997)
+    ASSERT_EQ(table[i], static_cast<uint32_t>(i * 2654435761u));
 
   // Memory that was given back, ranges of no whole page, empty ones.
   void* gone =
@@ -39,7 +40,7 @@ TEST(FaultAheadTest, SetsUpPagesWithoutChangingWhatTheWriterFills) {
   ahead.Request(reinterpret_cast<const uint8_t*>(table.data()) + 1, 100);
   ahead.Request(table.data(), 0);
   ahead.Drain();
-  EXPECT_EQ(table[kStep + 1], (kStep + 1) * 2654435761u);
+  EXPECT_EQ(table[kStep + 1], static_cast<uint32_t>((kStep + 1) * 2654435761u));
 
   ahead.Stop();
   ahead.Request(table.data(), kBytes);  // dropped
