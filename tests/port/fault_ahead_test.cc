@@ -19,7 +19,7 @@ TEST(FaultAheadTest, SetsUpPagesWithoutChangingWhatTheWriterFills) {
   constexpr size_t kBytes = size_t{24} << 20;
   port::LargeVector<uint32_t> table;
   table.reserve(kBytes / 4);
-  port::FaultAhead ahead;
+  port::FaultAhead ahead(2);  // two threads, as the log writer has them
   // The writer fills the table while the pages ahead of it are set up in
   // steps, as the log writer asks for them.
   constexpr size_t kStep = (size_t{1} << 20) / 4;
