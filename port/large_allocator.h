@@ -4,13 +4,14 @@
 // large_allocator.h - an allocator for the large arrays a log is written
 // from: its record table, its index entries and the tables behind them.
 //
-// A block of 2 MiB or more is a mapping of its own, aligned to 2 MiB and
-// offered to the kernel for transparent huge pages (madvise), so that
-// filling it takes a page fault per 2 MiB instead of one per 4 KiB and
-// giving it back frees a few large pages: for the hundreds of megabytes a
-// million-record log passes through, those faults cost more than the work
-// done in the memory.  Smaller blocks come from operator new.  Blocks are
-// zero when they come from a mapping, but callers must not rely on it.
+// A block of 2 MiB or more is a mapping of its own in ordinary pages, so
+// that giving it back returns its memory to the system at once.  It is
+// not offered for transparent huge pages: on a machine whose free memory
+// is handed back to its host, a fresh huge page can take many times as
+// long to set up as the same memory in small pages, and a writer's fresh
+// memory is set up ahead of use instead (port/fault_ahead.h).  Smaller
+// blocks come from operator new.  Blocks are zero when they come from a
+// mapping, but callers must not rely on it.
 #ifndef PEMRICK_PORT_LARGE_ALLOCATOR_H_
 #define PEMRICK_PORT_LARGE_ALLOCATOR_H_
 

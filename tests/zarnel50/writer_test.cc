@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/zarnel50/test_files.h"
 #include "zarnel50.h"
@@ -323,5 +325,114 @@ TEST(RebuildIndex, RefusesWhatIsNoLogOrUserList) {
   EXPECT_FALSE(zntest::Exists(dir.File("cut.ndx")));
   EXPECT_FALSE(zntest::Exists(dir.File("text.ndx")));
 }
+
+// A log large enough for the writer's threads: the tables it sets up
+// ahead, the sort in its reserved room, the cover gathered as the index is
+// written and the record table written on the log's own thread.  The log
+// must be what writers of its two halves give joined (AppendLog), the
+// index what RebuildIndex makes from the log in one thread; for room that
+// is missing, too small or far too large, on records that are cut, hold
+// zero bytes and CP932, and do or do not fit the cover's 14 bytes.
+struct LargeLogCase {
+  const char* name;
+  uint32_t records;
+  uint64_t expected_records;
+};
+
+class LargeLogWriterTest : public ::testing::TestWithParam<LargeLogCase> {};
+
+zarnel50::OwnedLogRecord OddRecord(uint32_t i) {
+  uint64_t x = (i + 1) * 0x9E3779B97F4A7C15ull;
+  auto next = [&x] {
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 32;
+    return static_cast<uint32_t>(x);
+  };
+  static const char* const kModes[] = {"CW", "SSB", "FT8", "", "JT65B-WIDEBAND", "RTTY"};
+  static const char* const kFreqs[] = {"7.025", "14.07412345678", "", "144.5", "21", "1.9"};
+  zarnel50::OwnedLogRecord r;
+  const uint32_t station = next() % 5000;
+  r.call = "JA" + std::to_string(station % 10) + static_cast<char>('A' + station % 26) +
+           static_cast<char>('A' + station / 26 % 26);
+  switch (next() % 16) {
+    case 0:
+      r.call += "/1";
+      break;
+    case 1:
+      r.call = std::string(zntest::kYamada) + r.call + r.call;
+      break;  // cut
+    case 2:
+      r.call = "";
+      break;
+    case 3:
+      r.call += std::string(1, '\0') + "X";
+      break;
+    default:
+      break;
+  }
+  r.date = "2026-12-" + std::to_string(1 + i % 28);
+  r.time = std::to_string(1000 + i % 1300);
+  r.flags = static_cast<uint16_t>(next() & 0x70);
+  r.his = "599";
+  r.my = std::to_string(next() % 600);
+  r.freq = kFreqs[next() % 6];
+  r.mode = kModes[next() % 6];
+  if (next() % 3 == 0) r.name = zntest::kTaroDesu;
+  if (next() % 50 == 0) r.remarks1 = std::string(700, 'R');  // the texts do not fit
+  if (next() % 40 == 0) r.remarks2 = std::string(zntest::kYamada) + std::string(1, '\0') + "Z";
+  return r;
+}
+
+zarnel50::Status WriteOddLog(const std::string& path, uint32_t from, uint32_t to,
+                             uint64_t expected) {
+  WriteOptions o = NoSync();
+  o.expected_records = expected;
+  std::unique_ptr<LogWriter> w;
+  Status s = LogWriter::Create(path, o, &w);
+  for (uint32_t i = from; s.ok() && i < to; ++i) s = w->Add(OddRecord(i).View());
+  return s.ok() ? w->Commit() : s;
+}
+
+// The log's bytes but its file id and header check.
+std::string WithoutFileId(std::string bytes) {
+  if (bytes.size() >= 64) {
+    bytes.replace(16, 8, 8, '\0');
+    bytes.replace(60, 4, 4, '\0');
+  }
+  return bytes;
+}
+
+TEST_P(LargeLogWriterTest, WritesWhatTheOneThreadPathsWrite) {
+  const LargeLogCase& c = GetParam();
+  zntest::TempDir dir;
+  const std::string whole = dir.File("whole.mst");
+  ASSERT_TRUE(WriteOddLog(whole, 0, c.records, c.expected_records).ok());
+  const std::string ndx = zntest::ReadBytes(dir.File("whole.ndx"));
+
+  // Halves below the size from which the writer uses threads.
+  const uint32_t half = c.records / 2;
+  const std::string joined = dir.File("joined.mst"), tail = dir.File("tail.mst");
+  ASSERT_TRUE(WriteOddLog(joined, 0, half, 0).ok());
+  ASSERT_TRUE(WriteOddLog(tail, half, c.records, 0).ok());
+  ASSERT_TRUE(zarnel50::AppendLog(joined, tail, NoSync(true)).ok());
+  EXPECT_TRUE(WithoutFileId(zntest::ReadBytes(joined)) == WithoutFileId(zntest::ReadBytes(whole)));
+
+  ASSERT_TRUE(zarnel50::RebuildIndex(whole, NoSync()).ok());
+  EXPECT_TRUE(zntest::ReadBytes(dir.File("whole.ndx")) == ndx);
+  std::vector<std::string> damage;
+  ASSERT_TRUE(zarnel50::CheckFile(dir.File("whole.ndx"), &damage).ok());
+  EXPECT_TRUE(damage.empty()) << damage.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LargeLogWriterTest,
+                         ::testing::Values(LargeLogCase{"RoomForAll", 70001, 70001},
+                                           LargeLogCase{"NoRoom", 66561, 0},
+                                           LargeLogCase{"RoomTooSmall", 70001, 65536},
+                                           LargeLogCase{"FarTooMuchRoom", 65537, 400000},
+                                           LargeLogCase{"SmallLogWithRoom", 4097, 100000}),
+                         [](const ::testing::TestParamInfo<LargeLogCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

@@ -30,21 +30,26 @@ port::LargeVector<CoverText> LogCoverTexts(const LogLayout& log) {
 port::LargeVector<uint8_t> BuildLogCover(const uint8_t* table, const CoverText* texts,
                                          const LogIndexEntries& entries) {
   port::LargeVector<uint8_t> cover(entries.size() * kCoverSize);
+  GatherLogCover(table, texts, entries.data(), entries.size(), cover.data());
+  return cover;
+}
+
+void GatherLogCover(const uint8_t* table, const CoverText* texts, const LogIndexEntry* entries,
+                    size_t n, uint8_t* out) {
   // The records lie anywhere in the table: ask for those a few entries on
   // while this one is copied.
   constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (i + kAhead < entries.size()) {
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
       size_t r = entries[i + kAhead].record - 1;
       __builtin_prefetch(table + r * kRecordSize);
       __builtin_prefetch(&texts[r]);
     }
     size_t r = entries[i].record - 1;
-    uint8_t* out = cover.data() + i * kCoverSize;
-    std::memcpy(out, table + r * kRecordSize, kFixedSize);
-    std::memcpy(out + kFixedSize, texts[r].bytes, sizeof(texts[r].bytes));
+    uint8_t* at = out + i * kCoverSize;
+    std::memcpy(at, table + r * kRecordSize, kFixedSize);
+    std::memcpy(at + kFixedSize, texts[r].bytes, sizeof(texts[r].bytes));
   }
-  return cover;
 }
 
 }  // namespace zarnel50

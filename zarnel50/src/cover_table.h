@@ -31,6 +31,11 @@ port::LargeVector<format::CoverText> LogCoverTexts(const LogLayout& log);
 // text, texts[record - 1].  Every entry's record must lie in the table.
 port::LargeVector<uint8_t> BuildLogCover(const uint8_t* table, const format::CoverText* texts,
                                          const LogIndexEntries& entries);
+// The same for the `n` sorted entries from `entries` on, into `out`
+// (n x kCoverSize bytes): a piece of the cover table, gathered as it is
+// written.
+void GatherLogCover(const uint8_t* table, const format::CoverText* texts,
+                    const LogIndexEntry* entries, size_t n, uint8_t* out);
 
 }  // namespace zarnel50
 

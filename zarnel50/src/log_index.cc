@@ -30,7 +30,7 @@ constexpr size_t kRadixSortFrom = 4096;
 
 }  // namespace
 
-void SortLogIndex(LogIndexEntries* entries) {
+void SortLogIndex(LogIndexEntries* entries, LogIndexRoom* room) {
   const size_t n = entries->size();
   // A lambda, so that the comparison is inlined into the sort.
   auto less = [](const LogIndexEntry& a, const LogIndexEntry& b) { return EntryLess(a, b); };
@@ -42,11 +42,14 @@ void SortLogIndex(LogIndexEntries* entries) {
   // by a stable radix sort, a byte a pass from the last (passes where every
   // key has the same byte are left out), then each run of a shared head put
   // in full order.  The order is the same as the comparison's: it is total.
-  struct Item {
-    uint64_t head;
-    uint32_t at;
-  };
-  port::LargeVector<Item> items(n), other(n);
+  using Item = LogIndexRoom::Item;
+  port::LargeVector<Item> items, other;
+  if (room != nullptr) {
+    items.swap(room->items);
+    other.swap(room->other);
+  }
+  items.resize(n);
+  other.resize(n);
   std::vector<std::array<uint32_t, 256>> counts(8);
   for (auto& c : counts) c.fill(0);
   for (size_t i = 0; i < n; ++i) {
@@ -67,7 +70,9 @@ void SortLogIndex(LogIndexEntries* entries) {
     items.swap(other);
   }
   other = port::LargeVector<Item>();
-  LogIndexEntries sorted(n);
+  LogIndexEntries sorted;
+  if (room != nullptr) sorted.swap(room->sorted);
+  sorted.resize(n);
   for (size_t i = 0; i < n; ++i) sorted[i] = (*entries)[items[i].at];
   for (size_t i = 0; i < n;) {
     size_t end = i + 1;
@@ -80,14 +85,16 @@ void SortLogIndex(LogIndexEntries* entries) {
   entries->swap(sorted);
 }
 
-LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count) {
-  LogIndexEntries entries(count);
+LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count, LogIndexRoom* room) {
+  LogIndexEntries entries;
+  if (room != nullptr) entries.swap(room->entries);
+  entries.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
     MakeLogKey(table + static_cast<size_t>(i) * kRecordSize + kCall.pos, kCall.width,
                entries[i].key);
     entries[i].record = i + 1;
   }
-  SortLogIndex(&entries);
+  SortLogIndex(&entries, room);
   return entries;
 }
 

@@ -33,11 +33,33 @@ static_assert(sizeof(LogIndexEntry) == format::kLogIndexEntrySize);
 // of a log of millions of records hold them.
 using LogIndexEntries = port::LargeVector<LogIndexEntry>;
 
-// Sorts entries into (key, record number) order.
-void SortLogIndex(LogIndexEntries* entries);
+// The memory an index's build and sort work in, made before the records
+// are all known (so that its pages can be set up meanwhile): the sort of
+// a large index takes its tables from here instead of allocating them.
+// Tables too small for the index are grown as usual.
+struct LogIndexRoom {
+  struct Item {
+    uint64_t head;  // the key's first 8 bytes, as a number in key order
+    uint32_t at;    // the entry's place before the sort
+  };
+  LogIndexEntries entries, sorted;
+  port::LargeVector<Item> items, other;
+  // Room for `n` entries in each table (may throw std::bad_alloc).
+  void Reserve(size_t n) {
+    entries.reserve(n);
+    sorted.reserve(n);
+    items.reserve(n);
+    other.reserve(n);
+  }
+};
 
-// The index entries of a record table (count records of 72 bytes), sorted.
-LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count);
+// Sorts entries into (key, record number) order, with `room`'s tables
+// when given.
+void SortLogIndex(LogIndexEntries* entries, LogIndexRoom* room = nullptr);
+
+// The index entries of a record table (count records of 72 bytes), sorted;
+// with `room`, in its tables.
+LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count, LogIndexRoom* room = nullptr);
 
 // Checks that an index file belongs to the log `log`; on success points
 // `entries` at its entry table and `cover` at its cover table (nullptr for

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "port/cp932.h"
+#include "port/fault_ahead.h"
 #include "port/mapped_file.h"
 #include "zarnel50.h"
 #include "zarnel50/src/check_table.h"
@@ -35,6 +36,14 @@ namespace {
 // From this many records on, Commit finishes the log and builds the tally
 // section on threads of their own beside the index; below, all in turn.
 constexpr uint32_t kThreadsFrom = 1u << 16;
+
+// With room for that many records or more, the pages of the record tables
+// are set up on threads of their own (port::FaultAhead, kFaultThreads of
+// them), kFaultStep records at a time and kFaultAhead steps ahead of the
+// records added.
+constexpr uint64_t kFaultStep = 1u << 14;
+constexpr uint64_t kFaultAhead = 4;
+constexpr int kFaultThreads = 2;
 
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighs = 0x8080808080808080ull;
@@ -106,7 +115,12 @@ class LogWriterImpl : public LogWriter {
         checks_.reserve(expected * 4);
         covers_.reserve(expected);
         classes_.Reserve(expected);
+        if (expected >= kThreadsFrom) index_room_.Reserve(expected);
       } catch (const std::bad_alloc&) {
+      }
+      if (expected >= kThreadsFrom && port::LargeBlocksAreMapped()) {
+        fault_next_ = kFaultStep;
+        FaultAheadOf(0, kFaultAhead * kFaultStep);
       }
     }
     uint8_t header[kHeaderSize] = {};
@@ -183,7 +197,10 @@ class LogWriterImpl : public LogWriter {
     Put32(check, checks::EntryCheck(rec, kRecordSize, scratch_, pos));
     checks_.insert(checks_.end(), check, check + 4);
     heap_size_ += pos;
-    ++stats_.records;
+    if (static_cast<uint64_t>(++stats_.records) == fault_next_) {
+      fault_next_ += kFaultStep;
+      FaultAheadOf(stats_.records + (kFaultAhead - 1) * kFaultStep, kFaultStep);
+    }
     if (last_cut_ != 0) ++stats_.records_cut;
     return Status::OK();
   }
@@ -201,6 +218,7 @@ class LogWriterImpl : public LogWriter {
 
  private:
   Status WriteAll() {
+    fault_ahead_.Stop();
     uint32_t count = static_cast<uint32_t>(stats_.records);
     Header h;
     std::memcpy(h.magic, kLogMagic, 8);
@@ -212,31 +230,37 @@ class LogWriterImpl : public LogWriter {
     h.heap_offset = kHeaderSize;
     h.heap_size = heap_size_;
     h.table_offset = kHeaderSize + heap_size_;
-    Status s = data_.Append(records_.data(), records_.size());
-    if (s.ok()) s = data_.Append(checks_.data(), checks_.size());
-    checks_ = port::LargeVector<uint8_t>();
-    uint64_t data_size = data_.size();
     uint8_t header[kHeaderSize];
     EncodeHeader(h, header);
-    if (s.ok()) s = data_.WriteAt(0, header, sizeof(header));
-    if (!s.ok()) return s;
-    // The log is finished and synced on a thread of its own while this one
-    // sorts the index and writes it: the wait for the disk overlaps that
-    // work instead of coming before it.
+    const uint64_t data_size = data_.size() + records_.size() + checks_.size();
+    // The record table, its checks and the header are written, and the log
+    // finished and synced, on a thread of its own while this one sorts the
+    // index and writes it: the copying and the wait for the disk overlap
+    // that work instead of coming before it.  Both only read the records
+    // until the thread is joined.
     // A small log is finished here at once: starting a thread would cost
     // more than the work it takes over.
+    auto finish_log = [this, &header]() -> Status {
+      Status st = data_.Append(records_.data(), records_.size());
+      if (st.ok()) st = data_.Append(checks_.data(), checks_.size());
+      checks_ = port::LargeVector<uint8_t>();
+      if (st.ok()) st = data_.WriteAt(0, header, sizeof(header));
+      if (st.ok()) st = data_.Finish(options_.sync);
+      return st;
+    };
     const bool on_threads = count >= kThreadsFrom;
     Status log_status;
     std::thread log_sync;
     if (on_threads) {
       try {
-        log_sync = std::thread([this, &log_status] { log_status = data_.Finish(options_.sync); });
+        log_sync = std::thread([&log_status, &finish_log] { log_status = finish_log(); });
       } catch (const std::system_error&) {
-        log_status = data_.Finish(options_.sync);
+        log_status = finish_log();
       }
     } else {
-      log_status = data_.Finish(options_.sync);
+      log_status = finish_log();
     }
+    if (!log_sync.joinable() && !log_status.ok()) return log_status;
     // Joined however this ends (a failed allocation below included).
     struct Joiner {
       std::thread& thread;
@@ -291,25 +315,29 @@ class LogWriterImpl : public LogWriter {
       ~SortedSignal() { Signal(false); }
     };
     SortedSignal signal{sorted_mutex, sorted_cv, sorted, sort_failed};
-    entries = BuildLogIndex(records_.data(), count);
+    entries = BuildLogIndex(records_.data(), count, &index_room_);
+    index_room_ = LogIndexRoom();
     signal.Signal(true);
     if (!tally_build.joinable()) {
       ResolveDeferredClasses();
       tally = BuildTallySection(classes_, entries);
     }
-    port::LargeVector<uint8_t> cover = BuildLogCover(records_.data(), covers_.data(), entries);
-    records_ = port::LargeVector<uint8_t>();
+    // The cover table is gathered from the records as it is written.
+    const CoverGather cover = [this, &entries](uint32_t first, uint32_t n, uint8_t* out) {
+      GatherLogCover(records_.data(), covers_.data(), entries.data() + first, n, out);
+    };
     OutFile index;
-    s = WriteIndexFile(LogIndexPath(path_), kLogIndexMagic, h.file_id, count, kLogIndexEntrySize,
-                       data_size, entries.data(), options_.sync, &index, &cover,
-                       [&]() -> const port::LargeVector<uint8_t>* {
-                         if (tally_build.joinable()) tally_build.join();
-                         return &tally;
-                       });
+    Status s =
+        WriteLogIndexFile(LogIndexPath(path_), h.file_id, count, data_size, entries.data(),
+                          options_.sync, &index, cover, [&]() -> const port::LargeVector<uint8_t>* {
+                            if (tally_build.joinable()) tally_build.join();
+                            return &tally;
+                          });
     if (tally_build.joinable()) tally_build.join();
     classes_ = ClassCollector();
     covers_ = port::LargeVector<CoverText>();  // read by the section's thread too
     if (log_sync.joinable()) log_sync.join();
+    records_ = port::LargeVector<uint8_t>();  // read by the log's thread too
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
 
@@ -323,6 +351,26 @@ class LogWriterImpl : public LogWriter {
       return Status::IOError(s.message() + " (the log is written; its index can be rebuilt)");
     }
     return options_.sync ? SyncFolderOf(path_) : Status::OK();
+  }
+
+  // Asks for the pages of records [first, first + n) of the tables Add
+  // fills, as far as their room goes.
+  void FaultAheadOf(uint64_t first, uint64_t n) {
+    auto ask = [&](const auto& table, size_t per_record) {
+      const size_t room = table.capacity() / per_record;
+      if (first >= room) return;
+      const size_t bytes = sizeof(table[0]) * per_record;
+      fault_ahead_.Request(table.data() + first * per_record,
+                           std::min<uint64_t>(n, room - first) * bytes);
+    };
+    ask(records_, kRecordSize);
+    ask(covers_, 1);
+    ask(checks_, 4);
+    ask(classes_.ids(), 1);
+    ask(index_room_.entries, 1);
+    ask(index_room_.items, 1);
+    ask(index_room_.other, 1);
+    ask(index_room_.sorted, 1);
   }
 
   // The classes AddDeferred left open, from the cover texts (frequency and
@@ -348,12 +396,15 @@ class LogWriterImpl : public LogWriter {
   port::LargeVector<uint8_t> checks_;    // per record its check, written behind the records
   port::LargeVector<CoverText> covers_;  // per record, for the index's cover table
   ClassCollector classes_;               // per record, for the index's tally section
+  LogIndexRoom index_room_;              // the index's tables, their pages set up ahead
   uint64_t heap_size_ = 0;
   uint8_t scratch_[kTextAreaSize];
   WriteStats stats_;
   uint32_t last_cut_ = 0;  // LogField bits cut by the last Add
   Status status_;
   bool committed_ = false;
+  uint64_t fault_next_ = 0;                      // the record count at which to ask for more pages
+  port::FaultAhead fault_ahead_{kFaultThreads};  // stopped before the tables go
 };
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
@@ -185,13 +188,32 @@ void OutFile::Discard() {
   buffer_.reset();
 }
 
-Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
-                      uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
-                      bool sync, OutFile* out, const port::LargeVector<uint8_t>* cover,
-                      const std::function<const port::LargeVector<uint8_t>*()>& tally) {
-  if (cover && cover->size() != uint64_t{count} * format::kCoverSize) {
-    return Status::InvalidArgument("cover table of the wrong size");
+namespace {
+
+// The cover table is gathered and written this many entries at a time
+// (whole check blocks), in a buffer that stays in the cache.
+constexpr uint32_t kCoverPieceEntries = 4 * format::kCheckBlockEntries;
+// From this many entries on, the checks are found on a thread of their own
+// while this one gathers and writes the cover table.
+constexpr uint32_t kCheckThreadFrom = 1u << 16;
+
+// The check table's column `column` (0: the entries, 1: the cover entries)
+// for the entries [first, first + n) of `part` (`entry_size` bytes each),
+// the first a block's first.
+void PutBlockChecks(const uint8_t* part, size_t entry_size, uint32_t first, uint32_t n,
+                    size_t stride, size_t column, uint8_t* checks) {
+  for (uint32_t done = 0; done < n; done += format::kCheckBlockEntries) {
+    const uint32_t b = (first + done) / format::kCheckBlockEntries;
+    const size_t in_block = std::min(format::kCheckBlockEntries, n - done);
+    format::Put32(checks + b * stride + column * 4,
+                  port::Crc32c(part + size_t{done} * entry_size, in_block * entry_size));
   }
+}
+
+Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
+                       uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
+                       bool sync, OutFile* out, const CoverGather* cover,
+                       const std::function<const port::LargeVector<uint8_t>*()>& tally) {
   format::Header h;
   std::memcpy(h.magic, magic, 8);
   h.version = cover ? format::kCheckedLogIndexVersion : format::kCheckedUserIndexVersion;
@@ -208,12 +230,61 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   Status s = out->Create(index_path);
   if (s.ok()) s = out->Append(header, sizeof(header));
   if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
-  if (s.ok() && cover) s = out->Append(cover->data(), uint64_t{count} * format::kCoverSize);
-  // The checks are computed while the tally section may still be made.
+  // The check table (as checks::IndexCheckTable makes it): per block the
+  // check of its entries and, for a log index, of its cover entries.  The
+  // cover is gathered a piece at a time; for a large index a thread of its
+  // own gathers it again for the checks (the two write different bytes of
+  // the table), which costs less than finding them here.
+  const size_t stride = cover ? 8 : 4;
   std::vector<uint8_t> checks;
-  if (s.ok()) {
-    checks =
-        checks::IndexCheckTable(entry_bytes, entry_size, cover ? cover->data() : nullptr, count);
+  if (s.ok()) checks.resize(checks::IndexChecksSize(count, cover != nullptr));
+  auto find_checks = [&](bool cover_too) {
+    std::vector<uint8_t> piece(cover_too ? size_t{kCoverPieceEntries} * format::kCoverSize : 0);
+    for (uint32_t first = 0; cover_too && first < count; first += kCoverPieceEntries) {
+      const uint32_t n = std::min(kCoverPieceEntries, count - first);
+      (*cover)(first, n, piece.data());
+      PutBlockChecks(piece.data(), format::kCoverSize, first, n, stride, 1, checks.data());
+    }
+    PutBlockChecks(entry_bytes, entry_size, 0, count, stride, 0, checks.data());
+  };
+  std::thread checker;
+  bool checker_failed = false;  // out of memory: the checks are found here after all
+  if (s.ok() && count >= kCheckThreadFrom) {
+    try {
+      checker = std::thread([&] {
+        try {
+          find_checks(cover != nullptr);
+        } catch (const std::bad_alloc&) {
+          checker_failed = true;
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  struct Joiner {
+    std::thread& thread;
+    ~Joiner() {
+      if (thread.joinable()) thread.join();
+    }
+  } joiner{checker};
+  const bool checks_here = !checker.joinable();
+  if (s.ok() && cover) {
+    std::vector<uint8_t> piece(size_t{kCoverPieceEntries} * format::kCoverSize);
+    for (uint32_t first = 0; s.ok() && first < count; first += kCoverPieceEntries) {
+      const uint32_t n = std::min(kCoverPieceEntries, count - first);
+      (*cover)(first, n, piece.data());
+      if (checks_here) {
+        PutBlockChecks(piece.data(), format::kCoverSize, first, n, stride, 1, checks.data());
+      }
+      s = out->Append(piece.data(), size_t{n} * format::kCoverSize);
+    }
+  }
+  // The entries' checks are found while the tally section may still be made.
+  if (checker.joinable()) {
+    checker.join();
+    if (checker_failed && s.ok()) find_checks(cover != nullptr);
+  } else if (s.ok()) {
+    find_checks(false);
   }
   if (s.ok() && cover && tally) {
     // No section (a log it cannot count): an empty one.
@@ -223,6 +294,35 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
   if (s.ok()) s = out->Append(checks.data(), checks.size());
   if (s.ok()) s = out->Finish(sync);
   return s;
+}
+
+}  // namespace
+
+Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
+                      uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
+                      bool sync, OutFile* out, const port::LargeVector<uint8_t>* cover,
+                      const std::function<const port::LargeVector<uint8_t>*()>& tally) {
+  if (cover == nullptr) {
+    return WriteIndexParts(index_path, magic, file_id, count, entry_size, data_size, entries, sync,
+                           out, nullptr, tally);
+  }
+  if (cover->size() != uint64_t{count} * format::kCoverSize) {
+    return Status::InvalidArgument("cover table of the wrong size");
+  }
+  const CoverGather from_table = [cover](uint32_t first, uint32_t n, uint8_t* piece) {
+    std::memcpy(piece, cover->data() + size_t{first} * format::kCoverSize,
+                size_t{n} * format::kCoverSize);
+  };
+  return WriteIndexParts(index_path, magic, file_id, count, entry_size, data_size, entries, sync,
+                         out, &from_table, tally);
+}
+
+Status WriteLogIndexFile(const std::string& index_path, uint64_t file_id, uint32_t count,
+                         uint64_t data_size, const void* entries, bool sync, OutFile* out,
+                         const CoverGather& cover,
+                         const std::function<const port::LargeVector<uint8_t>*()>& tally) {
+  return WriteIndexParts(index_path, format::kLogIndexMagic, file_id, count,
+                         format::kLogIndexEntrySize, data_size, entries, sync, out, &cover, tally);
 }
 
 bool IsWriterTemporaryName(std::string_view name) {

@@ -67,6 +67,17 @@ Status WriteIndexFile(const std::string& index_path, const char (&magic)[8], uin
                       bool sync, OutFile* out, const port::LargeVector<uint8_t>* cover = nullptr,
                       const std::function<const port::LargeVector<uint8_t>*()>& tally = {});
 
+// Gathers the cover entries [first, first + n) of a log index into `out`
+// (n x kCoverSize bytes).
+using CoverGather = std::function<void(uint32_t first, uint32_t n, uint8_t* out)>;
+
+// WriteIndexFile for a log index whose cover table is gathered a piece at
+// a time as it is written, never held whole; the same bytes.
+Status WriteLogIndexFile(const std::string& index_path, uint64_t file_id, uint32_t count,
+                         uint64_t data_size, const void* entries, bool sync, OutFile* out,
+                         const CoverGather& cover,
+                         const std::function<const port::LargeVector<uint8_t>*()>& tally);
+
 // A random nonzero 64-bit file id.
 uint64_t NewFileId();
 // Syncs the folder that holds `path`, so that renames in it last.
