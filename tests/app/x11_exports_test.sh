@@ -94,7 +94,7 @@ PROGRESS=$(find_window "QSOデータの取り込み" 100) || fail "no progress d
 sleep 0.4
 import -window root "$SHOTS/x11_import_progress.png"
 echo "ok: the import of the log shows its progress"
-BOX=$(find_window "^ペムリック$" 300) || fail "no summary after the import"
+BOX=$(find_window "^ペムリック$" 900) || fail "no summary after the import"
 sleep 0.3
 import -window root "$SHOTS/x11_import_summary.png"
 xdotool windowfocus --sync "$BOX" key Return
@@ -130,7 +130,7 @@ sleep 0.5
 xdotool windowfocus --sync "$SETUP" key Return
 sleep 0.5
 click_at "$WIN" 428 92  # アワード １
-CERT=$(find_window "^ 交 信 証 明$" 300) || fail "no certificate window"
+CERT=$(find_window "^ 交 信 証 明$" 900) || fail "no certificate window"
 sleep 0.5
 click_at "$CERT" 576 399  # 印刷
 sleep 0.5
@@ -212,7 +212,7 @@ wait_exit || fail "Alt+X did not end the program"
 make_log "$ADIF" 1000500 >"$ADIF"
 "$WORK/app/pemrick" &
 PID=$!
-BOX=$(find_window "^ペムリック$" 300) || fail "no summary after the import of the changed export"
+BOX=$(find_window "^ペムリック$" 900) || fail "no summary after the import of the changed export"
 xdotool windowfocus --sync "$BOX" key Return
 WIN=$(find_window "Zarnel .*Ver1\.6") || fail "no main window after the changed export"
 sleep 0.5

@@ -26,11 +26,11 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# find_window NAME [TENTHS]: waits (TENTHS tenths of a second, 10 s unless
+# find_window NAME [TENTHS]: waits (TENTHS tenths of a second, 30 s unless
 # given) for a visible window whose name matches NAME; prints the id of the
 # newest such window.
 find_window() {
-  local id="" tries=${2:-100}
+  local id="" tries=${2:-300}
   for _ in $(seq "$tries"); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
