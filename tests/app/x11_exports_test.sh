@@ -82,7 +82,10 @@ make_log "$ADIF" 1000000 >"$ADIF"
 echo "ok: wrote a roster of 1,500 users and an ADIF export of 1,000,001 records"
 
 # --- 1. No settings: the roster, then the log, chosen in the dialogs --------
-"$WORK/app/pemrick" &
+# On one processor: the import's threads then take long enough for its
+# progress dialog to show (work that ends within 300 ms shows none) and for
+# the cancel below to arrive while it runs, however fast the machine.
+taskset -c 0 "$WORK/app/pemrick" &
 PID=$!
 DLG=$(find_window "ザーネル・ユーザーリストを開く") || fail "no user-list dialog"
 choose_in "$DLG" "$ROSTER"
