@@ -512,7 +512,7 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
   // A sound section gives every pair at least one record and a key's
   // pairs ascending by class; anything else is refused as changed.
   if (count == 1) {
-    if (at >= classes_ || SlotRecords(s) == 0) return kPairsChanged;
+    if (at >= classes_ || SlotRecords(s) == 0 || SlotRecords(s) > records_) return kPairsChanged;
     if (room > 0) {
       classes[0] = static_cast<int32_t>(at);
       records[0] = static_cast<int32_t>(std::min<uint32_t>(SlotRecords(s), INT32_MAX));
@@ -556,13 +556,16 @@ uint64_t TallyView::CountByMix(uint32_t slot, const uint8_t* pass, const uint8_t
   for (int mix = 0; mix < 8; ++mix) {
     if (by_mix[mix]) sum += Get16(m + 2 * mix);
   }
-  return sum;
+  return sum > records_ ? kChanged : sum;
 }
 
 uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass, uint32_t lowest,
                           uint32_t highest) const {
   const uint8_t* s = Slot(slot);
   const uint32_t count = Get16(s + 6), at = Get32(s + 12);
+  // Every count is one of the log's records at most: a slot or a pair list
+  // that says more is refused as changed.
+  if (SlotRecords(s) > records_) return kChanged;
   if (pass == nullptr) return SlotRecords(s);
   if (count == 1) {
     if (at >= classes_) return kChanged;
@@ -604,7 +607,7 @@ uint64_t TallyView::CountList(uint32_t at, uint32_t count, bool wide, const uint
     if (c > highest) break;
     if (pass[c]) sum += PairRecords(p, wide, i);
   }
-  return sum;
+  return sum > records_ ? kChanged : sum;
 }
 
 }  // namespace zarnel50

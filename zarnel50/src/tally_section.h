@@ -273,9 +273,13 @@ class TallyView {
     const uint8_t* p = PairAt(at);
     if (!Sound(p, ListBytes(count, wide))) return false;
     uint32_t before = 0;
+    uint64_t total = 0;
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t c = PairClass(p, wide, i), r = PairRecords(p, wide, i);
       if (c >= classes_ || r == 0 || (i > 0 && c <= before)) return false;
+      // A key has no more records than the log.
+      total += r;
+      if (total > records_) return false;
       before = c;
       f(i, c, r);
     }

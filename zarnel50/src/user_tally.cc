@@ -122,7 +122,9 @@ class SectionPairs {
       bool wide = false;
       t.SlotPairs(slot, &counts_[i], &at, &wide);
       wide_[i] = wide;
-      records_[i] = Clamped(t.Count(slot, nullptr));
+      const uint64_t records = t.Count(slot, nullptr);
+      if (records == TallyView::kChanged) return false;
+      records_[i] = Clamped(records);
       list_at_[i] = kNoPlace;
       if (counts_[i] >= 2) {
         // A key's pairs name distinct classes.
