@@ -113,8 +113,8 @@ const std::vector<int32_t>* UserSlots(LogFile* log, UserFile* list, UserListBloc
 // The users' table, made at the second question about the list: the first
 // one reads the section where it stands, so that a program that asks once
 // pays nothing for a table it would not read again.  Null while there is
-// none (the first question, or memory short, or a damaged block found while
-// it was made).
+// none (the first question, or a damaged block or a refused entry found
+// while it was made).
 UserTally* TableOfUsers(LogFile* log, const TallyView& t, const std::vector<int32_t>& slots) {
   UserTally& table = log->user_tally();
   if (table.built()) return &table;
