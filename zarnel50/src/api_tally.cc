@@ -65,12 +65,16 @@ constexpr int32_t kNoRecords = UserTally::kNoRecords, kNotAnswered = UserTally::
 
 // Per user of the open list, the slot of its call key in the section (or
 // one of the values above), made at the first question about the list and
-// kept; null when a block on the way is damaged.
+// kept; null when a block on the way is damaged or a user cannot be read
+// (a question then fails before anything is told).
 const std::vector<int32_t>* UserSlots(LogFile* log, UserFile* list, UserListBlock* users,
                                       TallyView* t) {
   std::vector<int32_t>& slots = log->user_slots().table();
+  auto readable = [&]() -> const std::vector<int32_t>* {
+    return std::find(slots.begin(), slots.end(), kUnreadable) == slots.end() ? &slots : nullptr;
+  };
   if (log->user_slots().For(users, users->LibArea1) && slots.size() == list->count()) {
-    return &slots;
+    return readable();
   }
   log->user_tally().Clear();
   slots.assign(list->count(), kUnreadable);
@@ -107,7 +111,7 @@ const std::vector<int32_t>* UserSlots(LogFile* log, UserFile* list, UserListBloc
     return nullptr;
   }
   log->user_slots().SetFor(users, users->LibArea1);
-  return &slots;
+  return readable();
 }
 
 // The users' table, made at the second question about the list: the first
@@ -251,8 +255,6 @@ int32_t ZNT_usertally(LogBlock* block, UserListBlock* users, const unsigned char
   }
   const std::vector<int32_t>* slots = UserSlots(log, list, users, t);
   if (slots == nullptr) return 1;
-  // A user that cannot be read fails the call before anything is told.
-  if (std::find(slots->begin(), slots->end(), kUnreadable) != slots->end()) return 1;
   // A pass that asks only for confirmations is answered from the keys' mix
   // counts instead of their pair lists.
   uint8_t by_mix[8];
@@ -285,23 +287,21 @@ int32_t ZNT_userpairs(LogBlock* block, UserListBlock* users, int32_t* first, int
     return -1;
   }
   const std::vector<int32_t>* slots = UserSlots(log, list, users, t);
-  if (slots == nullptr || std::find(slots->begin(), slots->end(), kUnreadable) != slots->end()) {
-    return -1;
-  }
+  if (slots == nullptr) return -1;
   // A call that only asks how many pairs there are is no question: the
   // table is made, as for ZNT_usertally, at the second question.
   const bool asks_pairs = room > 0 || classes != nullptr;
-  UserTally& table = log->user_tally();
-  if (!table.built() && asks_pairs && table.AskedAgain() && !table.Build(*t, *slots)) return -1;
+  const UserTally* table =
+      asks_pairs || log->user_tally().built() ? TableOfUsers(log, *t, *slots) : nullptr;
   uint64_t total = 0;
-  if (table.built()) {
-    const std::vector<uint32_t>& at = table.pair_first();
+  if (table != nullptr) {
+    const std::vector<uint32_t>& at = table->pair_first();
     total = at.back();
     for (size_t i = 0; i < at.size(); ++i) first[i] = static_cast<int32_t>(at[i]);
     if (total <= INT32_MAX && static_cast<uint32_t>(room) >= total) {
       for (uint32_t p = 0; p < total; ++p) {
-        classes[p] = table.pair_classes()[p];
-        records[p] = static_cast<int32_t>(std::min<uint32_t>(table.pair_records()[p], INT32_MAX));
+        classes[p] = table->pair_classes()[p];
+        records[p] = static_cast<int32_t>(std::min<uint32_t>(table->pair_records()[p], INT32_MAX));
       }
     }
   } else {
