@@ -519,7 +519,7 @@ uint32_t TallyView::Pairs(uint32_t slot, int32_t* classes, int32_t* records, uin
     }
     return 1;
   }
-  return ListPairs(at, count, (Get32(s + 8) & tally::kWidePairs) != 0, classes, records, room);
+  return ListPairs(at, count, SlotWide(s), classes, records, room);
 }
 
 uint32_t TallyView::ListPairs(uint32_t at, uint32_t count, bool wide, int32_t* classes,
@@ -571,7 +571,7 @@ uint64_t TallyView::Count(uint32_t slot, const uint8_t* pass, uint32_t lowest,
     if (at >= classes_) return kChanged;
     return pass[at] ? SlotRecords(s) : 0;
   }
-  return CountList(at, count, (Get32(s + 8) & tally::kWidePairs) != 0, pass, lowest, highest);
+  return CountList(at, count, SlotWide(s), pass, lowest, highest);
 }
 
 uint64_t TallyView::CountList(uint32_t at, uint32_t count, bool wide, const uint8_t* pass,

@@ -225,8 +225,7 @@ class TallyView {
   // -1 when the entry's block is damaged (then failed()).
   int ClassMode(uint32_t i, char text[16]) const;
   uint32_t slot_count() const { return slots_; }
-  // log2 of slot_count(), and the first slot a key's probe tries.
-  uint32_t slot_bits() const { return slot_bits_; }
+  // The first slot a key's probe tries.
   uint32_t HomeSlot(uint64_t key6) const { return tally::HomeSlot(key6, slot_bits_); }
   uint32_t records() const { return records_; }
   // The key of slot i, or false when the slot is empty.
@@ -242,9 +241,8 @@ class TallyView {
   // pass[c] nonzero (every record for a null `pass`); kChanged when its
   // pair list is damaged or the slot no longer holds what Find found (the
   // file overwritten in place since): a class or pair list outside the
-  // section is never read.
-  // Every class that passes lies in [lowest, highest], so that the pairs
-  // of other classes need not be read.
+  // section is never read.  Every class that passes lies in [lowest,
+  // highest], so that the pairs of other classes need not be read.
   static constexpr uint64_t kChanged = UINT64_MAX;
   uint64_t Count(uint32_t slot, const uint8_t* pass, uint32_t lowest = 0,
                  uint32_t highest = UINT32_MAX) const;
@@ -254,19 +252,13 @@ class TallyView {
     const uint8_t* s = Slot(slot);
     *count = format::Get16(s + 6);
     *at = format::Get32(s + 12);
-    *wide = (format::Get32(s + 8) & tally::kWidePairs) != 0;
+    *wide = SlotWide(s);
   }
-  // Count and Pairs of the pair list of `count` (2 or more) pairs at `at`
-  // that SlotPairs gave, without reading the slot again: so that a
-  // question can read the slots in one order and the pair lists in
-  // another.
-  uint64_t CountList(uint32_t at, uint32_t count, bool wide, const uint8_t* pass, uint32_t lowest,
-                     uint32_t highest) const;
-  uint32_t ListPairs(uint32_t at, uint32_t count, bool wide, int32_t* classes, int32_t* records,
-                     uint32_t room) const;
-  // Calls f(i, class, records) for each pair i of such a list in turn, each
-  // checked as ListPairs checks it; false at the first that fails (or a
-  // damaged block, a list outside the pairs).
+  // Calls f(i, class, records) for each pair i of the list of `count` (2 or
+  // more) pairs at `at` that SlotPairs gave, in turn, without reading the
+  // slot again (so that a question can read the slots in one order and the
+  // pair lists in another), each pair checked as Pairs checks it; false at
+  // the first that fails (or a damaged block, a list outside the pairs).
   template <typename F>
   bool ForListPairs(uint32_t at, uint32_t count, bool wide, F&& f) const {
     if (!ListWithin(at, count, wide)) return false;
@@ -326,10 +318,16 @@ class TallyView {
  private:
   static constexpr uint64_t kKeyMask = (uint64_t{1} << 48) - 1;
   const uint8_t* Slot(uint32_t i) const { return slot_table_ + size_t{i} * tally::kSlotSize; }
-  // The key's records in a slot, without the wide bit.
+  // The key's records in a slot, without the wide bit, and that bit.
   static uint32_t SlotRecords(const uint8_t* s) {
     return format::Get32(s + 8) & ~tally::kWidePairs;
   }
+  static bool SlotWide(const uint8_t* s) { return (format::Get32(s + 8) & tally::kWidePairs) != 0; }
+  // Count and Pairs of a list as ForListPairs takes it.
+  uint64_t CountList(uint32_t at, uint32_t count, bool wide, const uint8_t* pass, uint32_t lowest,
+                     uint32_t highest) const;
+  uint32_t ListPairs(uint32_t at, uint32_t count, bool wide, int32_t* classes, int32_t* records,
+                     uint32_t room) const;
   const uint8_t* PairAt(uint32_t unit) const {
     return pair_table_ + size_t{unit} * tally::kPairSize;
   }
