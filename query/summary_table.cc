@@ -113,10 +113,45 @@ size_t SummaryTable::ModeColumn(const char* mode) {
 
 void SummaryTable::Count(int32_t user, size_t band, size_t mode, int32_t contacts,
                          int32_t confirmed) {
-  cells_[0][0].Add(user, contacts, confirmed);
-  if (band != 0) cells_[band][0].Add(user, contacts, confirmed);
-  if (mode != 0) cells_[0][mode].Add(user, contacts, confirmed);
+  if (user != pending_user_) {
+    CountPending();
+    pending_user_ = user;
+  }
   if (band != 0 && mode != 0) cells_[band][mode].Add(user, contacts, confirmed);
+  if (band != 0) Note(&pending_rows_, &noted_rows_, band, contacts, confirmed);
+  if (mode != 0) Note(&pending_columns_, &noted_columns_, mode, contacts, confirmed);
+  pending_corner_.Add(contacts, confirmed);
+}
+
+void SummaryTable::Pending::Add(int32_t more, int32_t more_confirmed) {
+  contacts = SaturatingAdd(contacts, more);
+  confirmed = SaturatingAdd(confirmed, more_confirmed);
+  seen = true;
+}
+
+void SummaryTable::Note(std::vector<Pending>* pending, std::vector<size_t>* noted, size_t at,
+                        int32_t contacts, int32_t confirmed) {
+  if (at >= pending->size()) pending->resize(at + 1);
+  Pending& p = (*pending)[at];
+  if (!p.seen) noted->push_back(at);
+  p.Add(contacts, confirmed);
+}
+
+void SummaryTable::CountPending() {
+  for (size_t r : noted_rows_) {
+    cells_[r][0].Add(pending_user_, pending_rows_[r].contacts, pending_rows_[r].confirmed);
+    pending_rows_[r] = Pending();
+  }
+  for (size_t m : noted_columns_) {
+    cells_[0][m].Add(pending_user_, pending_columns_[m].contacts, pending_columns_[m].confirmed);
+    pending_columns_[m] = Pending();
+  }
+  if (pending_corner_.seen) {
+    cells_[0][0].Add(pending_user_, pending_corner_.contacts, pending_corner_.confirmed);
+  }
+  pending_corner_ = Pending();
+  noted_rows_.clear();
+  noted_columns_.clear();
 }
 
 bool SummaryTable::AllBandsNamed() const {
@@ -130,7 +165,8 @@ bool SummaryTable::AllBandsNamed() const {
   return true;
 }
 
-AwardSummary SummaryTable::Finish(uint16_t confirmations) const {
+AwardSummary SummaryTable::Finish(uint16_t confirmations) {
+  CountPending();
   // Rows: the named bands in their order, then the others by code.  Each
   // entry is the table's row number.
   std::vector<size_t> rows;

@@ -35,20 +35,15 @@ class SummaryTable {
   // Counts `contacts` contacts of user record `user`, `confirmed` of them
   // confirmed, in a cell, in its row's and its column's "any" cells and in
   // the corner.  A user's contacts are counted together: the station award
-  // takes a user in once per cell.
+  // takes a user in once per cell.  The "any" cells take a user's contacts
+  // summed, when Count is called for another user or at Finish, so that a
+  // user of many cells counts in each of them once.
   void Count(int32_t user, size_t band, size_t mode, int32_t contacts, int32_t confirmed);
-  // Counts them in the one cell of `band` and `mode` (either may be 0, an
-  // "any" cell), for a caller that sums a user's contacts per row, per
-  // column and in all itself: Count is CountInCell of the cell, its row's
-  // and its column's "any" cells and the corner.
-  void CountInCell(int32_t user, size_t band, size_t mode, int32_t contacts, int32_t confirmed) {
-    cells_[band][mode].Add(user, contacts, confirmed);
-  }
 
   // True when every band row is one of the named bands.
   bool AllBandsNamed() const;
 
-  AwardSummary Finish(uint16_t confirmations) const;
+  AwardSummary Finish(uint16_t confirmations);
 
  private:
   struct Cell {
@@ -61,6 +56,20 @@ class SummaryTable {
     void Add(int32_t user, int32_t contacts, int32_t confirmed);
   };
   std::vector<std::vector<Cell>> cells_;
+  // The contacts of the user Count was last called for, not yet counted in
+  // the "any" cells: per row, per column and in all.
+  struct Pending {
+    int32_t contacts = 0, confirmed = 0;
+    bool seen = false;
+    void Add(int32_t more, int32_t more_confirmed);
+  };
+  void Note(std::vector<Pending>* pending, std::vector<size_t>* noted, size_t at, int32_t contacts,
+            int32_t confirmed);
+  void CountPending();
+  int32_t pending_user_ = 0;
+  std::vector<Pending> pending_rows_, pending_columns_;
+  std::vector<size_t> noted_rows_, noted_columns_;
+  Pending pending_corner_;
   std::unordered_map<int32_t, size_t> band_rows_;
   std::vector<int32_t> band_codes_;      // band_codes_[b - 1] is row b's
   std::vector<std::string> band_freqs_;  // the first frequency text that gave it

@@ -73,46 +73,6 @@ struct UserBar {
   }
 };
 
-// Contacts and confirmed ones, summed without overflowing.
-struct Sum {
-  int32_t contacts = 0, confirmed = 0;
-  bool seen = false;  // a user's sum that has taken a cell
-  void Add(int32_t more, int32_t more_confirmed) {
-    contacts = SaturatingAdd(contacts, more);
-    confirmed = SaturatingAdd(confirmed, more_confirmed);
-  }
-};
-
-// One user's sums per band row, per mode column and in all, gathered over
-// the user's cells and counted in the "any" cells once.
-struct UserSums {
-  UserSums(size_t rows, size_t columns) : rows(rows), columns(columns) {}
-  std::vector<Sum> rows, columns;
-  std::vector<size_t> touched_rows, touched_columns;
-  Sum total;
-  void AddTo(std::vector<Sum>* sums, std::vector<size_t>* touched, size_t i, const Sum& cell) {
-    Sum& sum = (*sums)[i];
-    if (!sum.seen) touched->push_back(i);
-    sum.seen = true;
-    sum.Add(cell.contacts, cell.confirmed);
-  }
-  // Counts user `n`'s sums and starts afresh.
-  void CountIn(SummaryTable* table, int32_t n) {
-    for (size_t r : touched_rows) {
-      table->CountInCell(n, r, 0, rows[r].contacts, rows[r].confirmed);
-      rows[r] = Sum();
-    }
-    for (size_t m : touched_columns) {
-      table->CountInCell(n, 0, m, columns[m].contacts, columns[m].confirmed);
-      columns[m] = Sum();
-    }
-    table->CountInCell(n, 0, 0, total.contacts, total.confirmed);
-    touched_rows.clear();
-    touched_columns.clear();
-    total = Sum();
-  }
-};
-
 class Tally final : public LogQuestions {
  public:
   Tally(UserListBlock* users, LogBlock* log)
@@ -305,7 +265,6 @@ class Tally final : public LogQuestions {
     for (int32_t c = 0; c < classes; ++c) {
       cell_of[c] = static_cast<uint32_t>(row[c] * columns + column[c]);
     }
-    UserSums sums(rows, columns);
     const int32_t user_count = std::max(int32_t{users_->UserCount}, 0);
     const int32_t record_count = log_->RecordCount;
     // The walk reads records until a read fails: the one after the last.
@@ -347,23 +306,20 @@ class Tally final : public LogQuestions {
       }
       // A key's pairs ascend by class, so the classes of one cell (one band
       // and mode key, several confirmations) stand together: each cell is
-      // counted once, and its row's, its column's and the corner's "any"
-      // cells once per user with the user's sums.
+      // counted once.
       for (int32_t p = first[n - 1], end = first[n]; p < end;) {
         const int32_t c = class_of[p];
-        Sum cell;
+        int32_t contacts = 0, confirmed_contacts = 0;
         int32_t q = p;
         for (; q < end && cell_of[class_of[q]] == cell_of[c]; ++q) {
-          cell.Add(records_of[q], confirmed[class_of[q]] ? records_of[q] : 0);
+          contacts = SaturatingAdd(contacts, records_of[q]);
+          if (confirmed[class_of[q]]) {
+            confirmed_contacts = SaturatingAdd(confirmed_contacts, records_of[q]);
+          }
         }
-        const size_t r = row[c], m = column[c];
-        if (r != 0 && m != 0) table.CountInCell(n, r, m, cell.contacts, cell.confirmed);
-        if (r != 0) sums.AddTo(&sums.rows, &sums.touched_rows, r, cell);
-        if (m != 0) sums.AddTo(&sums.columns, &sums.touched_columns, m, cell);
-        sums.total.Add(cell.contacts, cell.confirmed);
+        table.Count(n, row[c], column[c], contacts, confirmed_contacts);
         p = q;
       }
-      if (first[n - 1] < first[n]) sums.CountIn(&table, n);
     }
     for (int32_t n = kProgressStep; n <= record_count; n += kProgressStep) {
       if (progress) progress->SetPosition(std::min(SaturatingAdd(user_count, n), maximum));
