@@ -12,21 +12,22 @@
 namespace zarnel50 {
 namespace checks {
 
+void PutBlockChecks(const uint8_t* part, size_t entry_size, uint32_t first, uint32_t n,
+                    size_t stride, size_t column, uint8_t* checks) {
+  for (uint32_t done = 0; done < n; done += format::kCheckBlockEntries) {
+    const uint32_t b = (first + done) / format::kCheckBlockEntries;
+    const size_t in_block = std::min(format::kCheckBlockEntries, n - done);
+    format::Put32(checks + b * stride + column * 4,
+                  port::Crc32c(part + size_t{done} * entry_size, in_block * entry_size));
+  }
+}
+
 std::vector<uint8_t> IndexCheckTable(const uint8_t* entries, size_t entry_size,
                                      const uint8_t* cover, uint32_t count) {
-  const uint32_t blocks = BlockCount(count);
   const size_t stride = cover ? 8 : 4;
-  std::vector<uint8_t> table(size_t{blocks} * stride);
-  for (uint32_t b = 0; b < blocks; ++b) {
-    const size_t first = size_t{b} * format::kCheckBlockEntries;
-    const size_t n = BlockEntries(b, count);
-    format::Put32(table.data() + b * stride,
-                  port::Crc32c(entries + first * entry_size, n * entry_size));
-    if (cover) {
-      format::Put32(table.data() + b * stride + 4,
-                    port::Crc32c(cover + first * format::kCoverSize, n * format::kCoverSize));
-    }
-  }
+  std::vector<uint8_t> table(size_t{BlockCount(count)} * stride);
+  PutBlockChecks(entries, entry_size, 0, count, stride, 0, table.data());
+  if (cover) PutBlockChecks(cover, format::kCoverSize, 0, count, stride, 1, table.data());
   return table;
 }
 

@@ -49,6 +49,13 @@ inline uint32_t EntryCheck(const uint8_t* entry, size_t entry_size, const uint8_
   return port::Crc32cExtend(port::Crc32c(entry, entry_size), texts, length);
 }
 
+// Column `column` (0: the entries, 1: the cover entries) of an index's check
+// table with `stride` bytes a block, for the entries [first, first + n) of
+// `part` (`entry_size` bytes each; `part` points at entry `first`, a
+// block's first): the CRC-32C of each block's entries.
+void PutBlockChecks(const uint8_t* part, size_t entry_size, uint32_t first, uint32_t n,
+                    size_t stride, size_t column, uint8_t* checks);
+
 // The check table of an index: per block the CRC-32C of its entries (and,
 // with `cover`, of its cover entries), each u32.
 std::vector<uint8_t> IndexCheckTable(const uint8_t* entries, size_t entry_size,

@@ -197,19 +197,6 @@ constexpr uint32_t kCoverPieceEntries = 4 * format::kCheckBlockEntries;
 // while this one gathers and writes the cover table.
 constexpr uint32_t kCheckThreadFrom = 1u << 16;
 
-// The check table's column `column` (0: the entries, 1: the cover entries)
-// for the entries [first, first + n) of `part` (`entry_size` bytes each),
-// the first a block's first.
-void PutBlockChecks(const uint8_t* part, size_t entry_size, uint32_t first, uint32_t n,
-                    size_t stride, size_t column, uint8_t* checks) {
-  for (uint32_t done = 0; done < n; done += format::kCheckBlockEntries) {
-    const uint32_t b = (first + done) / format::kCheckBlockEntries;
-    const size_t in_block = std::min(format::kCheckBlockEntries, n - done);
-    format::Put32(checks + b * stride + column * 4,
-                  port::Crc32c(part + size_t{done} * entry_size, in_block * entry_size));
-  }
-}
-
 Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                        uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
                        bool sync, OutFile* out, const CoverGather* cover,
@@ -243,9 +230,9 @@ Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], ui
     for (uint32_t first = 0; cover_too && first < count; first += kCoverPieceEntries) {
       const uint32_t n = std::min(kCoverPieceEntries, count - first);
       (*cover)(first, n, piece.data());
-      PutBlockChecks(piece.data(), format::kCoverSize, first, n, stride, 1, checks.data());
+      checks::PutBlockChecks(piece.data(), format::kCoverSize, first, n, stride, 1, checks.data());
     }
-    PutBlockChecks(entry_bytes, entry_size, 0, count, stride, 0, checks.data());
+    checks::PutBlockChecks(entry_bytes, entry_size, 0, count, stride, 0, checks.data());
   };
   std::thread checker;
   bool checker_failed = false;  // out of memory: the checks are found here after all
@@ -274,7 +261,8 @@ Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], ui
       const uint32_t n = std::min(kCoverPieceEntries, count - first);
       (*cover)(first, n, piece.data());
       if (checks_here) {
-        PutBlockChecks(piece.data(), format::kCoverSize, first, n, stride, 1, checks.data());
+        checks::PutBlockChecks(piece.data(), format::kCoverSize, first, n, stride, 1,
+                               checks.data());
       }
       s = out->Append(piece.data(), size_t{n} * format::kCoverSize);
     }
