@@ -520,29 +520,22 @@ void MainWindow::Ask(const std::function<void()>& question) {
 }
 
 bool MainWindow::HealOrSayDamage(bool may_heal) {
-  const MainTexts& t = Texts();
   bool healed = false;
-  const int32_t users = Zn().ZNU_damage(&session_.UserListBlock);
-  if (users > 0 && !user_damage_said_) {
-    user_damage_said_ = true;
-    if (may_heal && !user_list_source_.empty() && ImportCopyAgain(/*log=*/false)) {
+  // One file: its copy imported again, or its damage said, once.
+  auto heal_or_say = [&](bool log, int32_t damage, bool* said) {
+    if (damage <= 0 || *said) return;
+    *said = true;
+    if (may_heal && !(log ? log_source_ : user_list_source_).empty() && ImportCopyAgain(log)) {
       healed = true;
-    } else {
-      vcl::MessageBox(DamageMessage(false, users, UserListShown(),
-                                    FieldText(session_.UserListBlock.UserListPath)),
-                      t.title, vcl::MsgIcon::kExclamation);
+      return;
     }
-  }
-  const int32_t log = Zn().ZNW_damage(&session_.LogBlock);
-  if (log > 0 && !log_damage_said_) {
-    log_damage_said_ = true;
-    if (may_heal && !log_source_.empty() && ImportCopyAgain(/*log=*/true)) {
-      healed = true;
-    } else {
-      vcl::MessageBox(DamageMessage(true, log, LogShown(), FieldText(session_.LogBlock.ReopenPath)),
-                      t.title, vcl::MsgIcon::kExclamation);
-    }
-  }
+    const std::string path = log ? FieldText(session_.LogBlock.ReopenPath)
+                                 : FieldText(session_.UserListBlock.UserListPath);
+    vcl::MessageBox(DamageMessage(log, damage, log ? LogShown() : UserListShown(), path),
+                    Texts().title, vcl::MsgIcon::kExclamation);
+  };
+  heal_or_say(/*log=*/false, Zn().ZNU_damage(&session_.UserListBlock), &user_damage_said_);
+  heal_or_say(/*log=*/true, Zn().ZNW_damage(&session_.LogBlock), &log_damage_said_);
   return healed;
 }
 
