@@ -4,6 +4,7 @@
 #include "query/summary_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "logaccess/zn_ops.h"
@@ -121,6 +122,18 @@ void SummaryTable::Count(int32_t user, size_t band, size_t mode, int32_t contact
   if (band != 0) Note(&pending_rows_, &noted_rows_, band, contacts, confirmed);
   if (mode != 0) Note(&pending_columns_, &noted_columns_, mode, contacts, confirmed);
   pending_corner_.Add(contacts, confirmed);
+}
+
+void SummaryTable::AddCounts(size_t band, size_t mode, int64_t stations, int64_t contacts,
+                             int64_t confirmed_stations, int64_t confirmed_contacts) {
+  auto add = [](int32_t* to, int64_t more) {
+    *to = SaturatingAdd(*to, static_cast<int32_t>(std::min<int64_t>(more, INT32_MAX)));
+  };
+  Cell& c = cells_[band][mode];
+  add(&c.station, stations);
+  add(&c.contact, contacts);
+  add(&c.confirmed_station, confirmed_stations);
+  add(&c.confirmed_contact, confirmed_contacts);
 }
 
 void SummaryTable::Pending::Add(int32_t more, int32_t more_confirmed) {

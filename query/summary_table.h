@@ -40,6 +40,13 @@ class SummaryTable {
   // user of many cells counts in each of them once.
   void Count(int32_t user, size_t band, size_t mode, int32_t contacts, int32_t confirmed);
 
+  // Adds counts made elsewhere to the cell of `band` and `mode` (0: the
+  // row's or the column's "any" cell, both 0: the corner), each at most
+  // INT32_MAX in the end: for users whose contacts never pass through Count,
+  // each counted once per cell by the caller.
+  void AddCounts(size_t band, size_t mode, int64_t stations, int64_t contacts,
+                 int64_t confirmed_stations, int64_t confirmed_contacts);
+
   // True when every band row is one of the named bands.
   bool AllBandsNamed() const;
 

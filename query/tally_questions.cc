@@ -73,6 +73,83 @@ struct UserBar {
   }
 };
 
+// The summary's counts of the users answered from the tally section, one
+// user's pairs at a time.  A user counts once in each cell, row, column and
+// the corner that any of its pairs reaches (and once more in the confirmed
+// station counts when a confirmed pair reaches it): each total keeps the
+// last user it took in.  Without branches: whether a pair's class begins
+// a new cell is as good as random.
+class CellSums {
+ public:
+  // Per class: its row and column of the table (0: none), and whether its
+  // contacts are confirmed as asked.
+  CellSums(size_t rows, size_t columns, const std::vector<size_t>& row,
+           const std::vector<size_t>& column, const std::vector<uint8_t>& confirmed)
+      : rows_(rows), columns_(columns), totals_(rows * columns + rows + columns + 2) {
+    // Cells first, then the rows' totals, the columns' and the corner; a
+    // class of no cell, row or column adds to the one after them, which is
+    // never told.
+    const size_t row_totals = rows * columns, column_totals = row_totals + rows;
+    corner_ = column_totals + columns;
+    const size_t none = corner_ + 1;
+    for (size_t c = 0; c < row.size(); ++c) {
+      const size_t r = row[c], m = column[c];
+      at_.push_back({r != 0 && m != 0 ? r * columns + m : none, r != 0 ? row_totals + r : none,
+                     m != 0 ? column_totals + m : none, confirmed[c] != 0 ? 1u : 0u});
+    }
+  }
+
+  // User `user`'s (numbered from 1, each once) `count` pairs.
+  void TakeUser(int32_t user, const int32_t* classes, const int32_t* records, int32_t count) {
+    Total* totals = totals_.data();
+    for (int32_t p = 0; p < count; ++p) {
+      const Place& at = at_[static_cast<uint32_t>(classes[p])];
+      const int64_t n = records[p];
+      totals[at.cell].Take(user, n, at.confirmed);
+      totals[at.row].Take(user, n, at.confirmed);
+      totals[at.column].Take(user, n, at.confirmed);
+      totals[corner_].Take(user, n, at.confirmed);
+    }
+  }
+
+  void AddTo(SummaryTable* table) const {
+    auto add = [&](size_t band, size_t mode, const Total& t) {
+      if (t.station != 0) {
+        table->AddCounts(band, mode, t.station, t.contact, t.confirmed_station,
+                         t.confirmed_contact);
+      }
+    };
+    for (size_t r = 1; r < rows_; ++r) {
+      for (size_t m = 1; m < columns_; ++m) add(r, m, totals_[r * columns_ + m]);
+      add(r, 0, totals_[rows_ * columns_ + r]);
+    }
+    for (size_t m = 1; m < columns_; ++m) add(0, m, totals_[rows_ * columns_ + rows_ + m]);
+    add(0, 0, totals_[corner_]);
+  }
+
+ private:
+  struct Total {
+    int64_t station = 0, contact = 0, confirmed_station = 0, confirmed_contact = 0;
+    int32_t last = 0, last_confirmed = 0;  // the users last taken in
+    void Take(int32_t user, int64_t n, uint32_t confirmed) {
+      station += last != user;
+      last = user;
+      contact += n;
+      const int64_t mask = -static_cast<int64_t>(confirmed);
+      confirmed_contact += n & mask;
+      confirmed_station += confirmed & (last_confirmed != user ? 1u : 0u);
+      last_confirmed = confirmed != 0 ? user : last_confirmed;
+    }
+  };
+  struct Place {
+    size_t cell, row, column;
+    uint32_t confirmed;
+  };
+  size_t rows_, columns_, corner_ = 0;
+  std::vector<Total> totals_;
+  std::vector<Place> at_;  // per class
+};
+
 class Tally final : public LogQuestions {
  public:
   Tally(UserListBlock* users, LogBlock* log)
@@ -261,10 +338,6 @@ class Tally final : public LogQuestions {
       rows = std::max(rows, row[c] + 1);
       columns = std::max(columns, column[c] + 1);
     }
-    std::vector<uint32_t> cell_of(static_cast<size_t>(classes));
-    for (int32_t c = 0; c < classes; ++c) {
-      cell_of[c] = static_cast<uint32_t>(row[c] * columns + column[c]);
-    }
     const int32_t user_count = std::max(int32_t{users_->UserCount}, 0);
     const int32_t record_count = log_->RecordCount;
     // The walk reads records until a read fails: the one after the last.
@@ -290,6 +363,7 @@ class Tally final : public LogQuestions {
     std::vector<char> keys(static_cast<size_t>(user_count) * (kCallKeyLength + 1));
     if (user_count > 0 && zn.ZNU_keys(users_, 1, user_count, keys.data()) != 0) return false;
 
+    CellSums sums(rows, columns, row, column, confirmed);
     const int32_t maximum = SaturatingAdd(user_count, record_count);
     if (progress) progress->Show(1, maximum);
     for (int32_t n = 1; n <= user_count; ++n) {
@@ -304,23 +378,10 @@ class Tally final : public LogQuestions {
         });
         continue;
       }
-      // A key's pairs ascend by class, so the classes of one cell (one band
-      // and mode key, several confirmations) stand together: each cell is
-      // counted once.
-      for (int32_t p = first[n - 1], end = first[n]; p < end;) {
-        const int32_t c = class_of[p];
-        int32_t contacts = 0, confirmed_contacts = 0;
-        int32_t q = p;
-        for (; q < end && cell_of[class_of[q]] == cell_of[c]; ++q) {
-          contacts = SaturatingAdd(contacts, records_of[q]);
-          if (confirmed[class_of[q]]) {
-            confirmed_contacts = SaturatingAdd(confirmed_contacts, records_of[q]);
-          }
-        }
-        table.Count(n, row[c], column[c], contacts, confirmed_contacts);
-        p = q;
-      }
+      sums.TakeUser(n, class_of.data() + first[n - 1], records_of.data() + first[n - 1],
+                    first[n] - first[n - 1]);
     }
+    sums.AddTo(&table);
     for (int32_t n = kProgressStep; n <= record_count; n += kProgressStep) {
       if (progress) progress->SetPosition(std::min(SaturatingAdd(user_count, n), maximum));
       if (n > INT32_MAX - kProgressStep) break;
