@@ -175,6 +175,29 @@ BENCHMARK(BM_AwardConfirmed)
     ->ArgsProduct({{0, 1, 2, 3}, {bench::kBenchLotw, bench::kBenchAnyConfirmation}})
     ->Unit(benchmark::kMillisecond);
 
+// An award asked once, as a process asks it: both files opened, the one
+// question, both closed.  range(0) as for BM_Award, range(1) the
+// confirmations (0: none).
+void BM_AwardAskedOnce(benchmark::State& state) {
+  bool contact = state.range(0) & 1, band_mode = state.range(0) & 2;
+  uint16_t confirmations = static_cast<uint16_t>(state.range(1));
+  const char* dir = std::getenv("PEMRICK_BENCH_DATA");
+  const char* n = std::getenv("PEMRICK_BENCH_RECORDS");
+  auto files = bench::FilesFor(dir ? dir : "build/bench-data", n ? std::atoi(n) : 1000000);
+  for (auto _ : state) {
+    bench::OurSide side;
+    std::string error;
+    if (!side.Open(files.users, files.log, &error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(side.Award(contact, band_mode, confirmations));
+  }
+}
+BENCHMARK(BM_AwardAskedOnce)
+    ->ArgsProduct({{0, 3}, {0, bench::kBenchLotw}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ListScan(benchmark::State& state) {
   std::vector<int32_t> table;
   for (auto _ : state) benchmark::DoNotOptimize(Files()->List(state.range(0) != 0, &table));
