@@ -102,14 +102,20 @@ class CellSums {
   // User `user`'s (numbered from 1, each once) `count` pairs.
   void TakeUser(int32_t user, const int32_t* classes, const int32_t* records, int32_t count) {
     Total* totals = totals_.data();
+    int64_t all = 0, all_confirmed = 0;
+    uint32_t any_confirmed = 0;
     for (int32_t p = 0; p < count; ++p) {
       const Place& at = at_[static_cast<uint32_t>(classes[p])];
       const int64_t n = records[p];
       totals[at.cell].Take(user, n, at.confirmed);
       totals[at.row].Take(user, n, at.confirmed);
       totals[at.column].Take(user, n, at.confirmed);
-      totals[corner_].Take(user, n, at.confirmed);
+      all += n;
+      all_confirmed += n & -static_cast<int64_t>(at.confirmed);
+      any_confirmed |= at.confirmed;
     }
+    // The corner takes every user once: its sums kept here meanwhile.
+    if (count > 0) totals[corner_].Take(user, all, any_confirmed, all_confirmed);
   }
 
   void AddTo(SummaryTable* table) const {
@@ -131,12 +137,16 @@ class CellSums {
   struct Total {
     int64_t station = 0, contact = 0, confirmed_station = 0, confirmed_contact = 0;
     int32_t last = 0, last_confirmed = 0;  // the users last taken in
+    // `n` contacts of `user`, `confirmed` (0 or 1) whether they are
+    // confirmed; or, with `confirmed_n`, of which so many are.
     void Take(int32_t user, int64_t n, uint32_t confirmed) {
+      Take(user, n, confirmed, n & -static_cast<int64_t>(confirmed));
+    }
+    void Take(int32_t user, int64_t n, uint32_t confirmed, int64_t confirmed_n) {
       station += last != user;
       last = user;
       contact += n;
-      const int64_t mask = -static_cast<int64_t>(confirmed);
-      confirmed_contact += n & mask;
+      confirmed_contact += confirmed_n;
       confirmed_station += confirmed & (last_confirmed != user ? 1u : 0u);
       last_confirmed = confirmed != 0 ? user : last_confirmed;
     }
