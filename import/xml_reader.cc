@@ -51,8 +51,8 @@ bool IsXmlChar(uint32_t c) {
 bool IsNameStartChar(uint32_t c) {
   if (c < 0x80) return IsAsciiLetter(static_cast<char>(c)) || c == '_';
   return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C ||
-         c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
          (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
          (c >= 0xFDF0 && c <= 0xFEFE) || (c >= 0xFFF0 && c <= 0xFFFD) ||
          (c >= 0x10000 && c <= 0xEFFFF);
@@ -346,12 +346,15 @@ bool XmlReader::ReadDeclaration(std::string_view doc, std::string* encoding) {
     }
     k += name.size();
     blank();
-    if (k >= content.size() || content[k] != '=') return Error("expected '=' after " + std::string(name));
+    if (k >= content.size() || content[k] != '=')
+      return Error("expected '=' after " + std::string(name));
     ++k;
     blank();
     const char quote = k < content.size() ? content[k] : '\0';
-    const size_t end = quote == '"' || quote == '\'' ? content.find(quote, k + 1) : std::string_view::npos;
-    if (end == std::string_view::npos) return Error("expected a quoted value of " + std::string(name));
+    const size_t end =
+        quote == '"' || quote == '\'' ? content.find(quote, k + 1) : std::string_view::npos;
+    if (end == std::string_view::npos)
+      return Error("expected a quoted value of " + std::string(name));
     *value = content.substr(k + 1, end - k - 1);
     k = end + 1;
     return true;
@@ -402,7 +405,8 @@ XmlReader::Token XmlReader::Next() {
     } else if (IsSpace(c)) {
       ++pos_;
     } else {
-      Unexpected(root_closed_ ? "extra content at the end of the document" : "a start tag expected");
+      Unexpected(root_closed_ ? "extra content at the end of the document"
+                              : "a start tag expected");
       return kError;
     }
   }
@@ -460,6 +464,8 @@ XmlReader::Token XmlReader::ReadStartTag() {
   ++pos_;
   std::string_view qname, prefix, local;
   if (!ReadQName(&qname, &prefix, &local)) return kError;
+  // A name cut short by the end of the text is no bad name.
+  if (pos_ >= limit_) return EndOfText();
   if (!ValidName(local) || !ValidName(prefix)) return Fail("invalid XML name");
   attributes_.clear();
   const size_t depth = open_.size() + 1;
@@ -635,11 +641,7 @@ bool XmlReader::SkipProcessingInstruction() {
   pos_ += 2;
   std::string_view target, prefix, local;
   if (!ReadQName(&target, &prefix, &local, false)) return false;
-  if (EqualsIgnoreCase(target, "xml")) return Error("XML declaration not at the start of the document");
   const bool space = SkipSpace();
-  // A target followed by data must be a name; one right before "?>" is
-  // taken as it is, as other readers take it.
-  if (space && !ValidName(target)) return Error("invalid processing instruction name");
   const std::string_view rest(doc_ + pos_, limit_ - pos_);
   if (!space && rest.substr(0, 2) != "?>") {
     if (rest.size() < 2 && (rest.empty() || rest[0] == '?')) {
@@ -651,12 +653,18 @@ bool XmlReader::SkipProcessingInstruction() {
   const size_t end = rest.find("?>");
   if (end == std::string_view::npos) return EndTooSoonAt(pos_);
   pos_ += end + 2;
+  // Checked once whole.  A target followed by data must be a name; one
+  // right before "?>" is taken as it is, as other readers take it.
+  if (EqualsIgnoreCase(target, "xml"))
+    return Error("XML declaration not at the start of the document");
+  if (space && !ValidName(target)) return Error("invalid processing instruction name");
   return true;
 }
 
 bool XmlReader::SkipDoctype() {
   pos_ += 9;
-  if (!SkipSpace()) return pos_ >= limit_ ? EndTooSoon() : Unexpected("expected a blank after DOCTYPE");
+  if (!SkipSpace())
+    return pos_ >= limit_ ? EndTooSoon() : Unexpected("expected a blank after DOCTYPE");
   std::string_view name;
   if (!ReadName(&name)) return false;
   if (pos_ < limit_ && doc_[pos_] == ':') {

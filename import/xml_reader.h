@@ -128,7 +128,7 @@ class XmlReader {
 
   bool root_seen_ = false;
   bool root_closed_ = false;
-  bool pending_end_ = false;  // an empty-element tag's end still to give
+  bool pending_end_ = false;            // an empty-element tag's end still to give
   std::vector<std::string_view> open_;  // qualified names of open elements
   std::vector<Namespace> namespaces_;
   std::vector<Attribute> attributes_;
