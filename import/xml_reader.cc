@@ -543,7 +543,7 @@ XmlReader::Token XmlReader::ReadEndTag() {
   if (pos_ >= limit_) return EndOfText();
   if (doc_[pos_] != '>') return FailUnexpected("expected '>'");
   ++pos_;
-  if (open_.empty()) return Fail("an end tag outside the root element");
+  if (open_.empty()) return Fail("a stray end tag");
   if (open_.back() != qname) return Fail("opening and ending tag mismatch");
   open_.pop_back();
   while (!namespaces_.empty() && namespaces_.back().depth > open_.size()) namespaces_.pop_back();
