@@ -161,12 +161,23 @@ bool CheckUtf8(std::string_view text, size_t* first_forbidden, size_t* usable) {
   return true;
 }
 
+// What IconvToUtf8 does with bytes that form no character.
+enum class BadBytes {
+  kRefuse,      // the conversion fails
+  kSubstitute,  // each byte becomes U+001A, which no document may hold
+  // A CP932 lead byte and a trail byte that form no character (a code the
+  // table leaves unassigned) become U+FFFD, as other readers take them;
+  // any other byte U+001A.
+  kSubstituteCp932,
+};
+
+bool IsCp932TrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
 // Converts text from `from` to UTF-8 through iconv; false when iconv does
-// not know the encoding (*known false) or, unless `substitute`, a byte forms
-// no character.  With `substitute` each such byte becomes U+001A, which no
-// document may hold.  A character cut short at the end is dropped: the
+// not know the encoding (*known false) or bytes form no character and
+// `bad` is kRefuse.  A character cut short at the end is dropped: the
 // document ends before it.
-bool IconvToUtf8(std::string_view text, const char* from, bool substitute, std::string* out,
+bool IconvToUtf8(std::string_view text, const char* from, BadBytes bad, std::string* out,
                  bool* known) {
   iconv_t cd = iconv_open("UTF-8", from);
   *known = cd != reinterpret_cast<iconv_t>(-1);
@@ -181,10 +192,18 @@ bool IconvToUtf8(std::string_view text, const char* from, bool substitute, std::
     const size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
     out->append(buffer, dst - buffer);
     if (r != static_cast<size_t>(-1) || errno == E2BIG) continue;
-    if (errno == EILSEQ && substitute) {
-      out->push_back('\x1A');
-      ++src;
-      --src_left;
+    if (errno == EILSEQ && bad != BadBytes::kRefuse) {
+      const auto c = [&](size_t i) { return static_cast<unsigned char>(src[i]); };
+      size_t skip = 1;
+      if (bad == BadBytes::kSubstituteCp932 && src_left >= 2 && port::IsCp932LeadByte(c(0)) &&
+          IsCp932TrailByte(c(1))) {
+        out->append("\xEF\xBF\xBD");
+        skip = 2;
+      } else {
+        out->push_back('\x1A');
+      }
+      src += skip;
+      src_left -= skip;
       continue;
     }
     ok = errno == EINVAL;
@@ -250,7 +269,7 @@ void XmlReader::Decode(std::string_view bytes) {
   std::string_view doc = bytes.substr(std::min(skip, bytes.size()));
   if (utf16 != nullptr) {
     bool known;
-    if (!IconvToUtf8(doc, utf16, false, &storage_, &known)) {
+    if (!IconvToUtf8(doc, utf16, BadBytes::kRefuse, &storage_, &known)) {
       doc_ = storage_.data();
       size_ = limit_ = 0;
       Error("the document is not well-formed UTF-16");
@@ -285,24 +304,20 @@ void XmlReader::Decode(std::string_view bytes) {
     std::string converted(doc.substr(0, body));
     std::string_view rest = doc.substr(body);
     // A byte that forms no character becomes U+001A, refused where it
-    // stands.
+    // stands.  Shift_JIS is read through the converter the program reads
+    // CP932 with (port/cp932.cc), with its lead and trail bytes.
+    std::string utf8;
+    bool known;
     if (IsShiftJisName(encoding)) {
-      std::string utf8 =
-          port::Cp932ToUtf8(rest.substr(0, port::Cp932PrefixLength(rest, rest.size())));
-      for (size_t at = 0; (at = utf8.find("\xEF\xBF\xBD", at)) != std::string::npos;) {
-        utf8.replace(at, 3, "\x1A");  // CP932 holds no U+FFFD of its own
-      }
-      converted += utf8;
+      IconvToUtf8(rest, "CP932", BadBytes::kSubstituteCp932, &utf8, &known);
     } else {
-      std::string utf8;
-      bool known;
-      IconvToUtf8(rest, encoding.c_str(), true, &utf8, &known);
-      if (!known) {
-        Error("the encoding " + encoding + " is not supported");
-        return;
-      }
-      converted += utf8;
+      IconvToUtf8(rest, encoding.c_str(), BadBytes::kSubstitute, &utf8, &known);
     }
+    if (!known) {
+      Error("the encoding " + encoding + " is not supported");
+      return;
+    }
+    converted += utf8;
     bad_bytes_ = true;
     storage_ = std::move(converted);
     doc_ = storage_.data();

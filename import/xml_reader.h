@@ -4,15 +4,18 @@
 // xml_reader.h - a pull reader of one XML document held whole in memory.
 //
 // The reader hands out start tags, end tags and character data in document
-// order; comments, processing instructions, the XML declaration and document
-// type declarations are read past.  It reads well-formed XML 1.0 with
-// namespaces and stops at the first thing that is not:
+// order (document type declarations as a token of their own, read past);
+// comments, processing instructions and the XML declaration are read past.
+// It reads well-formed XML 1.0 with namespaces and stops at the first thing
+// that is not:
 //   - The document's encoding comes from a byte-order mark (UTF-8, UTF-16
 //     little- or big-endian), a first "<" in UTF-16, or the declaration's
 //     encoding= (UTF-8 when none); Shift_JIS and its Windows form CP932 go
-//     through the program's CP932 converter, other names through iconv.  A
-//     byte that forms no character of the encoding is an error, found
-//     before the first token.
+//     through the program's CP932 converter, other names through iconv, and
+//     a name iconv does not know is an error.  Bytes that form no UTF-8 or
+//     UTF-16 character are an error before the first token; in the other
+//     encodings, where they stand.  A character cut short by the end of the
+//     file is where the document ends.
 //   - Character data comes out as UTF-8 with the five predefined entities
 //     and character references replaced and line ends made LF.  Other
 //     entities are refused even where a document type declares them: the
@@ -20,7 +23,10 @@
 //   - Attributes are checked (quotes, references, no repeats, namespace
 //     declarations) and dropped; element names are handed out without their
 //     namespace prefix.
-// Lines count LF, CR LF and a lone CR as one line end each, from 1.
+// Where the rules leave it open, the reader takes what Qt's XML stream
+// reader takes and tells an error on the line that reader tells it
+// (tests/import/adx_differential_test.cc).  Lines count LF, CR LF and a
+// lone CR as one line end each, from 1.
 #ifndef PEMRICK_IMPORT_XML_READER_H_
 #define PEMRICK_IMPORT_XML_READER_H_
 

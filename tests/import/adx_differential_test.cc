@@ -7,11 +7,16 @@
 // accept and refuse the same inputs, hand out the same records (every
 // field) on the same lines, and stop on the same line.
 //
-// Where the two readers differ on purpose the table says what the program's
-// reader gives instead of comparing:
+// Where the two readers differ on purpose:
 //   - entities other than the five predefined ones: Qt expands those a
 //     document type declares and hands out those of an external one
-//     empty; the program's reader refuses both.
+//     empty; the program's reader refuses both (a test of its own).
+//   - a control character XML forbids: Qt lets some through in names; the
+//     program's reader refuses every one (Matches).
+//   - an error inside the XML declaration: Qt tells some on the line after
+//     it; only a line of the declaration is asked for (Matches).
+//   - Shift_JIS: Qt reads it through ICU, the program through CP932's
+//     table; they differ on a few bytes (ICU takes 0x7F for U+001A).
 //   - a document type's internal subset is read past, not checked
 //     declaration by declaration.
 #include <gtest/gtest.h>
@@ -217,6 +222,8 @@ std::vector<std::string> Documents() {
       // Not well-formed, or not ADX: refused with a line.
       "<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><ADX/>",
       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ADX>\x81</ADX>",
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ADX><RECORDS><RECORD><NAME>\x85\x40\xF0\x40"
+      "</NAME></RECORD>\n<RECORD><NAME>\x81\x20</NAME></RECORD></RECORDS></ADX>",
       d + "<ADX>\xFF</ADX>",
       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ADX/>",
       Utf16("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ADX/>", true),
@@ -350,25 +357,17 @@ TEST(AdxDifferentialTest, MutatedDocumentsReadAsQtReadsThem) {
   Mutations random(20270102);
   std::vector<std::string> inputs;
   for (const std::string& base : bases) {
-    // Qt reads Shift_JIS through ICU, whose table differs from CP932's on
-    // the codes CP932 lacks (Qt hands out U+FFFD or private-use characters
-    // where the program refuses): that document changes in its ASCII only.
-    const bool ascii_only = base.find("Shift_JIS") != std::string::npos;
     for (size_t n = 0; n <= base.size(); ++n) inputs.push_back(base.substr(0, n));
     for (int i = 0; i < 400; ++i) {
       std::string flipped = base;
-      const size_t at = random.Below(static_cast<uint32_t>(base.size()));
-      const uint32_t bit = random.Below(ascii_only ? 7 : 8);
-      if (ascii_only && static_cast<unsigned char>(base[at]) >= 0x80) continue;
-      flipped[at] = static_cast<char>(flipped[at] ^ (1u << bit));
+      flipped[random.Below(static_cast<uint32_t>(base.size()))] ^=
+          static_cast<char>(1u << random.Below(8));
       inputs.push_back(flipped);
     }
     for (int i = 0; i < 400; ++i) {
       std::string inserted = base;
-      const std::string& piece = markup[random.Below(static_cast<uint32_t>(markup.size()))];
-      const size_t at = random.Below(static_cast<uint32_t>(base.size() + 1));
-      if (ascii_only && static_cast<unsigned char>(piece[0]) >= 0x80) continue;
-      inserted.insert(at, piece);
+      inserted.insert(random.Below(static_cast<uint32_t>(base.size() + 1)),
+                      markup[random.Below(static_cast<uint32_t>(markup.size()))]);
       inputs.push_back(inserted);
     }
   }

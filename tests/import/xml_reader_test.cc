@@ -70,6 +70,8 @@ TEST(XmlReaderTest, ReadsWellFormedDocuments) {
       {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\x8E\x52\x93\x63\x81\x60</a>",
        "<a>山田～</a>"},
       {"<?xml version=\"1.0\" encoding=\"windows-31j\"?><a>\x87\x40\xED\x40</a>", "<a>①纊</a>"},
+      // A code CP932 leaves unassigned, and one of its user-defined area.
+      {"<?xml version=\"1.0\" encoding=\"CP932\"?><a>\x85\x40\xF0\x40</a>", "<a>\uFFFD\uE000</a>"},
       {"<?xml version=\"1.0\" encoding=\"EUC-JP\"?><a>\xBB\xB3</a>", "<a>山</a>"},
       {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Jos\xE9</a>", "<a>José</a>"},
   };
