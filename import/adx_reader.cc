@@ -3,34 +3,81 @@
 
 #include "import/adx_reader.h"
 
-#include <QByteArray>
-#include <QString>
-#include <QXmlStreamReader>
 #include <array>
 #include <string>
 
 #include "import/text_encoding.h"
+#include "import/xml_reader.h"
 
 namespace importer {
 
 struct AdxReader::Impl {
-  explicit Impl(std::string_view text)
-      : data(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()))),
-        xml(data) {}
+  explicit Impl(std::string_view text) : xml(text) {}
 
-  QByteArray data;
-  QXmlStreamReader xml;
+  XmlReader xml;
   bool seen_root = false;
   bool in_records = false;
   bool done = false;
   int64_t records = 0;
   std::array<std::string, kAdifFieldCount> storage;
+  std::string value;  // a field's text when it comes in more than one piece
 };
 
 namespace {
 
-bool NameIs(QStringView name, const char* upper) {
-  return name.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
+// ASCII letters compared without case.
+bool NameIs(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// Reads past the element whose start tag was the last token, with all it
+// holds.  False on an XML error.
+bool SkipElement(XmlReader* xml) {
+  const size_t depth = xml->depth();
+  for (;;) {
+    const XmlReader::Token t = xml->Next();
+    if (t == XmlReader::kError) return false;
+    if (t == XmlReader::kEndElement && xml->depth() < depth) return true;
+  }
+}
+
+// The text of the element whose start tag was the last token, up to its end
+// tag; an element inside it is an error.  False on an error.
+bool ReadElementText(XmlReader* xml, std::string* scratch, std::string_view* text) {
+  *text = std::string_view();
+  bool pieces = false;
+  for (;;) {
+    switch (xml->Next()) {
+      case XmlReader::kText:
+        if (!pieces) {
+          // The reader's own copy lasts only until its next token.
+          *text = xml->text();
+          if (!xml->text_in_document()) *text = scratch->assign(*text);
+          pieces = true;
+        } else {
+          if (scratch->data() != text->data()) scratch->assign(*text);
+          scratch->append(xml->text());
+          *text = *scratch;
+        }
+        break;
+      case XmlReader::kEndElement:
+        return true;
+      case XmlReader::kStartElement:
+        xml->Fail("a field holds an element <" + std::string(xml->name()) + ">");
+        return false;
+      case XmlReader::kDoctype:
+        xml->Fail("a field holds a document type");
+        return false;
+      default:
+        return false;
+    }
+  }
 }
 
 }  // namespace
@@ -40,67 +87,82 @@ AdxReader::~AdxReader() = default;
 
 int AdxReader::Next(AdifRecord* record) {
   record->Clear();
-  QXmlStreamReader& xml = impl_->xml;
-  auto fail = [&](const QString& what) {
-    error_.line = xml.lineNumber();
+  XmlReader& xml = impl_->xml;
+  auto fail = [&]() {
+    error_.line = xml.line();
     error_.offset = -1;
-    error_.what = QStringLiteral("%1 (column %2)").arg(what).arg(xml.columnNumber()).toStdString();
+    error_.what = xml.error() + " (column " + std::to_string(xml.column()) + ")";
     error_.to_end = false;
     impl_->done = true;
     return static_cast<int>(kNextBad);
   };
   if (impl_->done) return 0;
 
-  while (!xml.atEnd()) {
-    QXmlStreamReader::TokenType token = xml.readNext();
-    if (token == QXmlStreamReader::Invalid) break;
-    if (token == QXmlStreamReader::EndElement) {
+  for (;;) {
+    XmlReader::Token token = xml.Next();
+    if (token == XmlReader::kError || token == XmlReader::kEnd) break;
+    if (token == XmlReader::kEndElement) {
       if (NameIs(xml.name(), "RECORDS")) impl_->in_records = false;
       continue;
     }
-    if (token != QXmlStreamReader::StartElement) continue;
-    QStringView name = xml.name();
+    if (token != XmlReader::kStartElement) continue;
+    std::string_view name = xml.name();
     if (!impl_->seen_root) {
-      if (!NameIs(name, "ADX"))
-        return fail(QStringLiteral("the root element is <%1>, not <ADX>").arg(name));
+      if (!NameIs(name, "ADX")) {
+        xml.Fail("the root element is <" + std::string(name) + ">, not <ADX>");
+        break;
+      }
       impl_->seen_root = true;
       continue;
     }
     if (!impl_->in_records) {
       if (NameIs(name, "RECORDS")) {
         impl_->in_records = true;
-      } else {
-        xml.skipCurrentElement();  // HEADER and anything else
+      } else if (!SkipElement(&xml)) {  // HEADER and anything else
+        break;
       }
       continue;
     }
     if (!NameIs(name, "RECORD")) {
-      xml.skipCurrentElement();
+      if (!SkipElement(&xml)) break;
       continue;
     }
-    // One record: each child element is a field.
-    record->line = xml.lineNumber();
+    // One record: each child element is a field; text between them is
+    // read past.
+    record->line = xml.line();
     record->offset = -1;
-    while (xml.readNextStartElement()) {
-      QStringView field_name = xml.name();
+    bool ok = true;
+    for (;;) {
+      token = xml.Next();
+      if (token == XmlReader::kError) {
+        ok = false;
+        break;
+      }
+      if (token == XmlReader::kEndElement) break;
+      if (token != XmlReader::kStartElement) continue;
+      std::string_view field_name = xml.name();
       if (NameIs(field_name, "USERDEF") || NameIs(field_name, "APP")) {
-        xml.skipCurrentElement();
+        if (!SkipElement(&xml)) {
+          ok = false;
+          break;
+        }
         continue;
       }
-      QByteArray upper = field_name.toLatin1().toUpper();
-      AdifField f = LookupAdifField(std::string_view(upper.constData(), upper.size()));
-      QString value = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-      if (xml.hasError()) break;
+      AdifField f = LookupAdifFieldAnyCase(field_name);
+      std::string_view value;
+      if (!ReadElementText(&xml, &impl_->value, &value)) {
+        ok = false;
+        break;
+      }
       if (f != kAdifFieldCount) {
-        QByteArray utf8 = value.toUtf8();
-        impl_->storage[f].assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+        impl_->storage[f].assign(value);
         record->values[f] = impl_->storage[f];
       }
     }
-    if (xml.hasError()) {
+    if (!ok) {
       // XML cannot be read on after an error, but a file cut short (the
       // logger still writing it) loses only its unfinished record.
-      if (skip_damaged_ && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+      if (skip_damaged_ && xml.premature_end()) {
         error_.line = record->line;
         error_.offset = -1;
         error_.what = "the file ends inside a record (truncated?)";
@@ -115,12 +177,11 @@ int AdxReader::Next(AdifRecord* record) {
     return 1;
   }
   // Cut short between two records: every record was read whole.
-  if (skip_damaged_ && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError &&
-      impl_->seen_root) {
+  if (skip_damaged_ && xml.premature_end() && impl_->seen_root) {
     impl_->done = true;
     return kNextEnd;
   }
-  if (xml.hasError()) return fail(xml.errorString());
+  if (!xml.error().empty()) return fail();
   impl_->done = true;
   return 0;
 }

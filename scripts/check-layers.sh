@@ -6,8 +6,7 @@
 # (docs/architecture.md): each top-level folder has a rank, and a file may
 # include headers of its own rank or below.  tests/, fuzz/ and bench/ stand
 # above everything and may include any layer, but no other file includes
-# theirs.  The layers below the windows use no Qt, the printed page and the
-# importers' XML reader apart.
+# theirs.  The layers below the windows use no Qt, the printed page apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +21,7 @@ declare -A RANK=(
   [app]=7 [tools]=7 [packaging]=7
   [tests]=8 [fuzz]=8 [bench]=8
 )
-QT_FREE=(port zarnel50 logaccess query)
+QT_FREE=(port zarnel50 logaccess query import)
 
 status=0
 while IFS= read -r file; do

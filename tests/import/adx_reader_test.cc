@@ -55,6 +55,52 @@ TEST(AdxReaderTest, DamagedXmlStopsWithLine) {
   EXPECT_FALSE(reader.error().what.empty());
 }
 
+TEST(AdxReaderTest, ShiftJisValuesComeOutAsUtf8) {
+  AdxReader reader(
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<ADX><RECORDS><RECORD><CALL>JA1ABC</CALL>"
+      "<NAME>\x8E\x52\x93\x63\x87\x40</NAME></RECORD></RECORDS></ADX>");
+  AdifRecord r;
+  ASSERT_EQ(reader.Next(&r), 1) << reader.error().what;
+  EXPECT_EQ(r[kName], "山田①");
+  EXPECT_EQ(reader.LineOf(r), 2);
+  EXPECT_EQ(reader.Next(&r), 0);
+}
+
+// Told to skip damaged records, a file cut short (a logger still writing
+// it) gives every whole record; the unfinished one is reported.
+TEST(AdxReaderTest, CutShortLosesOnlyTheUnfinishedRecord) {
+  const std::string whole =
+      "<?xml version=\"1.0\"?>\n<ADX><RECORDS>\n<RECORD><CALL>JA1ABC</CALL></RECORD>\n"
+      "<RECORD><CALL>JH2XYZ</CALL></RECORD>\n</RECORDS></ADX>\n";
+  struct Case {
+    size_t cut_after;  // bytes of `whole` kept
+    int records;       // whole records read
+    int last;          // what Next gives after them
+  } cases[] = {
+      {whole.find("<CALL>JH2"), 1, kNextDamaged},
+      {whole.find("XYZ"), 1, kNextDamaged},
+      {whole.find("</RECORD>\n</RECORDS>") + 2, 1, kNextDamaged},
+      {whole.find("\n<RECORD><CALL>JH2"), 1, kNextEnd},
+      {whole.find("</RECORDS>") + 3, 2, kNextEnd},
+  };
+  for (const Case& c : cases) {
+    const std::string text = whole.substr(0, c.cut_after);
+    AdxReader reader(text);
+    reader.SkipDamagedRecords();
+    AdifRecord r;
+    int records = 0;
+    int got;
+    while ((got = reader.Next(&r)) == kNextRecord) ++records;
+    EXPECT_EQ(records, c.records) << text;
+    EXPECT_EQ(got, c.last) << text;
+    if (c.last == kNextDamaged) {
+      EXPECT_EQ(reader.error().line, 4);  // where the unfinished record begins
+      EXPECT_TRUE(reader.error().to_end);
+      EXPECT_EQ(reader.Next(&r), kNextEnd);
+    }
+  }
+}
+
 TEST(AdxReaderTest, RefusesOtherXml) {
   AdxReader reader("<?xml version=\"1.0\"?>\n<gpx><trk/></gpx>");
   AdifRecord r;
