@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/zarnel50/test_files.h"
@@ -423,6 +424,51 @@ TEST_P(LargeLogWriterTest, WritesWhatTheOneThreadPathsWrite) {
   std::vector<std::string> damage;
   ASSERT_TRUE(zarnel50::CheckFile(dir.File("whole.ndx"), &damage).ok());
   EXPECT_TRUE(damage.empty()) << damage.front();
+}
+
+// Records put into the writer's form on threads of their own, a batch at a
+// time, and added in order: the same files, cuts and counts as Add.
+TEST_P(LargeLogWriterTest, PreparedRecordsWriteWhatAddWrites) {
+  const LargeLogCase& c = GetParam();
+  zntest::TempDir dir;
+  WriteOptions o = NoSync();
+  o.expected_records = c.expected_records;
+  std::unique_ptr<LogWriter> added, prepared;
+  ASSERT_TRUE(LogWriter::Create(dir.File("added.mst"), o, &added).ok());
+  ASSERT_TRUE(LogWriter::Create(dir.File("prepared.mst"), o, &prepared).ok());
+  constexpr uint32_t kBatch = 4096;
+  constexpr int kThreads = 3;
+  constexpr size_t kRoom = zarnel50::PreparedLogRecord::kTextRoom;
+  std::vector<zarnel50::OwnedLogRecord> batch(kBatch);
+  std::vector<zarnel50::PreparedLogRecord> ready(kBatch);
+  std::vector<uint8_t> texts(kBatch * kRoom);
+  for (uint32_t first = 0; first < c.records; first += kBatch) {
+    const uint32_t n = std::min(kBatch, c.records - first);
+    for (uint32_t i = 0; i < n; ++i) batch[i] = OddRecord(first + i);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (uint32_t i = t; i < n; i += kThreads) {
+          LogWriter::Prepare(batch[i].View(), texts.data() + i * kRoom, &ready[i]);
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    for (uint32_t i = 0; i < n; ++i) {
+      ASSERT_TRUE(added->Add(batch[i].View()).ok());
+      ASSERT_TRUE(prepared->AddPrepared(ready[i]).ok());
+      ASSERT_EQ(prepared->last_cut(), added->last_cut()) << "record " << first + i;
+    }
+  }
+  ASSERT_TRUE(added->Commit().ok());
+  ASSERT_TRUE(prepared->Commit().ok());
+  EXPECT_EQ(prepared->stats().records_cut, added->stats().records_cut);
+  EXPECT_GT(added->stats().records_cut, 0);
+  EXPECT_TRUE(WithoutFileId(zntest::ReadBytes(dir.File("prepared.mst"))) ==
+              WithoutFileId(zntest::ReadBytes(dir.File("added.mst"))));
+  // The index holds its log's file id where the log does.
+  EXPECT_TRUE(WithoutFileId(zntest::ReadBytes(dir.File("prepared.ndx"))) ==
+              WithoutFileId(zntest::ReadBytes(dir.File("added.ndx"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LargeLogWriterTest,

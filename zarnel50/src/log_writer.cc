@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "port/cp932.h"
+#include "port/crc32c.h"
 #include "port/fault_ahead.h"
 #include "port/mapped_file.h"
 #include "zarnel50.h"
@@ -128,75 +129,38 @@ class LogWriterImpl : public LogWriter {
   }
 
   Status Add(const LogRecord& r) override {
+    Prepare(r, scratch_, &prepared_);
+    return AddPrepared(prepared_);
+  }
+
+  Status AddPrepared(const PreparedLogRecord& p) override {
     if (!status_.ok()) return status_;
     if (committed_) return Status::InvalidArgument("log already committed");
     if (stats_.records >= INT32_MAX) return Status::InvalidArgument("too many records");
-    last_cut_ = 0;
-    size_t at = records_.size();
-    records_.resize(at + kRecordSize);  // zero-filled
+    last_cut_ = p.cut;
+    const size_t at = records_.size();
+    records_.insert(records_.end(), p.entry, p.entry + kRecordSize);
     uint8_t* rec = records_.data() + at;
-    auto fixed = [&](const FixedField& f, std::string_view text, LogField field) {
-      bool cut = false;
-      PutFixed(rec, f, text, &cut);
-      if (cut) last_cut_ |= field;
-    };
-    fixed(kCall, r.call, kLogCall);
-    fixed(kDate, r.date, kLogDate);
-    fixed(kTime, r.time, kLogTime);
-    fixed(kCode, r.code, kLogCode);
-    fixed(kGridLoc, r.grid_loc, kLogGridLoc);
-    fixed(kQsl, r.qsl, kLogQsl);
-    Put16(rec + kFlagsPos, r.flags);
-
-    // The eight texts share the text area; when they do not fit, the last
-    // ones give way first.
-    const std::string_view texts[8] = {r.his,  r.my,  r.freq,     r.mode,
-                                       r.name, r.qth, r.remarks1, r.remarks2};
-    constexpr uint32_t kTextFields[8] = {kLogHis,  kLogMy,  kLogFreq,     kLogMode,
-                                         kLogName, kLogQth, kLogRemarks1, kLogRemarks2};
-    size_t len[8];
-    size_t total = 0;
-    for (int i = 0; i < 8; ++i) {
-      bool cut = false;
-      len[i] = FitLength(texts[i], kTextAreaSize - 1, &cut);
-      if (cut) last_cut_ |= kTextFields[i];
-      total += len[i] + 1;
-    }
-    for (int i = 7; i >= 0 && total > kTextAreaSize; --i) {
-      size_t excess = total - kTextAreaSize;
-      size_t target = len[i] > excess ? len[i] - excess : 0;
-      size_t fit = port::Cp932PrefixLength(texts[i].substr(0, len[i]), target);
-      total -= len[i] - fit;
-      if (fit != len[i]) last_cut_ |= kTextFields[i];
-      len[i] = fit;
-    }
-    size_t pos = 0;
-    for (int i = 0; i < 8; ++i) {
-      if (len[i] > 0) std::memcpy(scratch_ + pos, texts[i].data(), len[i]);
-      scratch_[pos + len[i]] = 0;
-      pos += len[i] + 1;
-    }
-    const size_t freq_at = len[0] + 1 + len[1] + 1;
-    Put16(rec + kRecTextLength, static_cast<uint16_t>(pos));
-    Put16(rec + kRecFreqOffset, static_cast<uint16_t>(freq_at));
     Put64(rec + kRecTextOffset, heap_size_);
-    const auto* area = reinterpret_cast<const uint8_t*>(scratch_);
-    covers_.push_back(MakeCoverText(area + freq_at, len[2], area + freq_at + len[2] + 1, len[3]));
-    // The band as the condition finds it: FreqPCheck of the text as stored.
+    const size_t length = p.text_length;
+    CoverText cover;
+    std::memcpy(cover.bytes, p.cover, sizeof(cover.bytes));
+    covers_.push_back(cover);
     // When the cover text holds frequency and mode, the class is found
     // from it at Commit, beside the cover table's gathering.
-    if (covers_.back().bytes[0] != 0) {
-      classes_.AddDeferred(r.flags);
+    const uint16_t flags = Get16(rec + kFlagsPos);
+    if (cover.bytes[0] != 0) {
+      classes_.AddDeferred(p.band, flags);
     } else {
-      classes_.Add(FreqPCheck(reinterpret_cast<const char*>(scratch_ + freq_at)),
-                   area + freq_at + len[2] + 1, len[3], r.flags);
+      classes_.Add(p.band, p.texts + p.mode_at, p.mode_length, flags);
     }
-    status_ = data_.Append(scratch_, pos);
+    status_ = data_.Append(p.texts, length);
     if (!status_.ok()) return status_;
     uint8_t check[4];
-    Put32(check, checks::EntryCheck(rec, kRecordSize, scratch_, pos));
+    Put32(check, port::Crc32cExtend(port::Crc32cExtend(p.head_check, rec + kRecTextOffset, 8),
+                                    p.texts, length));
     checks_.insert(checks_.end(), check, check + 4);
-    heap_size_ += pos;
+    heap_size_ += length;
     if (static_cast<uint64_t>(++stats_.records) == fault_next_) {
       fault_next_ += kFaultStep;
       FaultAheadOf(stats_.records + (kFaultAhead - 1) * kFaultStep, kFaultStep);
@@ -385,7 +349,7 @@ class LogWriterImpl : public LogWriter {
       const uint8_t* mode = freq + freq_len + 1;
       const size_t mode_len =
           strnlen(reinterpret_cast<const char*>(mode), kCoverTextRoom - freq_len - 1);
-      classes_.Resolve(r, nth++, FreqPCheck(reinterpret_cast<const char*>(freq)), mode, mode_len);
+      classes_.Resolve(r, nth++, mode, mode_len);
     }
   }
 
@@ -399,6 +363,7 @@ class LogWriterImpl : public LogWriter {
   LogIndexRoom index_room_;              // the index's tables, their pages set up ahead
   uint64_t heap_size_ = 0;
   uint8_t scratch_[kTextAreaSize];
+  PreparedLogRecord prepared_;  // Add's record, its texts in scratch_
   WriteStats stats_;
   uint32_t last_cut_ = 0;  // LogField bits cut by the last Add
   Status status_;
@@ -410,6 +375,71 @@ class LogWriterImpl : public LogWriter {
 }  // namespace
 
 LogWriter::~LogWriter() = default;
+
+static_assert(sizeof(PreparedLogRecord::entry) == kRecordSize);
+static_assert(sizeof(PreparedLogRecord::cover) == sizeof(CoverText::bytes));
+static_assert(PreparedLogRecord::kTextRoom == kTextAreaSize);
+
+void LogWriter::Prepare(const LogRecord& r, uint8_t* texts_out, PreparedLogRecord* out) {
+  uint8_t* rec = out->entry;
+  std::memset(rec, 0, kRecordSize);
+  uint32_t cut_fields = 0;
+  auto fixed = [&](const FixedField& f, std::string_view text, LogField field) {
+    bool cut = false;
+    PutFixed(rec, f, text, &cut);
+    if (cut) cut_fields |= field;
+  };
+  fixed(kCall, r.call, kLogCall);
+  fixed(kDate, r.date, kLogDate);
+  fixed(kTime, r.time, kLogTime);
+  fixed(kCode, r.code, kLogCode);
+  fixed(kGridLoc, r.grid_loc, kLogGridLoc);
+  fixed(kQsl, r.qsl, kLogQsl);
+  Put16(rec + kFlagsPos, r.flags);
+
+  // The eight texts share the text area; when they do not fit, the last
+  // ones give way first.
+  const std::string_view texts[8] = {r.his,  r.my,  r.freq,     r.mode,
+                                     r.name, r.qth, r.remarks1, r.remarks2};
+  constexpr uint32_t kTextFields[8] = {kLogHis,  kLogMy,  kLogFreq,     kLogMode,
+                                       kLogName, kLogQth, kLogRemarks1, kLogRemarks2};
+  size_t len[8];
+  size_t total = 0;
+  for (int i = 0; i < 8; ++i) {
+    bool cut = false;
+    len[i] = FitLength(texts[i], kTextAreaSize - 1, &cut);
+    if (cut) cut_fields |= kTextFields[i];
+    total += len[i] + 1;
+  }
+  for (int i = 7; i >= 0 && total > kTextAreaSize; --i) {
+    size_t excess = total - kTextAreaSize;
+    size_t target = len[i] > excess ? len[i] - excess : 0;
+    size_t fit = port::Cp932PrefixLength(texts[i].substr(0, len[i]), target);
+    total -= len[i] - fit;
+    if (fit != len[i]) cut_fields |= kTextFields[i];
+    len[i] = fit;
+  }
+  size_t pos = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (len[i] > 0) std::memcpy(texts_out + pos, texts[i].data(), len[i]);
+    texts_out[pos + len[i]] = 0;
+    pos += len[i] + 1;
+  }
+  const size_t freq_at = len[0] + 1 + len[1] + 1;
+  const size_t mode_at = freq_at + len[2] + 1;
+  Put16(rec + kRecTextLength, static_cast<uint16_t>(pos));
+  Put16(rec + kRecFreqOffset, static_cast<uint16_t>(freq_at));
+  const CoverText cover = MakeCoverText(texts_out + freq_at, len[2], texts_out + mode_at, len[3]);
+  std::memcpy(out->cover, cover.bytes, sizeof(cover.bytes));
+  out->head_check = port::Crc32c(rec, kRecTextOffset);
+  // The band as the condition finds it: FreqPCheck of the text as stored.
+  out->band = FreqPCheck(reinterpret_cast<const char*>(texts_out + freq_at));
+  out->text_length = static_cast<uint16_t>(pos);
+  out->mode_at = static_cast<uint16_t>(mode_at);
+  out->mode_length = static_cast<uint16_t>(len[3]);
+  out->cut = cut_fields;
+  out->texts = texts_out;
+}
 
 Status LogWriter::Create(const std::string& mst_path, const WriteOptions& options,
                          std::unique_ptr<LogWriter>* writer) {

@@ -135,17 +135,22 @@ class ClassCollector {
   // The record's band code, its mode text (`mode_len` bytes up to its
   // terminator) and its flags (only the confirmations count).
   void Add(int32_t band, const uint8_t* mode, size_t mode_len, uint16_t flags);
-  // A record whose band and mode are given later, by Resolve.
-  void AddDeferred(uint16_t flags) {
+  // A record of band code `band` whose mode is given later, by Resolve.
+  void AddDeferred(int32_t band, uint16_t flags) {
     ids_.push_back(kDeferred);
     deferred_.push_back(static_cast<uint8_t>(flags & ZN_CONFIRMATIONS));
+    deferred_bands_.push_back(band);
   }
   // Room for `records` records at once (a hint; may throw std::bad_alloc).
-  void Reserve(size_t records) { ids_.reserve(records); }
+  void Reserve(size_t records) {
+    ids_.reserve(records);
+    deferred_.reserve(records);
+    deferred_bands_.reserve(records);
+  }
   // The class of record `index` (counted from 0), the `nth` added with
-  // AddDeferred (counted from 0).
-  void Resolve(size_t index, size_t nth, int32_t band, const uint8_t* mode, size_t mode_len) {
-    ids_[index] = IdOf(band, mode, mode_len, deferred_[nth]);
+  // AddDeferred (counted from 0), from its mode.
+  void Resolve(size_t index, size_t nth, const uint8_t* mode, size_t mode_len) {
+    ids_[index] = IdOf(deferred_bands_[nth], mode, mode_len, deferred_[nth]);
   }
   static constexpr uint16_t kDeferred = 0xFFFF;  // never a class: at most 65535 of them
   // A record whose texts cannot be read: no section can be made.
@@ -168,8 +173,9 @@ class ClassCollector {
   };
   std::vector<ClassMode> modes_;  // per class
 
-  port::LargeVector<uint16_t> ids_;      // per record, in record order
-  port::LargeVector<uint8_t> deferred_;  // confirmations of the deferred records, in order
+  port::LargeVector<uint16_t> ids_;            // per record, in record order
+  port::LargeVector<uint8_t> deferred_;        // confirmations of the deferred records, in order
+  port::LargeVector<int32_t> deferred_bands_;  // their band codes, in order
   std::vector<RecordClass> classes_;
   // Open addressing from the class as one number; an id of kDeferred
   // marks an empty slot (every 64-bit number is some class's).
