@@ -103,10 +103,30 @@ class LogWriterImpl : public LogWriter {
  public:
   LogWriterImpl(const std::string& path, const WriteOptions& options)
       : path_(path), options_(options) {}
+  ~LogWriterImpl() override {
+    if (dropping_.joinable()) dropping_.join();
+  }
 
   Status Start() {
     Status s = data_.Create(path_);
     if (!s.ok()) return s;
+    // The files replaced give their pages to the new ones: for a large log
+    // on a thread of its own, joined before the new files take their names.
+    if (options_.replace_existing) {
+      auto drop = [path = path_] {
+        DropCachedPages(path);
+        DropCachedPages(LogIndexPath(path));
+      };
+      if (options_.expected_records >= kThreadsFrom) {
+        try {
+          dropping_ = std::thread(drop);
+        } catch (const std::system_error&) {
+          drop();
+        }
+      } else {
+        drop();
+      }
+    }
     // Room for the records the caller expects, so that the tables are not
     // copied as they grow.  Only a hint: without the room they grow as usual.
     const uint64_t expected = std::min<uint64_t>(options_.expected_records, INT32_MAX);
@@ -304,6 +324,7 @@ class LogWriterImpl : public LogWriter {
     records_ = port::LargeVector<uint8_t>();  // read by the log's thread too
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
+    if (dropping_.joinable()) dropping_.join();
 
     // The log first: a log whose index is missing or from before still opens
     // exactly (the index names the log it belongs to), so no moment between
@@ -370,6 +391,7 @@ class LogWriterImpl : public LogWriter {
   bool committed_ = false;
   uint64_t fault_next_ = 0;                      // the record count at which to ask for more pages
   port::FaultAhead fault_ahead_{kFaultThreads};  // stopped before the tables go
+  std::thread dropping_;                         // the replaced files' pages given back
 };
 
 }  // namespace
