@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/zarnel50/test_files.h"
@@ -311,6 +312,66 @@ TEST(RebuildIndex, WritesTheSameIndexAndLeavesTheDataFile) {
   EXPECT_EQ(zntest::ReadBytes(mst), mst_bytes);
   EXPECT_EQ(zntest::ReadBytes(usr), usr_bytes);
   EXPECT_EQ(dir.List().size(), 4u);
+}
+
+// A class's mode entry tells what the modes of all its records are, in
+// whatever order they come and whether or not the cover table holds them
+// (a long frequency leaves a record's out): the section RebuildIndex makes.
+TEST(RebuildIndex, GivesTheWritersClassModesInAnyOrder) {
+  const std::string long_mode = "USBABCDEFGHIJKLMNOP", long_freq = "14.0741234567";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> records;  // frequency, mode
+    int32_t result;                                            // ZNT_classmode's
+    const char* mode;
+  };
+  const Case cases[] = {
+      {"a short mode, then a long one", {{"14.2", "USBA"}, {"14.2", long_mode}}, 2, ""},
+      {"a long mode, then a short one", {{"14.2", long_mode}, {"14.2", "USBA"}}, 2, ""},
+      {"one long mode", {{"14.2", long_mode}, {"14.2", long_mode}}, 3, ""},
+      {"two long modes", {{"14.2", long_mode}, {"14.2", long_mode + "Q"}}, 2, ""},
+      {"one long mode, beside a long frequency first",
+       {{long_freq, long_mode}, {"14.2", long_mode + "  "}},
+       3,
+       ""},
+      {"one mode, beside a long frequency first",
+       {{long_freq, "FT8"}, {"14.074", "FT8"}},
+       0,
+       "FT8"},
+      {"two modes, the first beside a long frequency",
+       {{long_freq, "FT8X"}, {"14.074", "FT8XY"}},
+       2,
+       ""},
+      {"blanks after the key",
+       {{long_freq, "USBA" + std::string(20, ' ')}, {"14.2", "USBA"}},
+       0,
+       "USBA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zntest::TempDir dir;
+    const std::string mst = dir.File("log.mst");
+    std::unique_ptr<LogWriter> w;
+    ASSERT_TRUE(LogWriter::Create(mst, NoSync(), &w).ok());
+    for (const auto& [freq, mode] : c.records) {
+      const zarnel50::OwnedLogRecord r{.call = "JA1ABC", .freq = freq, .mode = mode};
+      ASSERT_TRUE(w->Add(r.View()).ok());
+    }
+    ASSERT_TRUE(w->Commit().ok());
+    auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
+    ASSERT_EQ(ZarnelOpen(0, b.get(), mst.c_str(), 0), 0);
+    ASSERT_EQ(ZNT_classes(b.get()), 1);
+    char mode[16] = {};
+    EXPECT_EQ(ZNT_classmode(b.get(), 0, mode), c.result);
+    if (c.result == 0) {
+      EXPECT_STREQ(mode, c.mode);
+    }
+    ZarnelClose(b.get(), 0);
+
+    const std::string ndx = zntest::ReadBytes(dir.File("log.ndx"));
+    ASSERT_TRUE(zarnel50::RebuildIndex(mst, NoSync()).ok());
+    EXPECT_TRUE(zntest::ReadBytes(dir.File("log.ndx")) == ndx);
+  }
 }
 
 TEST(RebuildIndex, RefusesWhatIsNoLogOrUserList) {

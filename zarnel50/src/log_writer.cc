@@ -166,14 +166,11 @@ class LogWriterImpl : public LogWriter {
     CoverText cover;
     std::memcpy(cover.bytes, p.cover, sizeof(cover.bytes));
     covers_.push_back(cover);
-    // When the cover text holds frequency and mode, the class is found
-    // from it at Commit, beside the cover table's gathering.
-    const uint16_t flags = Get16(rec + kFlagsPos);
-    if (cover.bytes[0] != 0) {
-      classes_.AddDeferred(p.band, flags);
-    } else {
-      classes_.Add(p.band, p.texts + p.mode_at, p.mode_length, flags);
-    }
+    // The classes are found at Commit, in record order, beside the index's
+    // sort: the mode from the cover text where it holds frequency and mode,
+    // else as kept here.
+    classes_.AddDeferred(p.band, Get16(rec + kFlagsPos));
+    if (cover.bytes[0] == 0) classes_.KeepMode(p.texts + p.mode_at, p.mode_length);
     status_ = data_.Append(p.texts, length);
     if (!status_.ok()) return status_;
     uint8_t check[4];
@@ -358,19 +355,23 @@ class LogWriterImpl : public LogWriter {
     ask(index_room_.sorted, 1);
   }
 
-  // The classes AddDeferred left open, from the cover texts (frequency and
-  // mode, each zero-terminated within the 14 bytes).
+  // The records' classes, in record order: each mode from the record's
+  // cover text (frequency and mode, each zero-terminated within the 14
+  // bytes) or, where that is empty, as AddPrepared kept it.
   void ResolveDeferredClasses() {
-    const port::LargeVector<uint16_t>& ids = classes_.ids();
-    size_t nth = 0;
-    for (size_t r = 0; r < ids.size(); ++r) {
-      if (ids[r] != ClassCollector::kDeferred) continue;
+    const size_t n = classes_.ids().size();
+    size_t kept = 0;
+    for (size_t r = 0; r < n; ++r) {
+      if (covers_[r].bytes[0] == 0) {
+        classes_.ResolveKept(r, r, kept++);
+        continue;
+      }
       const uint8_t* freq = covers_[r].bytes + 1;
       const size_t freq_len = strnlen(reinterpret_cast<const char*>(freq), kCoverTextRoom);
       const uint8_t* mode = freq + freq_len + 1;
       const size_t mode_len =
           strnlen(reinterpret_cast<const char*>(mode), kCoverTextRoom - freq_len - 1);
-      classes_.Resolve(r, nth++, mode, mode_len);
+      classes_.Resolve(r, r, mode, mode_len);
     }
   }
 

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 #include "zarnel50.h"
 
@@ -71,13 +72,21 @@ size_t RoundUp8(size_t n) { return (n + 7) & ~size_t{7}; }
 ClassCollector::ClassCollector() {}
 
 void ClassCollector::Add(int32_t band, const uint8_t* mode, size_t mode_len, uint16_t flags) {
-  ids_.push_back(IdOf(band, mode, mode_len, static_cast<uint8_t>(flags & ZN_CONFIRMATIONS)));
+  ids_.push_back(
+      IdOf(band, mode, ModeLength(mode, mode_len), static_cast<uint8_t>(flags & ZN_CONFIRMATIONS)));
+}
+
+void ClassCollector::KeepMode(const uint8_t* mode, size_t mode_len) {
+  const size_t length = ModeLength(mode, mode_len);
+  kept_.push_back(KeptMode{kept_bytes_.size(), length});
+  kept_bytes_.insert(kept_bytes_.end(), mode, mode + length);
 }
 
 uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len,
                               uint8_t confirmations) {
   RecordClass c;
   c.band = band;
+  // The key's bytes: blanks are cut only from beyond them.
   std::memcpy(c.mode, mode, std::min<size_t>(mode_len, 4));
   c.confirmations = confirmations;
   const uint64_t key = ClassNumber(band, c.mode, confirmations);
@@ -123,22 +132,26 @@ uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len
 
 void ClassCollector::NoteMode(uint16_t id, const uint8_t* mode, size_t mode_len) {
   ClassMode& m = modes_[id];
-  if (m.entry[0] != tally::kOneMode) return;  // settled
-  // Blanks after the mode key's 4 bytes name no other mode.
-  while (mode_len > 4 && mode[mode_len - 1] == ' ') --mode_len;
+  if (m.entry[0] == tally::kSeveralModes) return;  // settled
+  const std::string_view text(reinterpret_cast<const char*>(mode), mode_len);
   if (!m.seen) {
     m.seen = true;
     if (mode_len > tally::kClassModeRoom) {
       m.entry[0] = tally::kLongMode;
+      m.long_mode = text;
       return;
     }
     std::memcpy(m.entry + 1, mode, mode_len);
     m.length = static_cast<uint8_t>(mode_len);
     return;
   }
-  if (mode_len != m.length || std::memcmp(m.entry + 1, mode, mode_len) != 0) {
+  const bool same = m.entry[0] == tally::kLongMode
+                        ? text == m.long_mode
+                        : mode_len == m.length && std::memcmp(m.entry + 1, mode, mode_len) == 0;
+  if (!same) {
     m.entry[0] = tally::kSeveralModes;
     std::memset(m.entry + 1, 0, tally::kClassModeRoom);
+    m.long_mode.clear();
   }
 }
 
