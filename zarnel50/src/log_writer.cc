@@ -37,6 +37,8 @@ namespace {
 // From this many records on, Commit finishes the log and builds the tally
 // section on threads of their own beside the index; below, all in turn.
 constexpr uint32_t kThreadsFrom = 1u << 16;
+// Threads the index of such a log is built and sorted on.
+constexpr int kSortThreads = 4;
 
 // With room for that many records or more, the pages of the record tables
 // are set up on threads of their own (port::FaultAhead, kFaultThreads of
@@ -296,7 +298,7 @@ class LogWriterImpl : public LogWriter {
       ~SortedSignal() { Signal(false); }
     };
     SortedSignal signal{sorted_mutex, sorted_cv, sorted, sort_failed};
-    entries = BuildLogIndex(records_.data(), count, &index_room_);
+    entries = BuildLogIndex(records_.data(), count, &index_room_, on_threads ? kSortThreads : 1);
     index_room_ = LogIndexRoom();
     signal.Signal(true);
     if (!tally_build.joinable()) {
@@ -315,10 +317,18 @@ class LogWriterImpl : public LogWriter {
                             return &tally;
                           });
     if (tally_build.joinable()) tally_build.join();
-    classes_ = ClassCollector();
-    covers_ = port::LargeVector<CoverText>();  // read by the section's thread too
     if (log_sync.joinable()) log_sync.join();
-    records_ = port::LargeVector<uint8_t>();  // read by the log's thread too
+    // The tables are done with (the threads reading them joined): a large
+    // log's memory goes back on several threads at once.
+    if (on_threads) {
+      port::DiscardLarge(
+          {port::BlockOf(records_), port::BlockOf(covers_), port::BlockOf(classes_.ids()),
+           port::BlockOf(entries), port::BlockOf(tally)},
+          kSortThreads);
+    }
+    classes_ = ClassCollector();
+    covers_ = port::LargeVector<CoverText>();
+    records_ = port::LargeVector<uint8_t>();
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
     if (dropping_.joinable()) dropping_.join();
