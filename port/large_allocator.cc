@@ -53,9 +53,12 @@ void FreeLarge(void* block, size_t bytes) noexcept {
   ::munmap(block, RoundUp(bytes));
 }
 
-void DiscardLarge(const std::vector<LargeBlock>& blocks, int threads) {
+namespace {
+
+// madvise(advice) over the blocks that are mappings of their own, in
+// pieces of a few MiB taken by up to `threads` threads as they come free.
+void AdviseInPieces(const std::vector<LargeBlock>& blocks, int threads, int advice) {
   if (!kMapLargeBlocks) return;
-  // Pieces of a few MiB, taken by the threads as they come free.
   constexpr size_t kPiece = size_t{8} << 20;
   std::vector<LargeBlock> pieces;
   for (const LargeBlock& b : blocks) {
@@ -68,7 +71,7 @@ void DiscardLarge(const std::vector<LargeBlock>& blocks, int threads) {
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces.size();) {
-      ::madvise(pieces[k].data, pieces[k].bytes, MADV_DONTNEED);
+      ::madvise(pieces[k].data, pieces[k].bytes, advice);
     }
   };
   std::vector<std::thread> others;
@@ -80,6 +83,21 @@ void DiscardLarge(const std::vector<LargeBlock>& blocks, int threads) {
   }
   work();
   for (std::thread& t : others) t.join();
+}
+
+}  // namespace
+
+void DiscardLarge(const std::vector<LargeBlock>& blocks, int threads) {
+  AdviseInPieces(blocks, threads, MADV_DONTNEED);
+}
+
+void PopulateLarge(const std::vector<LargeBlock>& blocks, int threads) {
+#ifdef MADV_POPULATE_WRITE
+  AdviseInPieces(blocks, threads, MADV_POPULATE_WRITE);
+#else
+  (void)blocks;
+  (void)threads;
+#endif
 }
 
 }  // namespace port

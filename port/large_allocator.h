@@ -72,6 +72,12 @@ LargeBlock BlockOf(const LargeVector<T>& v) {
 // mappings of their own are left as they are.
 void DiscardLarge(const std::vector<LargeBlock>& blocks, int threads);
 
+// Sets up the pages of `blocks` (their whole room) on up to `threads`
+// threads at once, their contents unchanged: for fresh blocks about to be
+// filled, whose first touch would otherwise set each page up in turn.
+// A hint: blocks that are not mappings of their own are left as they are.
+void PopulateLarge(const std::vector<LargeBlock>& blocks, int threads);
+
 }  // namespace port
 
 #endif  // PEMRICK_PORT_LARGE_ALLOCATOR_H_

@@ -271,7 +271,7 @@ class LogWriterImpl : public LogWriter {
             sorted_cv.wait(lock, [&] { return sorted; });
             if (sort_failed) return;
             lock.unlock();
-            tally = BuildTallySection(classes_, entries);
+            tally = BuildTallySection(classes_, entries, kSortThreads);
           } catch (const std::bad_alloc&) {
             tally.clear();  // no section: an index whose section is empty
           }

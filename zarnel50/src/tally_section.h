@@ -223,9 +223,11 @@ ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const 
 
 // The section for the sorted `entries` of a log whose records' classes
 // were collected (one per record, in record order); empty when none can be
-// made (an unreadable record, too many classes).
+// made (an unreadable record, too many classes).  Its fresh memory is set
+// up on up to `threads` threads at once; the bytes are the same whatever
+// their number.
 port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& classes,
-                                             const LogIndexEntries& entries);
+                                             const LogIndexEntries& entries, int threads = 1);
 
 // A read-only view of a mapped section.
 class TallyView {
