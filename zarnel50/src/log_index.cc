@@ -163,6 +163,8 @@ void SortLogIndex(LogIndexEntries* entries, LogIndexRoom* room, int threads) {
       items[i] = {KeyHead((*entries)[i].key), static_cast<uint32_t>(i)};
     SortItemsByHead(items.data(), other.data(), 0, n);
   }
+  // The sort's room goes back as it is freed, on the sort's threads.
+  if (threads > 1) port::DiscardLarge({port::BlockOf(other)}, threads);
   other = port::LargeVector<Item>();
   LogIndexEntries sorted;
   if (room != nullptr) sorted.swap(room->sorted);
@@ -188,6 +190,7 @@ void SortLogIndex(LogIndexEntries* entries, LogIndexRoom* room, int threads) {
     }
   });
   entries->swap(sorted);
+  if (threads > 1) port::DiscardLarge({port::BlockOf(sorted), port::BlockOf(items)}, threads);
 }
 
 LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count, LogIndexRoom* room,
