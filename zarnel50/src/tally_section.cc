@@ -9,6 +9,7 @@
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -280,11 +281,12 @@ struct KeyTally {
 
 // Each key's slot, its pairs (or its one class) and mix counts, and each
 // record's slot and class; false when the keys need more slots than a u32
-// numbers.  The keys are tallied, and their records' slots written, on up
-// to `threads` threads, each over a share of the keys; the slots are
-// given out one key after another in key order (where a slot is taken
-// decides where the next key with the same home lands), so the bytes are
-// the same whatever the threads.
+// numbers, or memory runs short while they are tallied.  The keys are
+// tallied, and their records' slots written, on up to `threads` threads,
+// each over a share of the keys; the slots are given out one key after
+// another in key order (where a slot is taken decides where the next key
+// with the same home lands), so the bytes are the same whatever the
+// threads.
 bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
               const port::LargeVector<uint16_t>& ids, const std::vector<uint16_t>& renumber,
               const std::vector<uint8_t>& mix_of, int threads, KeyParts* parts) {
@@ -324,7 +326,7 @@ bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
   std::vector<KeyTally> tallies(keys);
   std::vector<std::vector<uint8_t>> share_pairs(T);  // each share's pair bytes, in key order
   std::atomic<bool> too_many{false};
-  OnThreads(static_cast<int>(T), [&](int t) {
+  auto tally_share = [&](int t) {
     const auto [first_key, end_key] = share(static_cast<size_t>(t));
     std::vector<uint8_t>& out = share_pairs[static_cast<size_t>(t)];
     std::vector<uint16_t> run;
@@ -379,8 +381,18 @@ bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
         kt.by_mix[m] = saturated ? tally::kMixCountsTooMany : static_cast<uint16_t>(by_mix[m]);
       }
     }
+  };
+  // No section when memory runs short on any of the threads (where the
+  // exception cannot leave its thread).
+  std::atomic<bool> short_of_memory{false};
+  OnThreads(static_cast<int>(T), [&](int t) {
+    try {
+      tally_share(t);
+    } catch (const std::bad_alloc&) {
+      short_of_memory = true;
+    }
   });
-  if (too_many) return false;
+  if (too_many || short_of_memory) return false;
   // The slots, in key order, and where each key's pairs start in the table.
   std::vector<uint32_t> slot_of(keys);
   std::vector<uint64_t> first_unit(keys);
