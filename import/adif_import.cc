@@ -206,7 +206,7 @@ zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
       ++result->skipped_no_call;
       continue;
     }
-    s = writer->Add(out);
+    s = item->prepared ? writer->AddPrepared(item->ready) : writer->Add(out);
     if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
     if (uint32_t cut = writer->last_cut(); cut != 0) result->cut_fields.Note(cut, out);
     ++result->imported;

@@ -52,7 +52,7 @@ struct ImportOptions {
   // (ReadAhead).  The records written are the same either way.
   int read_threads = 0;
   size_t read_piece_bytes = size_t{1} << 20;
-  static constexpr int kMaxReadThreads = 4;
+  static constexpr int kMaxReadThreads = 8;
 
   bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 };

@@ -59,6 +59,8 @@ class ParallelAdiRead::TextStore {
     used_ += n;
     return p;
   }
+  // Gives back the last `n` bytes of the last Take.
+  void GiveBack(size_t n) { used_ -= n; }
   void Reset() {
     block_ = 0;
     used_ = 0;
@@ -86,6 +88,14 @@ class ParallelAdiRead::Mapping {
         out->issues = mapper_.Map(record_, &out->out);
         out->text_fields = mapper_.text_fields();
         for (auto field : kTexts) Keep(&(out->out.*field), store);
+        // A record that is written is put into the writer's form here.
+        out->prepared = (out->issues & kIssueNoCall) == 0;
+        if (out->prepared) {
+          constexpr size_t kRoom = zarnel50::PreparedLogRecord::kTextRoom;
+          auto* texts = reinterpret_cast<uint8_t*>(store->Take(kRoom));
+          zarnel50::LogWriter::Prepare(out->out, texts, &out->ready);
+          store->GiveBack(kRoom - out->ready.text_length);
+        }
       } else if (out->result == kNextDamaged || out->result < 0) {
         out->error = reader->error();
       }

@@ -54,6 +54,10 @@ struct MappedRecord {
   uint32_t issues = 0;
   uint32_t text_fields = 0;
   zarnel50::LogRecord out;
+  // For 1, when `prepared` is set: `out` as LogWriter::Prepare makes it,
+  // its texts kept likewise.
+  bool prepared = false;
+  zarnel50::PreparedLogRecord ready;
 };
 
 class ParallelAdiRead {

@@ -5,11 +5,13 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -292,24 +294,39 @@ bool IsUtf8Text(std::string_view text) {
 }  // namespace
 
 Encoding DetectEncoding(std::string_view text) {
-  // A large file is looked at in two halves at once, split at an ASCII byte
-  // (which no character's sequence holds, so each half is UTF-8 exactly when
-  // the text's part is).
-  constexpr size_t kSplitFrom = size_t{8} << 20;
-  if (text.size() >= kSplitFrom) {
-    size_t half = text.size() / 2;
-    while (half < text.size() && static_cast<unsigned char>(text[half]) >= 0x80) ++half;
-    if (half < text.size()) {
-      bool second = true;
-      try {
-        std::thread other([&] { second = IsUtf8Text(text.substr(half)); });
-        const bool first = IsUtf8Text(text.substr(0, half));
-        other.join();
-        return first && second ? Encoding::kUtf8 : Encoding::kCp932;
-      } catch (const std::system_error&) {
-        // No thread: one pass below.
-      }
+  // A large file is looked at in parts at once, each split from the next at
+  // an ASCII byte (which no character's sequence holds, so each part is
+  // UTF-8 exactly when the text's part is).
+  constexpr size_t kPartFrom = size_t{4} << 20;
+  constexpr size_t kMostParts = 8;
+  const size_t parts = std::min<size_t>(
+      {kMostParts, text.size() / kPartFrom, std::max(1u, std::thread::hardware_concurrency())});
+  if (parts >= 2) {
+    std::vector<size_t> cut{0};
+    for (size_t k = 1; k < parts; ++k) {
+      size_t at = std::max(cut.back(), text.size() / parts * k);
+      while (at < text.size() && static_cast<unsigned char>(text[at]) >= 0x80) ++at;
+      cut.push_back(at);
     }
+    cut.push_back(text.size());
+    std::vector<char> ok(parts, 1);
+    std::vector<std::thread> others;
+    others.reserve(parts);
+    try {
+      for (size_t k = 1; k < parts; ++k) {
+        others.emplace_back(
+            [&, k] { ok[k] = IsUtf8Text(text.substr(cut[k], cut[k + 1] - cut[k])); });
+      }
+    } catch (const std::system_error&) {
+      // Fewer threads: the parts without one are looked at here.
+    }
+    for (size_t k = others.size() + 1; k < parts; ++k) {
+      ok[k] = IsUtf8Text(text.substr(cut[k], cut[k + 1] - cut[k]));
+    }
+    ok[0] = IsUtf8Text(text.substr(0, cut[1]));
+    for (std::thread& t : others) t.join();
+    const bool all = std::all_of(ok.begin(), ok.end(), [](char b) { return b != 0; });
+    return all ? Encoding::kUtf8 : Encoding::kCp932;
   }
   return IsUtf8Text(text) ? Encoding::kUtf8 : Encoding::kCp932;
 }

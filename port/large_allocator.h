@@ -54,6 +54,30 @@ struct LargeAllocator {
 template <class T>
 using LargeVector = std::vector<T, LargeAllocator<T>>;
 
+// A block of AllocateLarge and the size it was asked for.
+struct LargeBlock {
+  void* data = nullptr;
+  size_t bytes = 0;
+};
+template <class T>
+LargeBlock BlockOf(const LargeVector<T>& v) {
+  return {const_cast<T*>(v.data()), v.capacity() * sizeof(T)};
+}
+
+// Gives the memory of `blocks`, whose contents are no longer wanted, back
+// to the system on up to `threads` threads at once (the caller's among
+// them): the blocks stay theirs, reading as zero, and freeing them is then
+// quick.  The pages of one mapping can be given back by several threads
+// together, where its unmapping is the work of one.  Blocks that are not
+// mappings of their own are left as they are.
+void DiscardLarge(const std::vector<LargeBlock>& blocks, int threads);
+
+// Sets up the pages of `blocks` (their whole room) on up to `threads`
+// threads at once, their contents unchanged: for fresh blocks about to be
+// filled, whose first touch would otherwise set each page up in turn.
+// A hint: blocks that are not mappings of their own are left as they are.
+void PopulateLarge(const std::vector<LargeBlock>& blocks, int threads);
+
 }  // namespace port
 
 #endif  // PEMRICK_PORT_LARGE_ALLOCATOR_H_

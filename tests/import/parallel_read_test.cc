@@ -141,6 +141,10 @@ std::vector<File> OddFiles() {
                                     Record("JA1AAB", "<QTH:3>横浜市 <NAME:4>田中太郎 ") + many},
       {"a value cut inside a character", Record("JA1AAA", "<NAME:4>田中 x") + many},
       {"lower-case tags", "<call:6>JA1AAA <mode:2>CW <eor>" + many + "<Call:6>JA1AAB <Eor>"},
+      {"fields cut to fit",
+       Record("JA1AAA/JA1AAB/JA1AAC/JA1AAD/JA1AAE",
+              "<COMMENT:900>" + std::string(900, 'c') + " <NOTES:6>田中 <NAME:4>田中太郎 ") +
+           many + Record("JA1AAF", "<QTH:3>横浜市 <NOTES:800>" + std::string(800, 'n') + " ")},
       {"nothing but blanks after the last record", many + "\n\n   \n"},
       {"no record at all", "just text, no tags"},
       {"empty", ""},

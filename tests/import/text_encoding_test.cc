@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace importer {
 namespace {
@@ -42,24 +43,31 @@ void ExpectSameAsIconv(const std::string& value) {
   EXPECT_EQ(fast_notes.controls, slow_notes.controls) << value;
 }
 
-// Small texts and large ones (looked at in two halves): a sequence that is
-// no UTF-8 anywhere, a character cut by the middle, runs of non-ASCII
-// bytes across it.
+// Small texts and large ones (looked at in parts at once, up to eight): a
+// sequence that is no UTF-8 anywhere, a character cut by a part's edge,
+// runs of non-ASCII bytes across one.
 TEST(DetectEncodingTest, UnmarkedTextsOfEverySize) {
   const std::string jp = "\xE6\x9D\xB1\xE4\xBA\xAC";  // 東京
   const std::string sjis = "\x93\x8C\x8B\x9E";        // 東京 in CP932
   EXPECT_EQ(DetectEncoding(""), Encoding::kUtf8);
   EXPECT_EQ(DetectEncoding("<CALL:3>JA1<QTH:6>" + jp), Encoding::kUtf8);
   EXPECT_EQ(DetectEncoding("<CALL:3>JA1<QTH:4>" + sjis), Encoding::kCp932);
-  for (size_t size : {size_t{1} << 20, size_t{9} << 20}) {
+  for (size_t size : {size_t{1} << 20, size_t{9} << 20, size_t{33} << 20}) {
     SCOPED_TRACE(size);
     std::string base;
     while (base.size() < size) base += "<QTH:6>" + jp + " <EOR>\n";
     EXPECT_EQ(DetectEncoding(base), Encoding::kUtf8);
-    for (size_t at : {size_t{100}, base.size() / 2 - 1, base.size() / 2, base.size() - 3}) {
-      std::string bad = base;
-      bad[at] = '\xFF';  // in no UTF-8 sequence
-      EXPECT_EQ(DetectEncoding(bad), Encoding::kCp932) << at;
+    std::vector<size_t> places{100, base.size() - 3};
+    for (size_t eighth = 1; eighth < 8; ++eighth) {
+      for (size_t near : {base.size() / 8 * eighth - 1, base.size() / 8 * eighth}) {
+        places.push_back(near);
+      }
+    }
+    for (size_t at : places) {
+      const char was = base[at];
+      base[at] = '\xFF';  // in no UTF-8 sequence
+      EXPECT_EQ(DetectEncoding(base), Encoding::kCp932) << at;
+      base[at] = was;
     }
     std::string long_run = base.substr(0, base.size() / 2 - 30);
     while (long_run.size() < base.size()) long_run += jp;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Large arrays: contents kept as they grow past the size from which blocks
-// are mappings of their own, and a request no system can meet fails as
-// operator new fails.
+// are mappings of their own, a request no system can meet fails as
+// operator new fails, and memory given back leaves the blocks usable.
 #include "port/large_allocator.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +36,21 @@ TEST(LargeVectorTest, ARequestTooLargeThrowsBadAlloc) {
   EXPECT_THROW(b.allocate(SIZE_MAX / 4), std::bad_alloc);  // overflows as bytes
   uint8_t* none = a.allocate(0);
   a.deallocate(none, 0);
+}
+
+// Discarded on several threads: a mapping's every page reads as zero and
+// takes new bytes; a small block (from operator new) keeps its bytes.
+TEST(LargeVectorTest, DiscardedBlocksReadAsZeroAndStayUsable) {
+  port::LargeVector<uint8_t> large(size_t{21} << 20, 0xA5), other((size_t{3} << 20) + 5, 0x5A),
+      small(1000, 0x33);
+  port::DiscardLarge({port::BlockOf(large), port::BlockOf(other), port::BlockOf(small), {}}, 3);
+  const uint8_t gone = port::LargeBlocksAreMapped() ? 0 : 0xA5;
+  for (size_t i = 0; i < large.size(); i += 4093) ASSERT_EQ(large[i], gone) << i;
+  EXPECT_EQ(large.back(), gone);
+  EXPECT_EQ(other.back(), port::LargeBlocksAreMapped() ? 0 : 0x5A);
+  for (uint8_t b : small) ASSERT_EQ(b, 0x33);
+  large[12345] = 7;
+  EXPECT_EQ(large[12345], 7);
 }
 
 }  // namespace

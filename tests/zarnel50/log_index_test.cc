@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,16 +42,21 @@ LogIndexEntries Entries(size_t n, uint32_t seed) {
   return entries;
 }
 
+// On one thread or several (a large index parted by its keys' first two
+// bytes, the parts sorted as threads come free, the runs of a shared head
+// put in order by the thread whose share they start in).
 TEST(LogIndexSortTest, LargeAndSmallIndexesComeOutInKeyThenRecordOrder) {
-  for (size_t n : {size_t{10}, size_t{4095}, size_t{4096}, size_t{50000}}) {
-    SCOPED_TRACE(n);
-    LogIndexEntries entries = Entries(n, static_cast<uint32_t>(n));
-    LogIndexEntries expected = entries;
-    std::sort(expected.begin(), expected.end(), ByKeyThenRecord);
-    zarnel50::SortLogIndex(&entries);
-    ASSERT_EQ(entries.size(), expected.size());
-    for (size_t i = 0; i < n; ++i) {
-      ASSERT_EQ(std::memcmp(&entries[i], &expected[i], sizeof entries[i]), 0) << "entry " << i;
+  for (size_t n : {size_t{10}, size_t{4095}, size_t{4096}, size_t{50000}, size_t{70001}}) {
+    for (int threads : {1, 3, 4}) {
+      SCOPED_TRACE(std::to_string(n) + " entries, " + std::to_string(threads) + " threads");
+      LogIndexEntries entries = Entries(n, static_cast<uint32_t>(n));
+      LogIndexEntries expected = entries;
+      std::sort(expected.begin(), expected.end(), ByKeyThenRecord);
+      zarnel50::SortLogIndex(&entries, nullptr, threads);
+      ASSERT_EQ(entries.size(), expected.size());
+      for (size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(std::memcmp(&entries[i], &expected[i], sizeof entries[i]), 0) << "entry " << i;
+      }
     }
   }
 }

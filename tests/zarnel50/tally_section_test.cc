@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/zarnel50/test_files.h"
@@ -272,6 +275,45 @@ TEST(TallyClassTest, ClassesKeepTheirNumbersAsTheTableGrows) {
   mode_of(most, m);
   c.Add(5, m, 4, 0);  // one more than there can be
   EXPECT_FALSE(c.ok());
+}
+
+// A section made on several threads (its keys tallied in shares) is the
+// one made on one: keys of one record and of many, of one class and of
+// several, one with a class of more records than a narrow pair holds, and
+// enough keys that their home slots collide.
+TEST(TallySectionBuildTest, ThreadsMakeTheSameSection) {
+  constexpr uint32_t kKeys = 40000, kWideRecords = 70000;
+  std::vector<std::pair<std::string, uint32_t>> records;  // call, class
+  for (uint32_t k = 0; k < kKeys; ++k) {
+    std::string call = "J" + std::to_string(k * 7919 % 100000);
+    for (uint32_t r = 0; r < 1 + k % 5; ++r) records.push_back({call, (k + r * (k % 3)) % 7});
+  }
+  for (uint32_t r = 0; r < kWideRecords; ++r) records.push_back({"JA1WID", r % 2000 == 0 ? 1 : 2});
+  // In record order: calls spread over the log.
+  std::vector<uint32_t> order(records.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::mt19937 random(7);
+  std::shuffle(order.begin(), order.end(), random);
+  zarnel50::ClassCollector classes;
+  zarnel50::LogIndexEntries entries(records.size());
+  const uint8_t modes[7][4] = {{'C', 'W'}, {'F', 'T', '8'},      {'S', 'S', 'B'}, {'A', 'M'},
+                               {'F', 'M'}, {'R', 'T', 'T', 'Y'}, {'P', 'S', 'K'}};
+  for (uint32_t i = 0; i < order.size(); ++i) {
+    const auto& [call, c] = records[order[i]];
+    classes.Add(static_cast<int32_t>(c % 3), modes[c], 4, c % 2 != 0 ? ZN_FLAG_LOTW : 0);
+    std::memset(entries[i].key, 0, sizeof entries[i].key);
+    std::memcpy(entries[i].key, call.data(), call.size());
+    entries[i].record = i + 1;
+  }
+  zarnel50::SortLogIndex(&entries);
+  const auto one = zarnel50::BuildTallySection(classes, entries, 1);
+  ASSERT_FALSE(one.empty());
+  for (int threads : {2, 4}) {
+    SCOPED_TRACE(threads);
+    EXPECT_TRUE(zarnel50::BuildTallySection(classes, entries, threads) == one);
+  }
+  zarnel50::TallyView view;
+  ASSERT_TRUE(view.Attach(one.data(), one.size(), static_cast<uint32_t>(records.size())));
 }
 
 // Every band code and mode key is a class of its own, whatever number the

@@ -12,6 +12,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/zarnel50/test_files.h"
@@ -312,6 +314,66 @@ TEST(RebuildIndex, WritesTheSameIndexAndLeavesTheDataFile) {
   EXPECT_EQ(dir.List().size(), 4u);
 }
 
+// A class's mode entry tells what the modes of all its records are, in
+// whatever order they come and whether or not the cover table holds them
+// (a long frequency leaves a record's out): the section RebuildIndex makes.
+TEST(RebuildIndex, GivesTheWritersClassModesInAnyOrder) {
+  const std::string long_mode = "USBABCDEFGHIJKLMNOP", long_freq = "14.0741234567";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> records;  // frequency, mode
+    int32_t result;                                            // ZNT_classmode's
+    const char* mode;
+  };
+  const Case cases[] = {
+      {"a short mode, then a long one", {{"14.2", "USBA"}, {"14.2", long_mode}}, 2, ""},
+      {"a long mode, then a short one", {{"14.2", long_mode}, {"14.2", "USBA"}}, 2, ""},
+      {"one long mode", {{"14.2", long_mode}, {"14.2", long_mode}}, 3, ""},
+      {"two long modes", {{"14.2", long_mode}, {"14.2", long_mode + "Q"}}, 2, ""},
+      {"one long mode, beside a long frequency first",
+       {{long_freq, long_mode}, {"14.2", long_mode + "  "}},
+       3,
+       ""},
+      {"one mode, beside a long frequency first",
+       {{long_freq, "FT8"}, {"14.074", "FT8"}},
+       0,
+       "FT8"},
+      {"two modes, the first beside a long frequency",
+       {{long_freq, "FT8X"}, {"14.074", "FT8XY"}},
+       2,
+       ""},
+      {"blanks after the key",
+       {{long_freq, "USBA" + std::string(20, ' ')}, {"14.2", "USBA"}},
+       0,
+       "USBA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zntest::TempDir dir;
+    const std::string mst = dir.File("log.mst");
+    std::unique_ptr<LogWriter> w;
+    ASSERT_TRUE(LogWriter::Create(mst, NoSync(), &w).ok());
+    for (const auto& [freq, mode] : c.records) {
+      const zarnel50::OwnedLogRecord r{.call = "JA1ABC", .freq = freq, .mode = mode};
+      ASSERT_TRUE(w->Add(r.View()).ok());
+    }
+    ASSERT_TRUE(w->Commit().ok());
+    auto b = std::make_unique<LogBlock>(zntest::GarbageLogBlock(0));
+    ASSERT_EQ(ZarnelOpen(0, b.get(), mst.c_str(), 0), 0);
+    ASSERT_EQ(ZNT_classes(b.get()), 1);
+    char mode[16] = {};
+    EXPECT_EQ(ZNT_classmode(b.get(), 0, mode), c.result);
+    if (c.result == 0) {
+      EXPECT_STREQ(mode, c.mode);
+    }
+    ZarnelClose(b.get(), 0);
+
+    const std::string ndx = zntest::ReadBytes(dir.File("log.ndx"));
+    ASSERT_TRUE(zarnel50::RebuildIndex(mst, NoSync()).ok());
+    EXPECT_TRUE(zntest::ReadBytes(dir.File("log.ndx")) == ndx);
+  }
+}
+
 TEST(RebuildIndex, RefusesWhatIsNoLogOrUserList) {
   zntest::TempDir dir;
   ASSERT_TRUE(zntest::WriteLog(dir.File("log.mst"), zntest::SampleLog()).ok());
@@ -423,6 +485,51 @@ TEST_P(LargeLogWriterTest, WritesWhatTheOneThreadPathsWrite) {
   std::vector<std::string> damage;
   ASSERT_TRUE(zarnel50::CheckFile(dir.File("whole.ndx"), &damage).ok());
   EXPECT_TRUE(damage.empty()) << damage.front();
+}
+
+// Records put into the writer's form on threads of their own, a batch at a
+// time, and added in order: the same files, cuts and counts as Add.
+TEST_P(LargeLogWriterTest, PreparedRecordsWriteWhatAddWrites) {
+  const LargeLogCase& c = GetParam();
+  zntest::TempDir dir;
+  WriteOptions o = NoSync();
+  o.expected_records = c.expected_records;
+  std::unique_ptr<LogWriter> added, prepared;
+  ASSERT_TRUE(LogWriter::Create(dir.File("added.mst"), o, &added).ok());
+  ASSERT_TRUE(LogWriter::Create(dir.File("prepared.mst"), o, &prepared).ok());
+  constexpr uint32_t kBatch = 4096;
+  constexpr int kThreads = 3;
+  constexpr size_t kRoom = zarnel50::PreparedLogRecord::kTextRoom;
+  std::vector<zarnel50::OwnedLogRecord> batch(kBatch);
+  std::vector<zarnel50::PreparedLogRecord> ready(kBatch);
+  std::vector<uint8_t> texts(kBatch * kRoom);
+  for (uint32_t first = 0; first < c.records; first += kBatch) {
+    const uint32_t n = std::min(kBatch, c.records - first);
+    for (uint32_t i = 0; i < n; ++i) batch[i] = OddRecord(first + i);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (uint32_t i = t; i < n; i += kThreads) {
+          LogWriter::Prepare(batch[i].View(), texts.data() + i * kRoom, &ready[i]);
+        }
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    for (uint32_t i = 0; i < n; ++i) {
+      ASSERT_TRUE(added->Add(batch[i].View()).ok());
+      ASSERT_TRUE(prepared->AddPrepared(ready[i]).ok());
+      ASSERT_EQ(prepared->last_cut(), added->last_cut()) << "record " << first + i;
+    }
+  }
+  ASSERT_TRUE(added->Commit().ok());
+  ASSERT_TRUE(prepared->Commit().ok());
+  EXPECT_EQ(prepared->stats().records_cut, added->stats().records_cut);
+  EXPECT_GT(added->stats().records_cut, 0);
+  EXPECT_TRUE(WithoutFileId(zntest::ReadBytes(dir.File("prepared.mst"))) ==
+              WithoutFileId(zntest::ReadBytes(dir.File("added.mst"))));
+  // The index holds its log's file id where the log does.
+  EXPECT_TRUE(WithoutFileId(zntest::ReadBytes(dir.File("prepared.ndx"))) ==
+              WithoutFileId(zntest::ReadBytes(dir.File("added.ndx"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LargeLogWriterTest,

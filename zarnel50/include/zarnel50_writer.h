@@ -10,6 +10,7 @@
 #ifndef ZARNEL50_WRITER_H_
 #define ZARNEL50_WRITER_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -112,6 +113,22 @@ struct WriteStats {
   int64_t records_cut = 0;  // records with at least one field cut
 };
 
+// A record in the form the log stores it, made by LogWriter::Prepare on
+// any thread, so that most of the work of adding it can be done beside
+// the writer: what AddPrepared leaves is placing its texts.  Its texts lie
+// in memory the caller keeps unchanged until the record is added.
+struct PreparedLogRecord {
+  static constexpr size_t kTextRoom = 764;  // the most bytes its texts take
+  uint8_t entry[72] = {};                   // the record's entry but where its texts lie
+  uint8_t cover[15] = {};                   // its cover text (in the index)
+  uint32_t head_check = 0;                  // CRC-32C of the entry's first 64 bytes
+  int32_t band = 0;                         // FreqPCheck of its frequency as stored
+  uint16_t text_length = 0;                 // the bytes of its texts
+  uint16_t mode_at = 0, mode_length = 0;    // its mode within the texts
+  uint32_t cut = 0;                         // the LogField bits cut to fit
+  const uint8_t* texts = nullptr;           // the eight texts, each zero-terminated
+};
+
 // Writes a log (NAME.mst) and its call-sign index beside it.
 class ZN_CXX_API LogWriter {
  public:
@@ -121,6 +138,13 @@ class ZN_CXX_API LogWriter {
 
   // Adds the next record (record numbers count from 1 in the order added).
   virtual Status Add(const LogRecord& record) = 0;
+  // Puts `record` into the writer's form: its texts into `texts`
+  // (PreparedLogRecord::kTextRoom bytes), which *out then refers to.
+  // Touches nothing but its arguments: any thread may call it.
+  static void Prepare(const LogRecord& record, uint8_t* texts, PreparedLogRecord* out);
+  // Adds the next record as Prepare made it: the same bytes as Add of the
+  // record Prepare was given, last_cut() and stats() alike.
+  virtual Status AddPrepared(const PreparedLogRecord& record) = 0;
   // Writes the record table and the index, syncs and renames both files into
   // place, the log first.  Exists when the log appeared meanwhile and
   // replace_existing is not set; the files are then left as they were.

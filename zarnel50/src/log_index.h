@@ -54,12 +54,14 @@ struct LogIndexRoom {
 };
 
 // Sorts entries into (key, record number) order, with `room`'s tables
-// when given.
-void SortLogIndex(LogIndexEntries* entries, LogIndexRoom* room = nullptr);
+// when given, on up to `threads` threads (the caller's among them) when
+// the index is large.  The order is total: the same whatever the threads.
+void SortLogIndex(LogIndexEntries* entries, LogIndexRoom* room = nullptr, int threads = 1);
 
 // The index entries of a record table (count records of 72 bytes), sorted;
-// with `room`, in its tables.
-LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count, LogIndexRoom* room = nullptr);
+// with `room`, in its tables; on up to `threads` threads as SortLogIndex.
+LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count, LogIndexRoom* room = nullptr,
+                              int threads = 1);
 
 // Checks that an index file belongs to the log `log`; on success points
 // `entries` at its entry table and `cover` at its cover table (nullptr for

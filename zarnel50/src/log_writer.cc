@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "port/cp932.h"
+#include "port/crc32c.h"
 #include "port/fault_ahead.h"
 #include "port/mapped_file.h"
 #include "zarnel50.h"
@@ -36,6 +37,8 @@ namespace {
 // From this many records on, Commit finishes the log and builds the tally
 // section on threads of their own beside the index; below, all in turn.
 constexpr uint32_t kThreadsFrom = 1u << 16;
+// Threads the index of such a log is built and sorted on.
+constexpr int kSortThreads = 4;
 
 // With room for that many records or more, the pages of the record tables
 // are set up on threads of their own (port::FaultAhead, kFaultThreads of
@@ -102,10 +105,30 @@ class LogWriterImpl : public LogWriter {
  public:
   LogWriterImpl(const std::string& path, const WriteOptions& options)
       : path_(path), options_(options) {}
+  ~LogWriterImpl() override {
+    if (dropping_.joinable()) dropping_.join();
+  }
 
   Status Start() {
     Status s = data_.Create(path_);
     if (!s.ok()) return s;
+    // The files replaced give their pages to the new ones: for a large log
+    // on a thread of its own, joined before the new files take their names.
+    if (options_.replace_existing) {
+      auto drop = [path = path_] {
+        DropCachedPages(path);
+        DropCachedPages(LogIndexPath(path));
+      };
+      if (options_.expected_records >= kThreadsFrom) {
+        try {
+          dropping_ = std::thread(drop);
+        } catch (const std::system_error&) {
+          drop();
+        }
+      } else {
+        drop();
+      }
+    }
     // Room for the records the caller expects, so that the tables are not
     // copied as they grow.  Only a hint: without the room they grow as usual.
     const uint64_t expected = std::min<uint64_t>(options_.expected_records, INT32_MAX);
@@ -128,75 +151,35 @@ class LogWriterImpl : public LogWriter {
   }
 
   Status Add(const LogRecord& r) override {
+    Prepare(r, scratch_, &prepared_);
+    return AddPrepared(prepared_);
+  }
+
+  Status AddPrepared(const PreparedLogRecord& p) override {
     if (!status_.ok()) return status_;
     if (committed_) return Status::InvalidArgument("log already committed");
     if (stats_.records >= INT32_MAX) return Status::InvalidArgument("too many records");
-    last_cut_ = 0;
-    size_t at = records_.size();
-    records_.resize(at + kRecordSize);  // zero-filled
+    last_cut_ = p.cut;
+    const size_t at = records_.size();
+    records_.insert(records_.end(), p.entry, p.entry + kRecordSize);
     uint8_t* rec = records_.data() + at;
-    auto fixed = [&](const FixedField& f, std::string_view text, LogField field) {
-      bool cut = false;
-      PutFixed(rec, f, text, &cut);
-      if (cut) last_cut_ |= field;
-    };
-    fixed(kCall, r.call, kLogCall);
-    fixed(kDate, r.date, kLogDate);
-    fixed(kTime, r.time, kLogTime);
-    fixed(kCode, r.code, kLogCode);
-    fixed(kGridLoc, r.grid_loc, kLogGridLoc);
-    fixed(kQsl, r.qsl, kLogQsl);
-    Put16(rec + kFlagsPos, r.flags);
-
-    // The eight texts share the text area; when they do not fit, the last
-    // ones give way first.
-    const std::string_view texts[8] = {r.his,  r.my,  r.freq,     r.mode,
-                                       r.name, r.qth, r.remarks1, r.remarks2};
-    constexpr uint32_t kTextFields[8] = {kLogHis,  kLogMy,  kLogFreq,     kLogMode,
-                                         kLogName, kLogQth, kLogRemarks1, kLogRemarks2};
-    size_t len[8];
-    size_t total = 0;
-    for (int i = 0; i < 8; ++i) {
-      bool cut = false;
-      len[i] = FitLength(texts[i], kTextAreaSize - 1, &cut);
-      if (cut) last_cut_ |= kTextFields[i];
-      total += len[i] + 1;
-    }
-    for (int i = 7; i >= 0 && total > kTextAreaSize; --i) {
-      size_t excess = total - kTextAreaSize;
-      size_t target = len[i] > excess ? len[i] - excess : 0;
-      size_t fit = port::Cp932PrefixLength(texts[i].substr(0, len[i]), target);
-      total -= len[i] - fit;
-      if (fit != len[i]) last_cut_ |= kTextFields[i];
-      len[i] = fit;
-    }
-    size_t pos = 0;
-    for (int i = 0; i < 8; ++i) {
-      if (len[i] > 0) std::memcpy(scratch_ + pos, texts[i].data(), len[i]);
-      scratch_[pos + len[i]] = 0;
-      pos += len[i] + 1;
-    }
-    const size_t freq_at = len[0] + 1 + len[1] + 1;
-    Put16(rec + kRecTextLength, static_cast<uint16_t>(pos));
-    Put16(rec + kRecFreqOffset, static_cast<uint16_t>(freq_at));
     Put64(rec + kRecTextOffset, heap_size_);
-    const auto* area = reinterpret_cast<const uint8_t*>(scratch_);
-    covers_.push_back(MakeCoverText(area + freq_at, len[2], area + freq_at + len[2] + 1, len[3]));
-    // The band as the condition finds it: FreqPCheck of the text as stored.
-    // When the cover text holds frequency and mode, the class is found
-    // from it at Commit, beside the cover table's gathering.
-    if (covers_.back().bytes[0] != 0) {
-      classes_.AddDeferred(r.flags);
-    } else {
-      classes_.Add(FreqPCheck(reinterpret_cast<const char*>(scratch_ + freq_at)),
-                   area + freq_at + len[2] + 1, len[3], r.flags);
-    }
-    status_ = data_.Append(scratch_, pos);
+    const size_t length = p.text_length;
+    CoverText cover;
+    std::memcpy(cover.bytes, p.cover, sizeof(cover.bytes));
+    covers_.push_back(cover);
+    // The classes are found at Commit, in record order, beside the index's
+    // sort: the mode from the cover text where it holds frequency and mode,
+    // else as kept here.
+    classes_.AddDeferred(p.band, Get16(rec + kFlagsPos));
+    if (cover.bytes[0] == 0) classes_.KeepMode(p.texts + p.mode_at, p.mode_length);
+    status_ = data_.Append(p.texts, length);
     if (!status_.ok()) return status_;
     uint8_t check[4];
-    Put32(check, checks::EntryCheck(rec, kRecordSize, scratch_, pos));
+    Put32(check, port::Crc32cExtend(port::Crc32cExtend(p.head_check, rec + kRecTextOffset, 8),
+                                    p.texts, length));
     checks_.insert(checks_.end(), check, check + 4);
-    heap_size_ += pos;
+    heap_size_ += length;
     if (static_cast<uint64_t>(++stats_.records) == fault_next_) {
       fault_next_ += kFaultStep;
       FaultAheadOf(stats_.records + (kFaultAhead - 1) * kFaultStep, kFaultStep);
@@ -288,7 +271,7 @@ class LogWriterImpl : public LogWriter {
             sorted_cv.wait(lock, [&] { return sorted; });
             if (sort_failed) return;
             lock.unlock();
-            tally = BuildTallySection(classes_, entries);
+            tally = BuildTallySection(classes_, entries, kSortThreads);
           } catch (const std::bad_alloc&) {
             tally.clear();  // no section: an index whose section is empty
           }
@@ -315,7 +298,7 @@ class LogWriterImpl : public LogWriter {
       ~SortedSignal() { Signal(false); }
     };
     SortedSignal signal{sorted_mutex, sorted_cv, sorted, sort_failed};
-    entries = BuildLogIndex(records_.data(), count, &index_room_);
+    entries = BuildLogIndex(records_.data(), count, &index_room_, on_threads ? kSortThreads : 1);
     index_room_ = LogIndexRoom();
     signal.Signal(true);
     if (!tally_build.joinable()) {
@@ -334,12 +317,21 @@ class LogWriterImpl : public LogWriter {
                             return &tally;
                           });
     if (tally_build.joinable()) tally_build.join();
-    classes_ = ClassCollector();
-    covers_ = port::LargeVector<CoverText>();  // read by the section's thread too
     if (log_sync.joinable()) log_sync.join();
-    records_ = port::LargeVector<uint8_t>();  // read by the log's thread too
+    // The tables are done with (the threads reading them joined): a large
+    // log's memory goes back on several threads at once.
+    if (on_threads) {
+      port::DiscardLarge(
+          {port::BlockOf(records_), port::BlockOf(covers_), port::BlockOf(classes_.ids()),
+           port::BlockOf(entries), port::BlockOf(tally)},
+          kSortThreads);
+    }
+    classes_ = ClassCollector();
+    covers_ = port::LargeVector<CoverText>();
+    records_ = port::LargeVector<uint8_t>();
     if (!log_status.ok()) return log_status;
     if (!s.ok()) return s;
+    if (dropping_.joinable()) dropping_.join();
 
     // The log first: a log whose index is missing or from before still opens
     // exactly (the index names the log it belongs to), so no moment between
@@ -373,19 +365,23 @@ class LogWriterImpl : public LogWriter {
     ask(index_room_.sorted, 1);
   }
 
-  // The classes AddDeferred left open, from the cover texts (frequency and
-  // mode, each zero-terminated within the 14 bytes).
+  // The records' classes, in record order: each mode from the record's
+  // cover text (frequency and mode, each zero-terminated within the 14
+  // bytes) or, where that is empty, as AddPrepared kept it.
   void ResolveDeferredClasses() {
-    const port::LargeVector<uint16_t>& ids = classes_.ids();
-    size_t nth = 0;
-    for (size_t r = 0; r < ids.size(); ++r) {
-      if (ids[r] != ClassCollector::kDeferred) continue;
+    const size_t n = classes_.ids().size();
+    size_t kept = 0;
+    for (size_t r = 0; r < n; ++r) {
+      if (covers_[r].bytes[0] == 0) {
+        classes_.ResolveKept(r, r, kept++);
+        continue;
+      }
       const uint8_t* freq = covers_[r].bytes + 1;
       const size_t freq_len = strnlen(reinterpret_cast<const char*>(freq), kCoverTextRoom);
       const uint8_t* mode = freq + freq_len + 1;
       const size_t mode_len =
           strnlen(reinterpret_cast<const char*>(mode), kCoverTextRoom - freq_len - 1);
-      classes_.Resolve(r, nth++, FreqPCheck(reinterpret_cast<const char*>(freq)), mode, mode_len);
+      classes_.Resolve(r, r, mode, mode_len);
     }
   }
 
@@ -399,17 +395,84 @@ class LogWriterImpl : public LogWriter {
   LogIndexRoom index_room_;              // the index's tables, their pages set up ahead
   uint64_t heap_size_ = 0;
   uint8_t scratch_[kTextAreaSize];
+  PreparedLogRecord prepared_;  // Add's record, its texts in scratch_
   WriteStats stats_;
   uint32_t last_cut_ = 0;  // LogField bits cut by the last Add
   Status status_;
   bool committed_ = false;
   uint64_t fault_next_ = 0;                      // the record count at which to ask for more pages
   port::FaultAhead fault_ahead_{kFaultThreads};  // stopped before the tables go
+  std::thread dropping_;                         // the replaced files' pages given back
 };
 
 }  // namespace
 
 LogWriter::~LogWriter() = default;
+
+static_assert(sizeof(PreparedLogRecord::entry) == kRecordSize);
+static_assert(sizeof(PreparedLogRecord::cover) == sizeof(CoverText::bytes));
+static_assert(PreparedLogRecord::kTextRoom == kTextAreaSize);
+
+void LogWriter::Prepare(const LogRecord& r, uint8_t* texts_out, PreparedLogRecord* out) {
+  uint8_t* rec = out->entry;
+  std::memset(rec, 0, kRecordSize);
+  uint32_t cut_fields = 0;
+  auto fixed = [&](const FixedField& f, std::string_view text, LogField field) {
+    bool cut = false;
+    PutFixed(rec, f, text, &cut);
+    if (cut) cut_fields |= field;
+  };
+  fixed(kCall, r.call, kLogCall);
+  fixed(kDate, r.date, kLogDate);
+  fixed(kTime, r.time, kLogTime);
+  fixed(kCode, r.code, kLogCode);
+  fixed(kGridLoc, r.grid_loc, kLogGridLoc);
+  fixed(kQsl, r.qsl, kLogQsl);
+  Put16(rec + kFlagsPos, r.flags);
+
+  // The eight texts share the text area; when they do not fit, the last
+  // ones give way first.
+  const std::string_view texts[8] = {r.his,  r.my,  r.freq,     r.mode,
+                                     r.name, r.qth, r.remarks1, r.remarks2};
+  constexpr uint32_t kTextFields[8] = {kLogHis,  kLogMy,  kLogFreq,     kLogMode,
+                                       kLogName, kLogQth, kLogRemarks1, kLogRemarks2};
+  size_t len[8];
+  size_t total = 0;
+  for (int i = 0; i < 8; ++i) {
+    bool cut = false;
+    len[i] = FitLength(texts[i], kTextAreaSize - 1, &cut);
+    if (cut) cut_fields |= kTextFields[i];
+    total += len[i] + 1;
+  }
+  for (int i = 7; i >= 0 && total > kTextAreaSize; --i) {
+    size_t excess = total - kTextAreaSize;
+    size_t target = len[i] > excess ? len[i] - excess : 0;
+    size_t fit = port::Cp932PrefixLength(texts[i].substr(0, len[i]), target);
+    total -= len[i] - fit;
+    if (fit != len[i]) cut_fields |= kTextFields[i];
+    len[i] = fit;
+  }
+  size_t pos = 0;
+  for (int i = 0; i < 8; ++i) {
+    if (len[i] > 0) std::memcpy(texts_out + pos, texts[i].data(), len[i]);
+    texts_out[pos + len[i]] = 0;
+    pos += len[i] + 1;
+  }
+  const size_t freq_at = len[0] + 1 + len[1] + 1;
+  const size_t mode_at = freq_at + len[2] + 1;
+  Put16(rec + kRecTextLength, static_cast<uint16_t>(pos));
+  Put16(rec + kRecFreqOffset, static_cast<uint16_t>(freq_at));
+  const CoverText cover = MakeCoverText(texts_out + freq_at, len[2], texts_out + mode_at, len[3]);
+  std::memcpy(out->cover, cover.bytes, sizeof(cover.bytes));
+  out->head_check = port::Crc32c(rec, kRecTextOffset);
+  // The band as the condition finds it: FreqPCheck of the text as stored.
+  out->band = FreqPCheck(reinterpret_cast<const char*>(texts_out + freq_at));
+  out->text_length = static_cast<uint16_t>(pos);
+  out->mode_at = static_cast<uint16_t>(mode_at);
+  out->mode_length = static_cast<uint16_t>(len[3]);
+  out->cut = cut_fields;
+  out->texts = texts_out;
+}
 
 Status LogWriter::Create(const std::string& mst_path, const WriteOptions& options,
                          std::unique_ptr<LogWriter>* writer) {

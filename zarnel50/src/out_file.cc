@@ -12,11 +12,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <random>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "zarnel50/src/check_table.h"
 #include "zarnel50/src/format.h"
@@ -40,6 +44,13 @@ Status ErrnoStatus(const std::string& what, const std::string& path, int err) {
   if (err == ENOENT) return Status::NotFound(msg);
   if (err == EEXIST) return Status::Exists(msg);
   return Status::IOError(msg);
+}
+
+void DropCachedPages(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
 }
 
 bool PathExists(const std::string& path) {
@@ -194,8 +205,104 @@ namespace {
 // (whole check blocks), in a buffer that stays in the cache.
 constexpr uint32_t kCoverPieceEntries = 4 * format::kCheckBlockEntries;
 // From this many entries on, the checks are found on a thread of their own
-// while this one gathers and writes the cover table.
+// while this one gathers and writes the cover table; and the cover is
+// gathered, and its checks found, by kGatherThreads threads a few pieces
+// ahead of the writing.
 constexpr uint32_t kCheckThreadFrom = 1u << 16;
+constexpr int kGatherThreads = 3;
+
+// The pieces of a cover table gathered on threads of their own, a few
+// ahead of the one that takes them in order, each with its checks.
+class CoverAhead {
+ public:
+  CoverAhead(const CoverGather& gather, uint32_t count, size_t stride, uint8_t* checks)
+      : gather_(gather), count_(count), stride_(stride), checks_(checks) {
+    pieces_ = (int64_t{count} + kCoverPieceEntries - 1) / kCoverPieceEntries;
+    slots_.resize(kGatherThreads * 2 + 2);
+    for (Slot& slot : slots_) slot.bytes.resize(size_t{kCoverPieceEntries} * format::kCoverSize);
+    for (int t = 0; t < kGatherThreads; ++t) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  ~CoverAhead() { Stop(); }
+  // Whether any thread gathers: if none could be started, nothing does.
+  bool running() const { return !threads_.empty(); }
+
+  // Piece k's bytes (its entries from k x kCoverPieceEntries on), pieces
+  // taken in order, valid until the next call.
+  const uint8_t* Take(int64_t k, uint32_t* n) {
+    Slot& slot = slots_[static_cast<size_t>(k) % slots_.size()];
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_ = k;  // the pieces before are written: their slots are free
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return slot.piece == k && slot.ready; });
+    *n = slot.n;
+    return slot.bytes.data();
+  }
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+ private:
+  struct Slot {
+    std::vector<uint8_t> bytes;
+    int64_t piece = -1;
+    uint32_t n = 0;
+    bool ready = false;
+  };
+  void Work() {
+    for (;;) {
+      Slot* slot;
+      int64_t k;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] {
+          return stop_ || next_ >= pieces_ || next_ < taken_ + static_cast<int64_t>(slots_.size());
+        });
+        if (stop_ || next_ >= pieces_) return;
+        k = next_++;
+        slot = &slots_[static_cast<size_t>(k) % slots_.size()];
+        slot->piece = k;
+        slot->ready = false;
+      }
+      // Only this thread touches the slot until it is ready; the checks it
+      // writes are its piece's blocks' cover column.
+      const auto first = static_cast<uint32_t>(k * kCoverPieceEntries);
+      slot->n = std::min(kCoverPieceEntries, count_ - first);
+      gather_(first, slot->n, slot->bytes.data());
+      checks::PutBlockChecks(slot->bytes.data(), format::kCoverSize, first, slot->n, stride_, 1,
+                             checks_);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot->ready = true;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  const CoverGather& gather_;
+  const uint32_t count_;
+  const size_t stride_;
+  uint8_t* const checks_;
+  int64_t pieces_ = 0;
+  std::vector<Slot> slots_;  // piece k in slot k % size
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int64_t next_ = 0;   // the next piece a thread gathers
+  int64_t taken_ = 0;  // the pieces before this one are written
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
 
 Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], uint64_t file_id,
                        uint32_t count, uint32_t entry_size, uint64_t data_size, const void* entries,
@@ -216,15 +323,28 @@ Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], ui
   const auto* entry_bytes = static_cast<const uint8_t*>(entries);
   Status s = out->Create(index_path);
   if (s.ok()) s = out->Append(header, sizeof(header));
-  if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
   // The check table (as checks::IndexCheckTable makes it): per block the
   // check of its entries and, for a log index, of its cover entries.  The
-  // cover is gathered a piece at a time; for a large index a thread of its
-  // own gathers it again for the checks (the two write different bytes of
-  // the table), which costs less than finding them here.
+  // cover is gathered a piece at a time; for a large index the entries'
+  // checks are found on a thread of its own, and the cover's by the
+  // threads that gather it ahead (each writes different bytes of the
+  // table), or, where those could not start, by the checker gathering it
+  // again, which costs less than finding them here.
   const size_t stride = cover ? 8 : 4;
   std::vector<uint8_t> checks;
   if (s.ok()) checks.resize(checks::IndexChecksSize(count, cover != nullptr));
+  // A large cover table gathered ahead on threads of their own (from
+  // while the entries are written), which find its checks too.
+  std::unique_ptr<CoverAhead> ahead;
+  if (s.ok() && cover && count >= kCheckThreadFrom) {
+    try {
+      ahead = std::make_unique<CoverAhead>(*cover, count, stride, checks.data());
+    } catch (const std::bad_alloc&) {
+    }
+    if (ahead && !ahead->running()) ahead.reset();
+  }
+  const bool cover_ahead = ahead != nullptr;
+  if (s.ok()) s = out->Append(entries, uint64_t{count} * entry_size);
   auto find_checks = [&](bool cover_too) {
     std::vector<uint8_t> piece(cover_too ? size_t{kCoverPieceEntries} * format::kCoverSize : 0);
     for (uint32_t first = 0; cover_too && first < count; first += kCoverPieceEntries) {
@@ -240,7 +360,7 @@ Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], ui
     try {
       checker = std::thread([&] {
         try {
-          find_checks(cover != nullptr);
+          find_checks(cover != nullptr && !cover_ahead);
         } catch (const std::bad_alloc&) {
           checker_failed = true;
         }
@@ -255,7 +375,14 @@ Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], ui
     }
   } joiner{checker};
   const bool checks_here = !checker.joinable();
-  if (s.ok() && cover) {
+  if (s.ok() && cover_ahead) {
+    for (int64_t k = 0; s.ok() && int64_t{k} * kCoverPieceEntries < count; ++k) {
+      uint32_t n;
+      const uint8_t* piece = ahead->Take(k, &n);
+      s = out->Append(piece, size_t{n} * format::kCoverSize);
+    }
+    ahead->Stop();
+  } else if (s.ok() && cover) {
     std::vector<uint8_t> piece(size_t{kCoverPieceEntries} * format::kCoverSize);
     for (uint32_t first = 0; s.ok() && first < count; first += kCoverPieceEntries) {
       const uint32_t n = std::min(kCoverPieceEntries, count - first);
@@ -270,7 +397,7 @@ Status WriteIndexParts(const std::string& index_path, const char (&magic)[8], ui
   // The entries' checks are found while the tally section may still be made.
   if (checker.joinable()) {
     checker.join();
-    if (checker_failed && s.ok()) find_checks(cover != nullptr);
+    if (checker_failed && s.ok()) find_checks(cover != nullptr && !cover_ahead);
   } else if (s.ok()) {
     find_checks(false);
   }

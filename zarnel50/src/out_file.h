@@ -84,6 +84,12 @@ uint64_t NewFileId();
 Status SyncFolderOf(const std::string& path);
 // True when something (a file, a link, a folder) has that name.
 bool PathExists(const std::string& path);
+
+// Gives back the page cache of the file at `path` that no one maps (a
+// hint: the file is unchanged, and is read from the disk again when asked
+// for).  For a file about to be replaced: the new one's pages are then
+// taken from memory just freed instead of memory not used for a while.
+void DropCachedPages(const std::string& path);
 // Status::IOError with the path and the text of errno.
 Status ErrnoStatus(const std::string& what, const std::string& path, int err);
 

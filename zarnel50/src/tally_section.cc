@@ -5,10 +5,18 @@
 #include "zarnel50/src/tally_section.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "port/large_allocator.h"
 #include "zarnel50.h"
 
 namespace zarnel50 {
@@ -71,13 +79,21 @@ size_t RoundUp8(size_t n) { return (n + 7) & ~size_t{7}; }
 ClassCollector::ClassCollector() {}
 
 void ClassCollector::Add(int32_t band, const uint8_t* mode, size_t mode_len, uint16_t flags) {
-  ids_.push_back(IdOf(band, mode, mode_len, static_cast<uint8_t>(flags & ZN_CONFIRMATIONS)));
+  ids_.push_back(
+      IdOf(band, mode, ModeLength(mode, mode_len), static_cast<uint8_t>(flags & ZN_CONFIRMATIONS)));
+}
+
+void ClassCollector::KeepMode(const uint8_t* mode, size_t mode_len) {
+  const size_t length = ModeLength(mode, mode_len);
+  kept_.push_back(KeptMode{kept_bytes_.size(), length});
+  kept_bytes_.insert(kept_bytes_.end(), mode, mode + length);
 }
 
 uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len,
                               uint8_t confirmations) {
   RecordClass c;
   c.band = band;
+  // The key's bytes: blanks are cut only from beyond them.
   std::memcpy(c.mode, mode, std::min<size_t>(mode_len, 4));
   c.confirmations = confirmations;
   const uint64_t key = ClassNumber(band, c.mode, confirmations);
@@ -123,22 +139,26 @@ uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len
 
 void ClassCollector::NoteMode(uint16_t id, const uint8_t* mode, size_t mode_len) {
   ClassMode& m = modes_[id];
-  if (m.entry[0] != tally::kOneMode) return;  // settled
-  // Blanks after the mode key's 4 bytes name no other mode.
-  while (mode_len > 4 && mode[mode_len - 1] == ' ') --mode_len;
+  if (m.entry[0] == tally::kSeveralModes) return;  // settled
+  const std::string_view text(reinterpret_cast<const char*>(mode), mode_len);
   if (!m.seen) {
     m.seen = true;
     if (mode_len > tally::kClassModeRoom) {
       m.entry[0] = tally::kLongMode;
+      m.long_mode = text;
       return;
     }
     std::memcpy(m.entry + 1, mode, mode_len);
     m.length = static_cast<uint8_t>(mode_len);
     return;
   }
-  if (mode_len != m.length || std::memcmp(m.entry + 1, mode, mode_len) != 0) {
+  const bool same = m.entry[0] == tally::kLongMode
+                        ? text == m.long_mode
+                        : mode_len == m.length && std::memcmp(m.entry + 1, mode, mode_len) == 0;
+  if (!same) {
     m.entry[0] = tally::kSeveralModes;
     std::memset(m.entry + 1, 0, tally::kClassModeRoom);
+    m.long_mode.clear();
   }
 }
 
@@ -229,12 +249,47 @@ struct KeyParts {
   uint32_t slot_count() const { return 1u << slot_bits; }
 };
 
+// Runs work(t) for every t below `threads`, each on a thread of its own but
+// t = 0, which runs on the caller's; a t whose thread cannot be started
+// runs on the caller's too.  Returns when all have ended.
+template <class Work>
+void OnThreads(int threads, const Work& work) {
+  std::vector<std::thread> others;
+  others.reserve(static_cast<size_t>(threads));
+  int t = 1;
+  try {
+    for (; t < threads; ++t) others.emplace_back(work, t);
+  } catch (const std::system_error&) {
+  }
+  for (int rest = t; rest < threads; ++rest) work(rest);
+  work(0);
+  for (std::thread& other : others) other.join();
+}
+
+// What a key's records make of it, before its slot is known.
+struct KeyTally {
+  uint32_t records = 0;
+  uint32_t pair_count = 0;  // distinct classes
+  uint32_t one_class = 0;   // the first (the only one when pair_count is 1)
+  bool wide = false;        // a class with more records than a narrow pair holds
+  uint16_t by_mix[8] = {};  // the mix counts as the section keeps them
+  size_t pairs_at = 0;      // its pairs' bytes in its share's pair bytes
+  uint32_t units() const {  // the pair table's units its pairs take
+    return pair_count > 1 ? pair_count * (wide ? 2 : 1) : 0;
+  }
+};
+
 // Each key's slot, its pairs (or its one class) and mix counts, and each
 // record's slot and class; false when the keys need more slots than a u32
-// numbers.
+// numbers, or memory runs short while they are tallied.  The keys are
+// tallied, and their records' slots written, on up to `threads` threads,
+// each over a share of the keys; the slots are given out one key after
+// another in key order (where a slot is taken decides where the next key
+// with the same home lands), so the bytes are the same whatever the
+// threads.
 bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
               const port::LargeVector<uint16_t>& ids, const std::vector<uint16_t>& renumber,
-              const std::vector<uint8_t>& mix_of, KeyParts* parts) {
+              const std::vector<uint8_t>& mix_of, int threads, KeyParts* parts) {
   const size_t n = entries.size();
   const uint64_t keys = runs.key.size();
   uint32_t bits = 0;
@@ -242,96 +297,161 @@ bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
   if (bits > 31) return false;
   parts->slot_bits = bits;
   const uint32_t slots = parts->slot_count();
-  // A key has at most as many pairs as records.
-  parts->pairs.reserve(std::min<size_t>(n, keys * 2) * tally::kPairSize + tally::kPairSize);
+  parts->slots.reserve(size_t{slots} * tally::kSlotSize);
+  parts->mix_counts.reserve(size_t{slots} * tally::kMixCountsSize);
+  parts->records.reserve(RoundUp8(n * 6));
+  port::PopulateLarge({port::BlockOf(parts->slots), port::BlockOf(parts->mix_counts),
+                       port::BlockOf(parts->records)},
+                      threads);
   parts->slots.assign(size_t{slots} * tally::kSlotSize, 0);
   parts->mix_counts.assign(size_t{slots} * tally::kMixCountsSize, 0);
   parts->records.assign(RoundUp8(n * 6), 0);
   uint8_t* record_slots = parts->records.data();
   uint8_t* record_classes = parts->records.data() + n * 4;
+  if (keys < (uint64_t{1} << 14)) threads = 1;
+  const auto T = static_cast<size_t>(std::max(threads, 1));
+  auto share = [&](size_t t) {
+    return std::pair<size_t, size_t>{keys * t / T, keys * (t + 1) / T};
+  };
   // The records' classes in the new numbering, in record order: the walk
   // below reads them in index order, scattered.
-  for (size_t r = 0; r < n; ++r) Put16(record_classes + r * 2, renumber[ids[r]]);
-  // Home slots and records are scattered over tables larger than the
-  // caches: their lines are asked for a few keys and records ahead.
-  constexpr size_t kKeysAhead = 8, kRecordsAhead = 16;
+  OnThreads(static_cast<int>(T), [&](int t) {
+    for (size_t r = n * t / T; r < n * (t + 1) / T; ++r) {
+      Put16(record_classes + r * 2, renumber[ids[r]]);
+    }
+  });
+  // Records are scattered over tables larger than the caches: their lines
+  // are asked for a few records ahead.
+  constexpr size_t kRecordsAhead = 16;
+  std::vector<KeyTally> tallies(keys);
+  std::vector<std::vector<uint8_t>> share_pairs(T);  // each share's pair bytes, in key order
+  std::atomic<bool> too_many{false};
+  auto tally_share = [&](int t) {
+    const auto [first_key, end_key] = share(static_cast<size_t>(t));
+    std::vector<uint8_t>& out = share_pairs[static_cast<size_t>(t)];
+    std::vector<uint16_t> run;
+    std::vector<std::pair<uint32_t, uint32_t>> key_pairs;
+    const size_t end_record = end_key < keys ? runs.start[end_key] : n;
+    for (size_t k = first_key; k < end_key; ++k) {
+      const size_t i = runs.start[k], end = runs.start[k + 1];
+      run.clear();
+      for (size_t j = i; j < end; ++j) {
+        if (j + kRecordsAhead < end_record) {
+          __builtin_prefetch(record_classes + size_t{entries[j + kRecordsAhead].record - 1} * 2, 0);
+        }
+        run.push_back(Get16(record_classes + size_t{entries[j].record - 1} * 2));
+      }
+      std::sort(run.begin(), run.end());
+      if (run.size() >= tally::kWidePairs) {  // its records and the wide bit
+        too_many = true;
+        return;
+      }
+      KeyTally& kt = tallies[k];
+      kt.records = static_cast<uint32_t>(run.size());
+      kt.one_class = run[0];
+      // The key's pairs: narrow unless one has more records than a u16 holds.
+      key_pairs.clear();
+      for (size_t a = 0; a < run.size();) {
+        size_t b = a + 1;
+        while (b < run.size() && run[b] == run[a]) ++b;
+        key_pairs.push_back({run[a], static_cast<uint32_t>(b - a)});
+        kt.wide = kt.wide || b - a > tally::kNarrowRecords;
+        a = b;
+      }
+      kt.pair_count = static_cast<uint32_t>(key_pairs.size());
+      kt.pairs_at = out.size();
+      if (kt.pair_count > 1) {
+        for (const auto& [c, records] : key_pairs) {
+          uint8_t pair[tally::kWidePairSize];
+          if (kt.wide) {
+            Put32(pair, c);
+            Put32(pair + 4, records);
+          } else {
+            Put16(pair, c);
+            Put16(pair + 2, static_cast<uint16_t>(records));
+          }
+          out.insert(out.end(), pair, pair + (kt.wide ? tally::kWidePairSize : tally::kPairSize));
+        }
+      }
+      uint32_t by_mix[8] = {};
+      for (uint16_t c : run) ++by_mix[mix_of[c]];
+      const bool saturated =
+          *std::max_element(by_mix, by_mix + 8) >= uint32_t{tally::kMixCountsTooMany};
+      for (int m = 0; m < 8; ++m) {
+        kt.by_mix[m] = saturated ? tally::kMixCountsTooMany : static_cast<uint16_t>(by_mix[m]);
+      }
+    }
+  };
+  // No section when memory runs short on any of the threads (where the
+  // exception cannot leave its thread).
+  std::atomic<bool> short_of_memory{false};
+  OnThreads(static_cast<int>(T), [&](int t) {
+    try {
+      tally_share(t);
+    } catch (const std::bad_alloc&) {
+      short_of_memory = true;
+    }
+  });
+  if (too_many || short_of_memory) return false;
+  // The slots, in key order, and where each key's pairs start in the table.
+  std::vector<uint32_t> slot_of(keys);
+  std::vector<uint64_t> first_unit(keys);
+  uint64_t units = 0;
+  constexpr size_t kKeysAhead = 8;
   auto home_of = [&](size_t k) {
     return parts->slots.data() + size_t{tally::HomeSlot(runs.key[k], bits)} * tally::kSlotSize;
   };
-  port::LargeVector<uint8_t>& pairs = parts->pairs;
-  std::vector<uint16_t> run;
-  std::vector<std::pair<uint32_t, uint32_t>> key_pairs;
   for (size_t k = 0; k < keys; ++k) {
     if (k + kKeysAhead < keys) __builtin_prefetch(home_of(k + kKeysAhead), 1);
     const uint64_t key6 = runs.key[k];
-    const size_t i = runs.start[k], end = runs.start[k + 1];
+    const KeyTally& kt = tallies[k];
     uint32_t s = tally::HomeSlot(key6, bits);
     while (Get16(parts->slots.data() + size_t{s} * tally::kSlotSize + 6) != 0) {
       s = (s + 1) & (slots - 1);
     }
-    run.clear();
-    for (size_t j = i; j < end; ++j) {
-      if (j + kRecordsAhead < n) {
-        const uint32_t ahead = entries[j + kRecordsAhead].record - 1;
-        __builtin_prefetch(record_classes + size_t{ahead} * 2, 0);
-        __builtin_prefetch(record_slots + size_t{ahead} * 4, 1);
-      }
-      const uint32_t r = entries[j].record - 1;
-      run.push_back(Get16(record_classes + size_t{r} * 2));
-      Put32(record_slots + size_t{r} * 4, s);
-    }
-    std::sort(run.begin(), run.end());
-    if (run.size() >= tally::kWidePairs) return false;  // its records and the wide bit
-    const uint32_t first = static_cast<uint32_t>(pairs.size() / tally::kPairSize);
-    // The key's pairs: narrow unless one has more records than a u16 holds.
-    key_pairs.clear();
-    bool wide = false;
-    for (size_t a = 0; a < run.size();) {
-      size_t b = a + 1;
-      while (b < run.size() && run[b] == run[a]) ++b;
-      key_pairs.push_back({run[a], static_cast<uint32_t>(b - a)});
-      wide = wide || b - a > tally::kNarrowRecords;
-      a = b;
-    }
-    const uint32_t pair_count = static_cast<uint32_t>(key_pairs.size());
-    if (pair_count > 1) {
-      for (const auto& [c, records] : key_pairs) {
-        uint8_t pair[tally::kWidePairSize];
-        if (wide) {
-          Put32(pair, c);
-          Put32(pair + 4, records);
-        } else {
-          Put16(pair, c);
-          Put16(pair + 2, static_cast<uint16_t>(records));
-        }
-        pairs.insert(pairs.end(), pair, pair + (wide ? tally::kWidePairSize : tally::kPairSize));
-      }
-    }
-    uint32_t by_mix[8] = {};
-    for (uint16_t c : run) ++by_mix[mix_of[c]];
-    uint8_t* mix_entry = parts->mix_counts.data() + size_t{s} * tally::kMixCountsSize;
-    const bool too_many =
-        *std::max_element(by_mix, by_mix + 8) >= uint32_t{tally::kMixCountsTooMany};
-    for (int m = 0; m < 8; ++m) {
-      Put16(mix_entry + 2 * m,
-            too_many ? tally::kMixCountsTooMany : static_cast<uint16_t>(by_mix[m]));
-    }
+    slot_of[k] = s;
+    first_unit[k] = units;
+    units += kt.units();
+    if (units > UINT32_MAX) return false;
     uint8_t* slot = parts->slots.data() + size_t{s} * tally::kSlotSize;
-    Put64(slot, key6 | uint64_t{pair_count} << 48);
-    Put32(slot + 8,
-          static_cast<uint32_t>(run.size()) | (wide && pair_count > 1 ? tally::kWidePairs : 0));
+    Put64(slot, key6 | uint64_t{kt.pair_count} << 48);
+    Put32(slot + 8, kt.records | (kt.wide && kt.pair_count > 1 ? tally::kWidePairs : 0));
     // The one class in the slot itself, without a pair list.
-    Put32(slot + 12, pair_count == 1 ? run[0] : first);
+    Put32(slot + 12, kt.pair_count == 1 ? kt.one_class : static_cast<uint32_t>(first_unit[k]));
+    uint8_t* mix_entry = parts->mix_counts.data() + size_t{s} * tally::kMixCountsSize;
+    for (int m = 0; m < 8; ++m) Put16(mix_entry + 2 * m, kt.by_mix[m]);
   }
   // Units to a whole number of 8 bytes.
-  if (pairs.size() % tally::kWidePairSize != 0) pairs.resize(pairs.size() + tally::kPairSize, 0);
-  return pairs.size() / tally::kPairSize <= UINT32_MAX;
+  const uint64_t total_units = units + units % 2;
+  if (total_units > UINT32_MAX) return false;
+  parts->pairs.assign(total_units * tally::kPairSize, 0);
+  // Each share's pairs into the table, and its records' slots.
+  OnThreads(static_cast<int>(T), [&](int t) {
+    const auto [first_key, end_key] = share(static_cast<size_t>(t));
+    const std::vector<uint8_t>& from = share_pairs[static_cast<size_t>(t)];
+    if (first_key < end_key && !from.empty()) {
+      std::memcpy(parts->pairs.data() + first_unit[first_key] * tally::kPairSize, from.data(),
+                  from.size());
+    }
+    const size_t end_record = end_key < keys ? runs.start[end_key] : n;
+    for (size_t k = first_key; k < end_key; ++k) {
+      const uint32_t s = slot_of[k];
+      for (size_t j = runs.start[k]; j < runs.start[k + 1]; ++j) {
+        if (j + kRecordsAhead < end_record) {
+          __builtin_prefetch(record_slots + size_t{entries[j + kRecordsAhead].record - 1} * 4, 1);
+        }
+        Put32(record_slots + size_t{entries[j].record - 1} * 4, s);
+      }
+    }
+  });
+  return true;
 }
 
 // The section: the head, the parts in the order of the layout, the block
 // checks.
 port::LargeVector<uint8_t> LayOut(const ClassCollector& collected, const ClassNumbering& numbering,
-                                  const KeyParts& parts, size_t records, uint64_t keys) {
+                                  const KeyParts& parts, size_t records, uint64_t keys,
+                                  int threads) {
   const std::vector<RecordClass>& found = collected.classes();
   const uint32_t classes = static_cast<uint32_t>(found.size());
   const size_t body = parts.slots.size() + parts.pairs.size() + parts.records.size() +
@@ -339,7 +459,11 @@ port::LargeVector<uint8_t> LayOut(const ClassCollector& collected, const ClassNu
                       size_t{classes} * (tally::kClassSize + tally::kClassModeSize);
   assert(body == tally::BodySize(classes, parts.slot_count(), parts.pairs.size() / tally::kPairSize,
                                  records));
-  port::LargeVector<uint8_t> out(tally::kHeadSize + body + tally::BlockCount(body) * 8, 0);
+  const size_t size = tally::kHeadSize + body + tally::BlockCount(body) * 8;
+  port::LargeVector<uint8_t> out;
+  out.reserve(size);
+  port::PopulateLarge({port::BlockOf(out)}, threads);
+  out.assign(size, 0);
   uint8_t* p = out.data() + tally::kHeadSize;
   for (uint16_t o : numbering.order) {
     const RecordClass& c = found[o];
@@ -373,7 +497,7 @@ port::LargeVector<uint8_t> LayOut(const ClassCollector& collected, const ClassNu
 }  // namespace
 
 port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
-                                             const LogIndexEntries& entries) {
+                                             const LogIndexEntries& entries, int threads) {
   const port::LargeVector<uint16_t>& ids = collected.ids();
   const size_t n = entries.size();
   if (!collected.ok() || ids.size() != n || n > INT32_MAX) return {};
@@ -389,8 +513,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   }
   const KeyRuns runs = FindKeyRuns(entries);
   KeyParts parts;
-  if (!FillKeys(runs, entries, ids, numbering.renumber, mix_of, &parts)) return {};
-  return LayOut(collected, numbering, parts, n, runs.key.size());
+  if (!FillKeys(runs, entries, ids, numbering.renumber, mix_of, threads, &parts)) return {};
+  return LayOut(collected, numbering, parts, n, runs.key.size(), threads);
 }
 
 bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {

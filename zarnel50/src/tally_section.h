@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "zarnel50.h"
@@ -135,17 +136,32 @@ class ClassCollector {
   // The record's band code, its mode text (`mode_len` bytes up to its
   // terminator) and its flags (only the confirmations count).
   void Add(int32_t band, const uint8_t* mode, size_t mode_len, uint16_t flags);
-  // A record whose band and mode are given later, by Resolve.
-  void AddDeferred(uint16_t flags) {
+  // A record of band code `band` whose class is found later, by Resolve
+  // or ResolveKept.  The classes' mode entries depend on the order their
+  // records are resolved in: in record order, they are Add's.
+  void AddDeferred(int32_t band, uint16_t flags) {
     ids_.push_back(kDeferred);
     deferred_.push_back(static_cast<uint8_t>(flags & ZN_CONFIRMATIONS));
+    deferred_bands_.push_back(band);
   }
+  // Keeps the mode text of the record last added with AddDeferred, for
+  // ResolveKept: what of it a class needs.
+  void KeepMode(const uint8_t* mode, size_t mode_len);
   // Room for `records` records at once (a hint; may throw std::bad_alloc).
-  void Reserve(size_t records) { ids_.reserve(records); }
+  void Reserve(size_t records) {
+    ids_.reserve(records);
+    deferred_.reserve(records);
+    deferred_bands_.reserve(records);
+  }
   // The class of record `index` (counted from 0), the `nth` added with
-  // AddDeferred (counted from 0).
-  void Resolve(size_t index, size_t nth, int32_t band, const uint8_t* mode, size_t mode_len) {
-    ids_[index] = IdOf(band, mode, mode_len, deferred_[nth]);
+  // AddDeferred (counted from 0), from its mode.
+  void Resolve(size_t index, size_t nth, const uint8_t* mode, size_t mode_len) {
+    ids_[index] = IdOf(deferred_bands_[nth], mode, ModeLength(mode, mode_len), deferred_[nth]);
+  }
+  // The same from the `kth` mode kept with KeepMode (counted from 0).
+  void ResolveKept(size_t index, size_t nth, size_t kth) {
+    const KeptMode& k = kept_[kth];
+    ids_[index] = IdOf(deferred_bands_[nth], kept_bytes_.data() + k.at, k.length, deferred_[nth]);
   }
   static constexpr uint16_t kDeferred = 0xFFFF;  // never a class: at most 65535 of them
   // A record whose texts cannot be read: no section can be made.
@@ -158,18 +174,35 @@ class ClassCollector {
   const uint8_t* class_mode(size_t i) const { return modes_[i].entry; }
 
  private:
-  uint16_t IdOf(int32_t band, const uint8_t* mode, size_t mode_len, uint8_t confirmations);
-  // Notes a record's whole mode text in its class's mode entry.
-  void NoteMode(uint16_t id, const uint8_t* mode, size_t mode_len);
+  // The length of a mode text but for blanks after its key's 4 bytes,
+  // which name no other mode.
+  static size_t ModeLength(const uint8_t* mode, size_t mode_len) {
+    while (mode_len > 4 && mode[mode_len - 1] == ' ') --mode_len;
+    return mode_len;
+  }
+  // The class's id, from a mode of `length` bytes as ModeLength gives it.
+  uint16_t IdOf(int32_t band, const uint8_t* mode, size_t length, uint8_t confirmations);
+  // Notes a record's whole mode text (ModeLength's length) in its class's
+  // mode entry.
+  void NoteMode(uint16_t id, const uint8_t* mode, size_t length);
+  // A mode kept by KeepMode: kept_bytes_[at, at + length).
+  struct KeptMode {
+    size_t at = 0;
+    size_t length = 0;
+  };
+  port::LargeVector<KeptMode> kept_;  // in the order kept
+  port::LargeVector<uint8_t> kept_bytes_;
   struct ClassMode {
     uint8_t entry[tally::kClassModeSize] = {};
     uint8_t length = 0;
     bool seen = false;
+    std::string long_mode;  // the one mode, when longer than the entry's room
   };
   std::vector<ClassMode> modes_;  // per class
 
-  port::LargeVector<uint16_t> ids_;      // per record, in record order
-  port::LargeVector<uint8_t> deferred_;  // confirmations of the deferred records, in order
+  port::LargeVector<uint16_t> ids_;            // per record, in record order
+  port::LargeVector<uint8_t> deferred_;        // confirmations of the deferred records, in order
+  port::LargeVector<int32_t> deferred_bands_;  // their band codes, in order
   std::vector<RecordClass> classes_;
   // Open addressing from the class as one number; an id of kDeferred
   // marks an empty slot (every 64-bit number is some class's).
@@ -190,9 +223,11 @@ ClassCollector CollectLogClasses(const LogLayout& log, int32_t (*band_of)(const 
 
 // The section for the sorted `entries` of a log whose records' classes
 // were collected (one per record, in record order); empty when none can be
-// made (an unreadable record, too many classes).
+// made (an unreadable record, too many classes).  Its fresh memory is set
+// up on up to `threads` threads at once; the bytes are the same whatever
+// their number.
 port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& classes,
-                                             const LogIndexEntries& entries);
+                                             const LogIndexEntries& entries, int threads = 1);
 
 // A read-only view of a mapped section.
 class TallyView {
