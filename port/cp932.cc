@@ -30,7 +30,8 @@ class Converter {
       out->assign(in);
       return false;
     }
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    // Both encodings are stateless: a conversion leaves no shift state, so
+    // the converter needs no reset before a text nor a flush after it.
     bool clean = true;
     char* src = const_cast<char*>(in.data());
     size_t src_left = in.size();
@@ -58,10 +59,6 @@ class Converter {
         src_left -= skip;
       }
     }
-    char* dst = buffer;
-    size_t dst_left = sizeof buffer;
-    iconv(cd_, nullptr, nullptr, &dst, &dst_left);
-    out->append(buffer, dst - buffer);
     return clean;
   }
 
