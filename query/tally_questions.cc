@@ -94,28 +94,21 @@ class CellSums {
     const size_t none = corner_ + 1;
     for (size_t c = 0; c < row.size(); ++c) {
       const size_t r = row[c], m = column[c];
-      at_.push_back({r != 0 && m != 0 ? r * columns + m : none, r != 0 ? row_totals + r : none,
-                     m != 0 ? column_totals + m : none, confirmed[c] != 0 ? 1u : 0u});
+      at_.push_back({static_cast<uint32_t>(r != 0 && m != 0 ? r * columns + m : none),
+                     static_cast<uint32_t>(r != 0 ? row_totals + r : none),
+                     static_cast<uint32_t>(m != 0 ? column_totals + m : none),
+                     confirmed[c] != 0 ? 1u : 0u});
+      confirming_ = confirming_ || confirmed[c] != 0;
     }
   }
 
   // User `user`'s (numbered from 1, each once) `count` pairs.
   void TakeUser(int32_t user, const int32_t* classes, const int32_t* records, int32_t count) {
-    Total* totals = totals_.data();
-    int64_t all = 0, all_confirmed = 0;
-    uint32_t any_confirmed = 0;
-    for (int32_t p = 0; p < count; ++p) {
-      const Place& at = at_[static_cast<uint32_t>(classes[p])];
-      const int64_t n = records[p];
-      totals[at.cell].Take(user, n, at.confirmed);
-      totals[at.row].Take(user, n, at.confirmed);
-      totals[at.column].Take(user, n, at.confirmed);
-      all += n;
-      all_confirmed += n & -static_cast<int64_t>(at.confirmed);
-      any_confirmed |= at.confirmed;
+    if (confirming_) {
+      TakeUserAs<true>(user, classes, records, count);
+    } else {
+      TakeUserAs<false>(user, classes, records, count);
     }
-    // The corner takes every user once: its sums kept here meanwhile.
-    if (count > 0) totals[corner_].Take(user, all, any_confirmed, all_confirmed);
   }
 
   void AddTo(SummaryTable* table) const {
@@ -142,20 +135,48 @@ class CellSums {
     void Take(int32_t user, int64_t n, uint32_t confirmed) {
       Take(user, n, confirmed, n & -static_cast<int64_t>(confirmed));
     }
-    void Take(int32_t user, int64_t n, uint32_t confirmed, int64_t confirmed_n) {
+    void TakeWorked(int32_t user, int64_t n) {
       station += last != user;
       last = user;
       contact += n;
+    }
+    void Take(int32_t user, int64_t n, uint32_t confirmed, int64_t confirmed_n) {
+      TakeWorked(user, n);
       confirmed_contact += confirmed_n;
       confirmed_station += confirmed & (last_confirmed != user ? 1u : 0u);
       last_confirmed = confirmed != 0 ? user : last_confirmed;
     }
   };
   struct Place {
-    size_t cell, row, column;
-    uint32_t confirmed;
+    uint32_t cell, row, column, confirmed;
   };
+  // Without any confirmed class only the worked figures are counted.
+  template <bool kConfirming>
+  void TakeUserAs(int32_t user, const int32_t* classes, const int32_t* records, int32_t count) {
+    Total* totals = totals_.data();
+    int64_t all = 0, all_confirmed = 0;
+    uint32_t any_confirmed = 0;
+    for (int32_t p = 0; p < count; ++p) {
+      const Place& at = at_[static_cast<uint32_t>(classes[p])];
+      const int64_t n = records[p];
+      if constexpr (kConfirming) {
+        totals[at.cell].Take(user, n, at.confirmed);
+        totals[at.row].Take(user, n, at.confirmed);
+        totals[at.column].Take(user, n, at.confirmed);
+        all_confirmed += n & -static_cast<int64_t>(at.confirmed);
+        any_confirmed |= at.confirmed;
+      } else {
+        totals[at.cell].TakeWorked(user, n);
+        totals[at.row].TakeWorked(user, n);
+        totals[at.column].TakeWorked(user, n);
+      }
+      all += n;
+    }
+    // The corner takes every user once: its sums kept here meanwhile.
+    if (count > 0) totals[corner_].Take(user, all, any_confirmed, all_confirmed);
+  }
   size_t rows_, columns_, corner_ = 0;
+  bool confirming_ = false;
   std::vector<Total> totals_;
   std::vector<Place> at_;  // per class
 };
