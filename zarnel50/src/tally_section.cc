@@ -218,37 +218,6 @@ ClassNumbering NumberClasses(const std::vector<RecordClass>& found) {
   return c;
 }
 
-// The distinct call keys: runs of the sorted index (a key's records stand
-// together, since an index key keeps the call sign's first 6 bytes).  Each
-// entry's key is made once; the run of key[k] is entries start[k] to
-// start[k + 1] - 1, start holding one more for the end.
-struct KeyRuns {
-  std::vector<uint64_t> key;
-  std::vector<uint32_t> start;
-};
-KeyRuns FindKeyRuns(const LogIndexEntries& entries) {
-  KeyRuns runs;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const uint64_t key6 = CallKey6(reinterpret_cast<const char*>(entries[i].key));
-    if (i == 0 || key6 != runs.key.back()) {
-      runs.key.push_back(key6);
-      runs.start.push_back(static_cast<uint32_t>(i));
-    }
-  }
-  runs.start.push_back(static_cast<uint32_t>(entries.size()));
-  return runs;
-}
-
-// The parts the keys fill, as they are laid out.
-struct KeyParts {
-  uint32_t slot_bits = 0;
-  port::LargeVector<uint8_t> slots;       // slot_count x kSlotSize
-  port::LargeVector<uint8_t> pairs;       // kPairSize each
-  port::LargeVector<uint8_t> records;     // record slots, record classes, padding
-  port::LargeVector<uint8_t> mix_counts;  // slot_count x kMixCountsSize
-  uint32_t slot_count() const { return 1u << slot_bits; }
-};
-
 // Runs work(t) for every t below `threads`, each on a thread of its own but
 // t = 0, which runs on the caller's; a t whose thread cannot be started
 // runs on the caller's too.  Returns when all have ended.
@@ -265,6 +234,82 @@ void OnThreads(int threads, const Work& work) {
   work(0);
   for (std::thread& other : others) other.join();
 }
+
+// An index entry's call key: format::CallKey6 of its key, from one load
+// of its first 8 bytes (a key holds 20), the bytes from the first zero on
+// dropped.
+uint64_t EntryKey6(const LogIndexEntry& entry) {
+  const uint64_t word = Get64(entry.key) & 0xFFFFFFFFFFFFull;
+  // The lowest flagged byte is the first zero byte exactly (bytes 6 and 7
+  // are zero, so there is one).
+  const uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+  const int bits = __builtin_ctzll(zeros) & ~7;
+  return bits == 0 ? 0 : word & (~uint64_t{0} >> (64 - bits));
+}
+
+// The distinct call keys: runs of the sorted index (a key's records stand
+// together, since an index key keeps the call sign's first 6 bytes).  Each
+// entry's key is made once; the run of key[k] is entries start[k] to
+// start[k + 1] - 1, start holding one more for the end.
+struct KeyRuns {
+  std::vector<uint64_t> key;
+  std::vector<uint32_t> start;
+};
+
+// The runs are found on up to `threads` threads, each over a share of the
+// entries (a run starts where an entry's key differs from the one before
+// it, whichever share that is in), and put together in share order.
+KeyRuns FindKeyRuns(const LogIndexEntries& entries, int threads) {
+  const size_t n = entries.size();
+  if (n < (size_t{1} << 16)) threads = 1;
+  const auto T = static_cast<size_t>(std::max(threads, 1));
+  std::vector<KeyRuns> shares(T);
+  std::atomic<bool> short_of_memory{false};
+  OnThreads(static_cast<int>(T), [&](int t) {
+    const size_t first = n * static_cast<size_t>(t) / T;
+    const size_t end = n * (static_cast<size_t>(t) + 1) / T;
+    KeyRuns& out = shares[static_cast<size_t>(t)];
+    try {
+      uint64_t before = first > 0 ? EntryKey6(entries[first - 1]) : 0;
+      for (size_t i = first; i < end; ++i) {
+        const uint64_t key6 = EntryKey6(entries[i]);
+        if (i == 0 || key6 != before) {
+          out.key.push_back(key6);
+          out.start.push_back(static_cast<uint32_t>(i));
+        }
+        before = key6;
+      }
+    } catch (const std::bad_alloc&) {
+      short_of_memory = true;
+    }
+  });
+  if (short_of_memory) throw std::bad_alloc();
+  if (T == 1) {
+    shares[0].start.push_back(static_cast<uint32_t>(n));
+    return std::move(shares[0]);
+  }
+  size_t keys = 0;
+  for (const KeyRuns& share : shares) keys += share.key.size();
+  KeyRuns runs;
+  runs.key.reserve(keys);
+  runs.start.reserve(keys + 1);
+  for (const KeyRuns& share : shares) {
+    runs.key.insert(runs.key.end(), share.key.begin(), share.key.end());
+    runs.start.insert(runs.start.end(), share.start.begin(), share.start.end());
+  }
+  runs.start.push_back(static_cast<uint32_t>(n));
+  return runs;
+}
+
+// The parts the keys fill, as they are laid out.
+struct KeyParts {
+  uint32_t slot_bits = 0;
+  port::LargeVector<uint8_t> slots;       // slot_count x kSlotSize
+  port::LargeVector<uint8_t> pairs;       // kPairSize each
+  port::LargeVector<uint8_t> records;     // record slots, record classes, padding
+  port::LargeVector<uint8_t> mix_counts;  // slot_count x kMixCountsSize
+  uint32_t slot_count() const { return 1u << slot_bits; }
+};
 
 // What a key's records make of it, before its slot is known.
 struct KeyTally {
@@ -511,7 +556,7 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   for (size_t c = 0; c < found.size(); ++c) {
     mix_of[c] = tally::MixOf(found[numbering.order[c]].confirmations);
   }
-  const KeyRuns runs = FindKeyRuns(entries);
+  const KeyRuns runs = FindKeyRuns(entries, threads);
   KeyParts parts;
   if (!FillKeys(runs, entries, ids, numbering.renumber, mix_of, threads, &parts)) return {};
   return LayOut(collected, numbering, parts, n, runs.key.size(), threads);
