@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "import/adi_reader.h"
@@ -235,7 +236,26 @@ zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
   }
   if (options.Cancelled()) return CancelledStatus(in_path, failure);
   report(true);
+  // Nothing reads the readers' memory or the export's pages again: both
+  // are given back on a thread of their own while the writer finishes.
+  std::thread releasing;
+  struct Joiner {
+    std::thread& thread;
+    ~Joiner() {
+      if (thread.joinable()) thread.join();
+    }
+  } joiner{releasing};
+  if (parallel) {
+    try {
+      releasing = std::thread([input, readers = std::move(parallel)]() mutable {
+        readers.reset();
+        input->DropPages();
+      });
+    } catch (const std::system_error&) {
+    }
+  }
   s = writer->Commit();
+  if (releasing.joinable()) releasing.join();
   if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
   result->records_cut = writer->stats().records_cut;
   return zarnel50::Status::OK();
