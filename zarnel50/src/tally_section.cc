@@ -392,8 +392,9 @@ bool TallyShare(const KeyRuns& runs, const LogIndexEntries& entries,
 // and the checks found on up to `threads` threads, each over a share; the
 // slots are given out one key after another in key order (where a slot is
 // taken decides where the next key with the same home lands), so the
-// bytes are the same whatever the threads.  Throws std::bad_alloc when
-// memory runs short.
+// bytes are the same whatever the threads.  Empty, too, when memory runs
+// short on a tallying thread; std::bad_alloc when it runs short on the
+// caller's outside the tallying.
 port::LargeVector<uint8_t> LayOutSection(const ClassCollector& collected,
                                          const ClassNumbering& numbering, const KeyRuns& runs,
                                          const LogIndexEntries& entries,
@@ -425,7 +426,7 @@ port::LargeVector<uint8_t> LayOutSection(const ClassCollector& collected,
       short_of_memory = true;
     }
   });
-  if (short_of_memory) throw std::bad_alloc();
+  if (short_of_memory) return {};
   if (too_many) return {};
   // Each share's pairs follow the share's before it.
   uint64_t units = 0;
