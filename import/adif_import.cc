@@ -3,8 +3,11 @@
 
 #include "import/adif_import.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "import/adi_reader.h"
@@ -63,6 +66,20 @@ zarnel50::Status ImportAdif(const std::string& in_path, const std::string& out_p
   return ImportAdifRecords(in_path, &input, AdifPart{}, out_path, options, result);
 }
 
+namespace {
+
+// The processors this process may run on (its affinity, as a pinned or
+// confined process has it), else the machine's.
+int UsableProcessors() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) {
+    return CPU_COUNT(&set);
+  }
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
 zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
                                    const AdifPart& part, const std::string& out_path,
                                    const ImportOptions& options, AdifImportResult* result) {
@@ -104,8 +121,7 @@ zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
   if (adi != nullptr) {
     int threads = options.read_threads;
     if (threads == 0) {
-      threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1,
-                           ImportOptions::kMaxReadThreads);
+      threads = std::clamp(UsableProcessors() - 2, 1, ImportOptions::kMaxReadThreads);
     }
     if (threads > 1 && text.size() > options.read_piece_bytes) {
       parallel = std::make_unique<ParallelAdiRead>(text, result->encoding == Encoding::kUtf8,
@@ -235,7 +251,26 @@ zarnel50::Status ImportAdifRecords(const std::string& in_path, InputFile* input,
   }
   if (options.Cancelled()) return CancelledStatus(in_path, failure);
   report(true);
+  // Nothing reads the readers' memory or the export's pages again: both
+  // are given back on a thread of their own while the writer finishes.
+  std::thread releasing;
+  struct Joiner {
+    std::thread& thread;
+    ~Joiner() {
+      if (thread.joinable()) thread.join();
+    }
+  } joiner{releasing};
+  if (parallel) {
+    try {
+      releasing = std::thread([input, readers = std::move(parallel)]() mutable {
+        readers.reset();
+        input->DropPages();
+      });
+    } catch (const std::system_error&) {
+    }
+  }
   s = writer->Commit();
+  if (releasing.joinable()) releasing.join();
   if (!s.ok()) return Failing(failure, ImportFailure::kNotWritten, s);
   result->records_cut = writer->stats().records_cut;
   return zarnel50::Status::OK();

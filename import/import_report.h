@@ -47,12 +47,14 @@ struct ImportOptions {
   // nothing and leaves any older output as it was.  May be null.
   const std::atomic<bool>* cancel = nullptr;
   // Threads that read and map a tagged (ADIF) file's records in pieces of
-  // about `read_piece_bytes` (ParallelAdiRead): 0 as many as the machine
-  // offers, up to kMaxReadThreads; 1 none besides the one reading ahead
-  // (ReadAhead).  The records written are the same either way.
+  // about `read_piece_bytes` (ParallelAdiRead): 0 as many as the
+  // processors the import may run on leave beside the writer's thread and
+  // its two helpers' share, up to kMaxReadThreads; 1 none besides the one
+  // reading ahead (ReadAhead).  The records written are the same either
+  // way.
   int read_threads = 0;
   size_t read_piece_bytes = size_t{1} << 20;
-  static constexpr int kMaxReadThreads = 8;
+  static constexpr int kMaxReadThreads = 10;
 
   bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
 };

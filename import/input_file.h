@@ -52,6 +52,9 @@ class InputFile {
   // beneath the mapping, or changed since it was opened (its size, or the
   // times of its last change and write, as the open file has them now).
   zarnel50::Status CheckRead();
+  // Gives back the mapping's pages once the text is read through (it stays
+  // readable: port::MappedFile::DropPages).
+  void DropPages() const { file_.DropPages(); }
   // Why Open or CheckRead failed (kNone while they have not).
   const FailureInfo& failure() const { return failure_; }
   // Open and CheckRead as an import calls them: a failure is also copied to

@@ -195,6 +195,10 @@ bool MappedFile::OpenDescriptor(int fd, bool populate) {
   return true;
 }
 
+void MappedFile::DropPages() const {
+  if (data_ != nullptr) ::madvise(const_cast<uint8_t*>(data_), size_, MADV_DONTNEED);
+}
+
 void MappedFile::Reset() {
   if (data_ != nullptr) {
     GiveBackGuard(guard_);

@@ -40,6 +40,12 @@ class MappedFile {
   bool OpenDescriptor(int fd, bool populate = false);
   void Reset();
 
+  // Gives back the mapping's page-table entries (MADV_DONTNEED), for a file
+  // read through: unmapping it is then quick.  Its bytes stay as they are;
+  // a later read faults them in again from the page cache.  Safe beside
+  // reads of the mapping on other threads.
+  void DropPages() const;
+
   const uint8_t* data() const { return data_; }
   size_t size() const { return size_; }
   bool is_open() const { return data_ != nullptr; }

@@ -279,8 +279,10 @@ TEST(TallyClassTest, ClassesKeepTheirNumbersAsTheTableGrows) {
 
 // A section made on several threads (its keys tallied in shares) is the
 // one made on one: keys of one record and of many, of one class and of
-// several, one with a class of more records than a narrow pair holds, and
-// enough keys that their home slots collide.
+// several, one with a class of more records than a narrow pair holds,
+// longer call signs that share its first 6 bytes (one key with it, their
+// run across the threads' shares), and enough keys that their home slots
+// collide.
 TEST(TallySectionBuildTest, ThreadsMakeTheSameSection) {
   constexpr uint32_t kKeys = 40000, kWideRecords = 70000;
   std::vector<std::pair<std::string, uint32_t>> records;  // call, class
@@ -289,6 +291,7 @@ TEST(TallySectionBuildTest, ThreadsMakeTheSameSection) {
     for (uint32_t r = 0; r < 1 + k % 5; ++r) records.push_back({call, (k + r * (k % 3)) % 7});
   }
   for (uint32_t r = 0; r < kWideRecords; ++r) records.push_back({"JA1WID", r % 2000 == 0 ? 1 : 2});
+  for (const char* longer : {"JA1WIDE", "JA1WID/P", "JA1WIDEST/3"}) records.push_back({longer, 3});
   // In record order: calls spread over the log.
   std::vector<uint32_t> order(records.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -314,6 +317,15 @@ TEST(TallySectionBuildTest, ThreadsMakeTheSameSection) {
   }
   zarnel50::TallyView view;
   ASSERT_TRUE(view.Attach(one.data(), one.size(), static_cast<uint32_t>(records.size())));
+  ASSERT_TRUE(view.VerifyKeys());
+  uint32_t slot = 0;
+  ASSERT_TRUE(view.Find(zarnel50::format::CallKey6("JA1WID"), &slot));
+  int32_t pair_classes[8], pair_records[8];
+  ASSERT_EQ(view.Pairs(slot, pair_classes, pair_records, 8), 3u);
+  std::vector<int32_t> counts(pair_records, pair_records + 3);
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts,
+            (std::vector<int32_t>{3, kWideRecords / 2000, kWideRecords - kWideRecords / 2000}));
 }
 
 // Every band code and mode key is a class of its own, whatever number the

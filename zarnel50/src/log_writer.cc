@@ -309,22 +309,40 @@ class LogWriterImpl : public LogWriter {
     const CoverGather cover = [this, &entries](uint32_t first, uint32_t n, uint8_t* out) {
       GatherLogCover(records_.data(), covers_.data(), entries.data() + first, n, out);
     };
+    // Once the section is asked for, the entries and the cover are written
+    // and the log finished: the tables are done with (the threads reading
+    // them joined), and a large log's memory goes back on several threads
+    // at once, on a thread of its own while the index is finished and
+    // synced.
+    std::thread discarding;
+    Joiner discard_joiner{discarding};
+    auto discard = [this, &entries] {
+      port::DiscardLarge({port::BlockOf(records_), port::BlockOf(covers_),
+                          port::BlockOf(classes_.ids()), port::BlockOf(entries)},
+                         kSortThreads);
+    };
     OutFile index;
     Status s =
         WriteLogIndexFile(LogIndexPath(path_), h.file_id, count, data_size, entries.data(),
                           options_.sync, &index, cover, [&]() -> const port::LargeVector<uint8_t>* {
                             if (tally_build.joinable()) tally_build.join();
+                            if (log_sync.joinable()) log_sync.join();
+                            if (on_threads) {
+                              try {
+                                discarding = std::thread(discard);
+                              } catch (const std::system_error&) {
+                              }
+                            }
                             return &tally;
                           });
     if (tally_build.joinable()) tally_build.join();
     if (log_sync.joinable()) log_sync.join();
-    // The tables are done with (the threads reading them joined): a large
-    // log's memory goes back on several threads at once.
-    if (on_threads) {
-      port::DiscardLarge(
-          {port::BlockOf(records_), port::BlockOf(covers_), port::BlockOf(classes_.ids()),
-           port::BlockOf(entries), port::BlockOf(tally)},
-          kSortThreads);
+    if (discarding.joinable()) {
+      discarding.join();
+      port::DiscardLarge({port::BlockOf(tally)}, kSortThreads);
+    } else if (on_threads) {
+      discard();
+      port::DiscardLarge({port::BlockOf(tally)}, kSortThreads);
     }
     classes_ = ClassCollector();
     covers_ = port::LargeVector<CoverText>();

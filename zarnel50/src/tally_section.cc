@@ -218,37 +218,6 @@ ClassNumbering NumberClasses(const std::vector<RecordClass>& found) {
   return c;
 }
 
-// The distinct call keys: runs of the sorted index (a key's records stand
-// together, since an index key keeps the call sign's first 6 bytes).  Each
-// entry's key is made once; the run of key[k] is entries start[k] to
-// start[k + 1] - 1, start holding one more for the end.
-struct KeyRuns {
-  std::vector<uint64_t> key;
-  std::vector<uint32_t> start;
-};
-KeyRuns FindKeyRuns(const LogIndexEntries& entries) {
-  KeyRuns runs;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const uint64_t key6 = CallKey6(reinterpret_cast<const char*>(entries[i].key));
-    if (i == 0 || key6 != runs.key.back()) {
-      runs.key.push_back(key6);
-      runs.start.push_back(static_cast<uint32_t>(i));
-    }
-  }
-  runs.start.push_back(static_cast<uint32_t>(entries.size()));
-  return runs;
-}
-
-// The parts the keys fill, as they are laid out.
-struct KeyParts {
-  uint32_t slot_bits = 0;
-  port::LargeVector<uint8_t> slots;       // slot_count x kSlotSize
-  port::LargeVector<uint8_t> pairs;       // kPairSize each
-  port::LargeVector<uint8_t> records;     // record slots, record classes, padding
-  port::LargeVector<uint8_t> mix_counts;  // slot_count x kMixCountsSize
-  uint32_t slot_count() const { return 1u << slot_bits; }
-};
-
 // Runs work(t) for every t below `threads`, each on a thread of its own but
 // t = 0, which runs on the caller's; a t whose thread cannot be started
 // runs on the caller's too.  Returns when all have ended.
@@ -266,205 +235,284 @@ void OnThreads(int threads, const Work& work) {
   for (std::thread& other : others) other.join();
 }
 
-// What a key's records make of it, before its slot is known.
+// An index entry's call key: format::CallKey6 of its key, from one load
+// of its first 8 bytes (a key holds 20), the bytes from the first zero on
+// dropped.
+uint64_t EntryKey6(const LogIndexEntry& entry) {
+  const uint64_t word = Get64(entry.key) & 0xFFFFFFFFFFFFull;
+  // The lowest flagged byte is the first zero byte exactly (bytes 6 and 7
+  // are zero, so there is one).
+  const uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+  const int bits = __builtin_ctzll(zeros) & ~7;
+  return bits == 0 ? 0 : word & (~uint64_t{0} >> (64 - bits));
+}
+
+// The distinct call keys: runs of the sorted index (a key's records stand
+// together, since an index key keeps the call sign's first 6 bytes).  Each
+// entry's key is made once; the run of key[k] is entries start[k] to
+// start[k + 1] - 1, start holding one more for the end.
+struct KeyRuns {
+  std::vector<uint64_t> key;
+  std::vector<uint32_t> start;
+};
+
+// The runs are found on up to `threads` threads, each over a share of the
+// entries (a run starts where an entry's key differs from the one before
+// it, whichever share that is in), and put together in share order.
+KeyRuns FindKeyRuns(const LogIndexEntries& entries, int threads) {
+  const size_t n = entries.size();
+  if (n < (size_t{1} << 16)) threads = 1;
+  const auto T = static_cast<size_t>(std::max(threads, 1));
+  std::vector<KeyRuns> shares(T);
+  std::atomic<bool> short_of_memory{false};
+  OnThreads(static_cast<int>(T), [&](int t) {
+    const size_t first = n * static_cast<size_t>(t) / T;
+    const size_t end = n * (static_cast<size_t>(t) + 1) / T;
+    KeyRuns& out = shares[static_cast<size_t>(t)];
+    try {
+      uint64_t before = first > 0 ? EntryKey6(entries[first - 1]) : 0;
+      for (size_t i = first; i < end; ++i) {
+        const uint64_t key6 = EntryKey6(entries[i]);
+        if (i == 0 || key6 != before) {
+          out.key.push_back(key6);
+          out.start.push_back(static_cast<uint32_t>(i));
+        }
+        before = key6;
+      }
+    } catch (const std::bad_alloc&) {
+      short_of_memory = true;
+    }
+  });
+  if (short_of_memory) throw std::bad_alloc();
+  if (T == 1) {
+    shares[0].start.push_back(static_cast<uint32_t>(n));
+    return std::move(shares[0]);
+  }
+  size_t keys = 0;
+  for (const KeyRuns& share : shares) keys += share.key.size();
+  KeyRuns runs;
+  runs.key.reserve(keys);
+  runs.start.reserve(keys + 1);
+  for (const KeyRuns& share : shares) {
+    runs.key.insert(runs.key.end(), share.key.begin(), share.key.end());
+    runs.start.insert(runs.start.end(), share.start.begin(), share.start.end());
+  }
+  runs.start.push_back(static_cast<uint32_t>(n));
+  return runs;
+}
+
+// What a key's records make of it.
 struct KeyTally {
   uint32_t records = 0;
   uint32_t pair_count = 0;  // distinct classes
   uint32_t one_class = 0;   // the first (the only one when pair_count is 1)
   bool wide = false;        // a class with more records than a narrow pair holds
   uint16_t by_mix[8] = {};  // the mix counts as the section keeps them
-  size_t pairs_at = 0;      // its pairs' bytes in its share's pair bytes
-  uint32_t units() const {  // the pair table's units its pairs take
-    return pair_count > 1 ? pair_count * (wide ? 2 : 1) : 0;
-  }
+  uint64_t first_unit = 0;  // its pairs' first unit: in its share's pair bytes, then in the table
+  uint32_t slot = 0;        // once the slots are given out
 };
 
-// Each key's slot, its pairs (or its one class) and mix counts, and each
-// record's slot and class; false when the keys need more slots than a u32
-// numbers, or memory runs short while they are tallied.  The keys are
-// tallied, and their records' slots written, on up to `threads` threads,
-// each over a share of the keys; the slots are given out one key after
-// another in key order (where a slot is taken decides where the next key
-// with the same home lands), so the bytes are the same whatever the
-// threads.
-bool FillKeys(const KeyRuns& runs, const LogIndexEntries& entries,
-              const port::LargeVector<uint16_t>& ids, const std::vector<uint16_t>& renumber,
-              const std::vector<uint8_t>& mix_of, int threads, KeyParts* parts) {
+// The keys of one thread's share, tallied, and their pair bytes in key
+// order.
+struct ShareTally {
+  std::vector<KeyTally> keys;
+  std::vector<uint8_t> pairs;
+};
+
+// Tallies keys [first_key, end_key): each key's records' classes (class
+// of record r: renumber[ids[r]]), pairs and mix counts; false when a key
+// has more records than a slot counts.
+bool TallyShare(const KeyRuns& runs, const LogIndexEntries& entries,
+                const port::LargeVector<uint16_t>& ids, const std::vector<uint16_t>& renumber,
+                const std::vector<uint8_t>& mix_of, size_t first_key, size_t end_key,
+                ShareTally* share) {
+  // Records are scattered over tables larger than the caches: their lines
+  // are asked for a few records ahead.
+  constexpr size_t kRecordsAhead = 16;
+  const size_t n = entries.size();
+  const size_t end_record = end_key < runs.key.size() ? runs.start[end_key] : n;
+  share->keys.resize(end_key - first_key);
+  std::vector<uint8_t>& out = share->pairs;
+  std::vector<uint16_t> run;
+  std::vector<std::pair<uint32_t, uint32_t>> key_pairs;
+  for (size_t k = first_key; k < end_key; ++k) {
+    const size_t i = runs.start[k], end = runs.start[k + 1];
+    run.clear();
+    for (size_t j = i; j < end; ++j) {
+      if (j + kRecordsAhead < end_record) {
+        __builtin_prefetch(ids.data() + (entries[j + kRecordsAhead].record - 1), 0);
+      }
+      run.push_back(renumber[ids[entries[j].record - 1]]);
+    }
+    std::sort(run.begin(), run.end());
+    if (run.size() >= tally::kWidePairs) return false;  // its records and the wide bit
+    KeyTally& kt = share->keys[k - first_key];
+    kt.records = static_cast<uint32_t>(run.size());
+    kt.one_class = run[0];
+    // The key's pairs: narrow unless one has more records than a u16 holds.
+    key_pairs.clear();
+    for (size_t a = 0; a < run.size();) {
+      size_t b = a + 1;
+      while (b < run.size() && run[b] == run[a]) ++b;
+      key_pairs.push_back({run[a], static_cast<uint32_t>(b - a)});
+      kt.wide = kt.wide || b - a > tally::kNarrowRecords;
+      a = b;
+    }
+    kt.pair_count = static_cast<uint32_t>(key_pairs.size());
+    kt.first_unit = out.size() / tally::kPairSize;
+    if (kt.pair_count > 1) {
+      for (const auto& [c, records] : key_pairs) {
+        uint8_t pair[tally::kWidePairSize];
+        if (kt.wide) {
+          Put32(pair, c);
+          Put32(pair + 4, records);
+        } else {
+          Put16(pair, c);
+          Put16(pair + 2, static_cast<uint16_t>(records));
+        }
+        out.insert(out.end(), pair, pair + (kt.wide ? tally::kWidePairSize : tally::kPairSize));
+      }
+    }
+    uint32_t by_mix[8] = {};
+    for (uint16_t c : run) ++by_mix[mix_of[c]];
+    const bool saturated =
+        *std::max_element(by_mix, by_mix + 8) >= uint32_t{tally::kMixCountsTooMany};
+    for (int m = 0; m < 8; ++m) {
+      kt.by_mix[m] = saturated ? tally::kMixCountsTooMany : static_cast<uint16_t>(by_mix[m]);
+    }
+  }
+  return true;
+}
+
+// The section, its parts written in place: the head, the classes, each
+// key's slot, its pairs (or its one class) and mix counts, each record's
+// slot and class, the class modes, the block checks.  Empty when the keys
+// need more slots or pair units than a u32 numbers, or a key more records
+// than a slot counts.  The keys are tallied, their records' slots written
+// and the checks found on up to `threads` threads, each over a share; the
+// slots are given out one key after another in key order (where a slot is
+// taken decides where the next key with the same home lands), so the
+// bytes are the same whatever the threads.  Empty, too, when memory runs
+// short on a tallying thread; std::bad_alloc when it runs short on the
+// caller's outside the tallying.
+port::LargeVector<uint8_t> LayOutSection(const ClassCollector& collected,
+                                         const ClassNumbering& numbering, const KeyRuns& runs,
+                                         const LogIndexEntries& entries,
+                                         const std::vector<uint8_t>& mix_of, int threads) {
+  const port::LargeVector<uint16_t>& ids = collected.ids();
   const size_t n = entries.size();
   const uint64_t keys = runs.key.size();
   uint32_t bits = 0;
   while ((uint64_t{1} << bits) < keys + keys / 4 + 1) ++bits;  // at most 4/5 full
-  if (bits > 31) return false;
-  parts->slot_bits = bits;
-  const uint32_t slots = parts->slot_count();
-  parts->slots.reserve(size_t{slots} * tally::kSlotSize);
-  parts->mix_counts.reserve(size_t{slots} * tally::kMixCountsSize);
-  parts->records.reserve(RoundUp8(n * 6));
-  port::PopulateLarge({port::BlockOf(parts->slots), port::BlockOf(parts->mix_counts),
-                       port::BlockOf(parts->records)},
-                      threads);
-  parts->slots.assign(size_t{slots} * tally::kSlotSize, 0);
-  parts->mix_counts.assign(size_t{slots} * tally::kMixCountsSize, 0);
-  parts->records.assign(RoundUp8(n * 6), 0);
-  uint8_t* record_slots = parts->records.data();
-  uint8_t* record_classes = parts->records.data() + n * 4;
+  if (bits > 31) return {};
+  const uint32_t slots = 1u << bits;
   if (keys < (uint64_t{1} << 14)) threads = 1;
   const auto T = static_cast<size_t>(std::max(threads, 1));
-  auto share = [&](size_t t) {
+  auto share_of = [&](size_t t) {
     return std::pair<size_t, size_t>{keys * t / T, keys * (t + 1) / T};
-  };
-  // The records' classes in the new numbering, in record order: the walk
-  // below reads them in index order, scattered.
-  OnThreads(static_cast<int>(T), [&](int t) {
-    for (size_t r = n * t / T; r < n * (t + 1) / T; ++r) {
-      Put16(record_classes + r * 2, renumber[ids[r]]);
-    }
-  });
-  // Records are scattered over tables larger than the caches: their lines
-  // are asked for a few records ahead.
-  constexpr size_t kRecordsAhead = 16;
-  std::vector<KeyTally> tallies(keys);
-  std::vector<std::vector<uint8_t>> share_pairs(T);  // each share's pair bytes, in key order
-  std::atomic<bool> too_many{false};
-  auto tally_share = [&](int t) {
-    const auto [first_key, end_key] = share(static_cast<size_t>(t));
-    std::vector<uint8_t>& out = share_pairs[static_cast<size_t>(t)];
-    std::vector<uint16_t> run;
-    std::vector<std::pair<uint32_t, uint32_t>> key_pairs;
-    const size_t end_record = end_key < keys ? runs.start[end_key] : n;
-    for (size_t k = first_key; k < end_key; ++k) {
-      const size_t i = runs.start[k], end = runs.start[k + 1];
-      run.clear();
-      for (size_t j = i; j < end; ++j) {
-        if (j + kRecordsAhead < end_record) {
-          __builtin_prefetch(record_classes + size_t{entries[j + kRecordsAhead].record - 1} * 2, 0);
-        }
-        run.push_back(Get16(record_classes + size_t{entries[j].record - 1} * 2));
-      }
-      std::sort(run.begin(), run.end());
-      if (run.size() >= tally::kWidePairs) {  // its records and the wide bit
-        too_many = true;
-        return;
-      }
-      KeyTally& kt = tallies[k];
-      kt.records = static_cast<uint32_t>(run.size());
-      kt.one_class = run[0];
-      // The key's pairs: narrow unless one has more records than a u16 holds.
-      key_pairs.clear();
-      for (size_t a = 0; a < run.size();) {
-        size_t b = a + 1;
-        while (b < run.size() && run[b] == run[a]) ++b;
-        key_pairs.push_back({run[a], static_cast<uint32_t>(b - a)});
-        kt.wide = kt.wide || b - a > tally::kNarrowRecords;
-        a = b;
-      }
-      kt.pair_count = static_cast<uint32_t>(key_pairs.size());
-      kt.pairs_at = out.size();
-      if (kt.pair_count > 1) {
-        for (const auto& [c, records] : key_pairs) {
-          uint8_t pair[tally::kWidePairSize];
-          if (kt.wide) {
-            Put32(pair, c);
-            Put32(pair + 4, records);
-          } else {
-            Put16(pair, c);
-            Put16(pair + 2, static_cast<uint16_t>(records));
-          }
-          out.insert(out.end(), pair, pair + (kt.wide ? tally::kWidePairSize : tally::kPairSize));
-        }
-      }
-      uint32_t by_mix[8] = {};
-      for (uint16_t c : run) ++by_mix[mix_of[c]];
-      const bool saturated =
-          *std::max_element(by_mix, by_mix + 8) >= uint32_t{tally::kMixCountsTooMany};
-      for (int m = 0; m < 8; ++m) {
-        kt.by_mix[m] = saturated ? tally::kMixCountsTooMany : static_cast<uint16_t>(by_mix[m]);
-      }
-    }
   };
   // No section when memory runs short on any of the threads (where the
   // exception cannot leave its thread).
-  std::atomic<bool> short_of_memory{false};
+  std::vector<ShareTally> shares(T);
+  std::atomic<bool> too_many{false}, short_of_memory{false};
   OnThreads(static_cast<int>(T), [&](int t) {
+    const auto [first_key, end_key] = share_of(static_cast<size_t>(t));
     try {
-      tally_share(t);
+      if (!TallyShare(runs, entries, ids, numbering.renumber, mix_of, first_key, end_key,
+                      &shares[static_cast<size_t>(t)])) {
+        too_many = true;
+      }
     } catch (const std::bad_alloc&) {
       short_of_memory = true;
     }
   });
-  if (too_many || short_of_memory) return false;
-  // The slots, in key order, and where each key's pairs start in the table.
-  std::vector<uint32_t> slot_of(keys);
-  std::vector<uint64_t> first_unit(keys);
+  if (short_of_memory) return {};
+  if (too_many) return {};
+  // Each share's pairs follow the share's before it.
   uint64_t units = 0;
-  constexpr size_t kKeysAhead = 8;
-  auto home_of = [&](size_t k) {
-    return parts->slots.data() + size_t{tally::HomeSlot(runs.key[k], bits)} * tally::kSlotSize;
-  };
-  for (size_t k = 0; k < keys; ++k) {
-    if (k + kKeysAhead < keys) __builtin_prefetch(home_of(k + kKeysAhead), 1);
-    const uint64_t key6 = runs.key[k];
-    const KeyTally& kt = tallies[k];
-    uint32_t s = tally::HomeSlot(key6, bits);
-    while (Get16(parts->slots.data() + size_t{s} * tally::kSlotSize + 6) != 0) {
-      s = (s + 1) & (slots - 1);
-    }
-    slot_of[k] = s;
-    first_unit[k] = units;
-    units += kt.units();
-    if (units > UINT32_MAX) return false;
-    uint8_t* slot = parts->slots.data() + size_t{s} * tally::kSlotSize;
-    Put64(slot, key6 | uint64_t{kt.pair_count} << 48);
-    Put32(slot + 8, kt.records | (kt.wide && kt.pair_count > 1 ? tally::kWidePairs : 0));
-    // The one class in the slot itself, without a pair list.
-    Put32(slot + 12, kt.pair_count == 1 ? kt.one_class : static_cast<uint32_t>(first_unit[k]));
-    uint8_t* mix_entry = parts->mix_counts.data() + size_t{s} * tally::kMixCountsSize;
-    for (int m = 0; m < 8; ++m) Put16(mix_entry + 2 * m, kt.by_mix[m]);
+  std::vector<uint64_t> share_unit(T);
+  for (size_t t = 0; t < T; ++t) {
+    share_unit[t] = units;
+    units += shares[t].pairs.size() / tally::kPairSize;
   }
   // Units to a whole number of 8 bytes.
   const uint64_t total_units = units + units % 2;
-  if (total_units > UINT32_MAX) return false;
-  parts->pairs.assign(total_units * tally::kPairSize, 0);
-  // Each share's pairs into the table, and its records' slots.
-  OnThreads(static_cast<int>(T), [&](int t) {
-    const auto [first_key, end_key] = share(static_cast<size_t>(t));
-    const std::vector<uint8_t>& from = share_pairs[static_cast<size_t>(t)];
-    if (first_key < end_key && !from.empty()) {
-      std::memcpy(parts->pairs.data() + first_unit[first_key] * tally::kPairSize, from.data(),
-                  from.size());
+  if (total_units > UINT32_MAX) return {};
+
+  const std::vector<RecordClass>& found = collected.classes();
+  const auto classes = static_cast<uint32_t>(found.size());
+  const size_t class_bytes = size_t{classes} * tally::kClassSize;
+  const size_t slot_bytes = size_t{slots} * tally::kSlotSize;
+  const size_t pair_bytes = total_units * tally::kPairSize;
+  const size_t record_bytes = RoundUp8(n * 6);
+  const size_t mix_bytes = size_t{slots} * tally::kMixCountsSize;
+  const size_t body = class_bytes + slot_bytes + pair_bytes + record_bytes + mix_bytes +
+                      size_t{classes} * tally::kClassModeSize;
+  assert(body == tally::BodySize(classes, slots, total_units, n));
+  const size_t size = tally::kHeadSize + body + tally::BlockCount(body) * 8;
+  port::LargeVector<uint8_t> out;
+  out.reserve(size);
+  port::PopulateLarge({port::BlockOf(out)}, static_cast<int>(T));
+  out.assign(size, 0);
+  uint8_t* const class_table = out.data() + tally::kHeadSize;
+  uint8_t* const slot_table = class_table + class_bytes;
+  uint8_t* const pair_table = slot_table + slot_bytes;
+  uint8_t* const record_slots = pair_table + pair_bytes;
+  uint8_t* const record_classes = record_slots + n * 4;
+  uint8_t* const mix_table = record_slots + record_bytes;
+  uint8_t* const class_modes = mix_table + mix_bytes;
+
+  // The slots, in key order.
+  constexpr size_t kKeysAhead = 8;
+  auto home_of = [&](size_t k) {
+    return slot_table + size_t{tally::HomeSlot(runs.key[k], bits)} * tally::kSlotSize;
+  };
+  size_t k = 0;
+  for (size_t t = 0; t < T; ++t) {
+    for (KeyTally& kt : shares[t].keys) {
+      if (k + kKeysAhead < keys) __builtin_prefetch(home_of(k + kKeysAhead), 1);
+      const uint64_t key6 = runs.key[k];
+      uint32_t s = tally::HomeSlot(key6, bits);
+      while (Get16(slot_table + size_t{s} * tally::kSlotSize + 6) != 0) {
+        s = (s + 1) & (slots - 1);
+      }
+      kt.slot = s;
+      kt.first_unit += share_unit[t];
+      uint8_t* slot = slot_table + size_t{s} * tally::kSlotSize;
+      Put64(slot, key6 | uint64_t{kt.pair_count} << 48);
+      Put32(slot + 8, kt.records | (kt.wide && kt.pair_count > 1 ? tally::kWidePairs : 0));
+      // The one class in the slot itself, without a pair list.
+      Put32(slot + 12, kt.pair_count == 1 ? kt.one_class : static_cast<uint32_t>(kt.first_unit));
+      uint8_t* mix_entry = mix_table + size_t{s} * tally::kMixCountsSize;
+      for (int m = 0; m < 8; ++m) Put16(mix_entry + 2 * m, kt.by_mix[m]);
+      ++k;
     }
+  }
+  // Each share's pairs into the table and its records' slots; the records'
+  // classes in record order.
+  OnThreads(static_cast<int>(T), [&](int t) {
+    const auto [first_key, end_key] = share_of(static_cast<size_t>(t));
+    const ShareTally& share = shares[static_cast<size_t>(t)];
+    if (!share.pairs.empty()) {
+      std::memcpy(pair_table + share_unit[static_cast<size_t>(t)] * tally::kPairSize,
+                  share.pairs.data(), share.pairs.size());
+    }
+    constexpr size_t kRecordsAhead = 16;
     const size_t end_record = end_key < keys ? runs.start[end_key] : n;
-    for (size_t k = first_key; k < end_key; ++k) {
-      const uint32_t s = slot_of[k];
-      for (size_t j = runs.start[k]; j < runs.start[k + 1]; ++j) {
+    for (size_t key = first_key; key < end_key; ++key) {
+      const uint32_t s = share.keys[key - first_key].slot;
+      for (size_t j = runs.start[key]; j < runs.start[key + 1]; ++j) {
         if (j + kRecordsAhead < end_record) {
           __builtin_prefetch(record_slots + size_t{entries[j + kRecordsAhead].record - 1} * 4, 1);
         }
         Put32(record_slots + size_t{entries[j].record - 1} * 4, s);
       }
     }
+    for (size_t r = n * t / T; r < n * (t + 1) / T; ++r) {
+      Put16(record_classes + r * 2, numbering.renumber[ids[r]]);
+    }
   });
-  return true;
-}
-
-// The section: the head, the parts in the order of the layout, the block
-// checks.
-port::LargeVector<uint8_t> LayOut(const ClassCollector& collected, const ClassNumbering& numbering,
-                                  const KeyParts& parts, size_t records, uint64_t keys,
-                                  int threads) {
-  const std::vector<RecordClass>& found = collected.classes();
-  const uint32_t classes = static_cast<uint32_t>(found.size());
-  const size_t body = parts.slots.size() + parts.pairs.size() + parts.records.size() +
-                      parts.mix_counts.size() +
-                      size_t{classes} * (tally::kClassSize + tally::kClassModeSize);
-  assert(body == tally::BodySize(classes, parts.slot_count(), parts.pairs.size() / tally::kPairSize,
-                                 records));
-  const size_t size = tally::kHeadSize + body + tally::BlockCount(body) * 8;
-  port::LargeVector<uint8_t> out;
-  out.reserve(size);
-  port::PopulateLarge({port::BlockOf(out)}, threads);
-  out.assign(size, 0);
-  uint8_t* p = out.data() + tally::kHeadSize;
+  uint8_t* p = class_table;
   for (uint16_t o : numbering.order) {
     const RecordClass& c = found[o];
     Put16(p, static_cast<uint16_t>(c.band));
@@ -472,11 +520,7 @@ port::LargeVector<uint8_t> LayOut(const ClassCollector& collected, const ClassNu
     std::memcpy(p + 4, c.mode, 4);
     p += tally::kClassSize;
   }
-  for (const port::LargeVector<uint8_t>* part :
-       {&parts.slots, &parts.pairs, &parts.records, &parts.mix_counts}) {
-    if (!part->empty()) std::memcpy(p, part->data(), part->size());
-    p += part->size();
-  }
+  p = class_modes;
   for (uint16_t o : numbering.order) {
     std::memcpy(p, collected.class_mode(o), tally::kClassModeSize);
     p += tally::kClassModeSize;
@@ -484,12 +528,22 @@ port::LargeVector<uint8_t> LayOut(const ClassCollector& collected, const ClassNu
 
   uint8_t* h = out.data();
   std::memcpy(h, tally::kMagic, 8);
-  Put32(h + tally::kRecords, static_cast<uint32_t>(records));
+  Put32(h + tally::kRecords, static_cast<uint32_t>(n));
   Put32(h + tally::kKeys, static_cast<uint32_t>(keys));
-  Put32(h + tally::kSlots, parts.slot_count());
+  Put32(h + tally::kSlots, slots);
   Put32(h + tally::kClasses, classes);
-  Put32(h + tally::kPairs, static_cast<uint32_t>(parts.pairs.size() / tally::kPairSize));
-  tally::WriteBlockChecks(h + tally::kHeadSize, body, h + tally::kHeadSize + body);
+  Put32(h + tally::kPairs, static_cast<uint32_t>(total_units));
+  // The block checks, each thread over a share of whole blocks.
+  const size_t blocks = tally::BlockCount(body);
+  OnThreads(static_cast<int>(T), [&](int t) {
+    const size_t first = blocks * static_cast<size_t>(t) / T;
+    const size_t end = blocks * (static_cast<size_t>(t) + 1) / T;
+    const size_t from = first * tally::kBlockSize;
+    const size_t to = std::min(body, end * tally::kBlockSize);
+    if (from < to) {
+      tally::WriteBlockChecks(class_table + from, to - from, class_table + body + first * 8);
+    }
+  });
   Put32(h + tally::kHeadCrc, Crc32(h, tally::kHeadCrc));
   return out;
 }
@@ -511,10 +565,8 @@ port::LargeVector<uint8_t> BuildTallySection(const ClassCollector& collected,
   for (size_t c = 0; c < found.size(); ++c) {
     mix_of[c] = tally::MixOf(found[numbering.order[c]].confirmations);
   }
-  const KeyRuns runs = FindKeyRuns(entries);
-  KeyParts parts;
-  if (!FillKeys(runs, entries, ids, numbering.renumber, mix_of, threads, &parts)) return {};
-  return LayOut(collected, numbering, parts, n, runs.key.size(), threads);
+  const KeyRuns runs = FindKeyRuns(entries, threads);
+  return LayOutSection(collected, numbering, runs, entries, mix_of, threads);
 }
 
 bool TallyView::Attach(const uint8_t* data, size_t size, uint32_t records) {
