@@ -91,6 +91,10 @@ void ClassCollector::KeepMode(const uint8_t* mode, size_t mode_len) {
 
 uint16_t ClassCollector::IdOf(int32_t band, const uint8_t* mode, size_t mode_len,
                               uint8_t confirmations) {
+  // A record without a mode may give no text at all; the copies and
+  // comparisons below take a pointer even for no bytes.
+  static constexpr uint8_t kNoMode[1] = {0};
+  if (mode == nullptr) mode = kNoMode;
   RecordClass c;
   c.band = band;
   // The key's bytes: blanks are cut only from beyond them.
