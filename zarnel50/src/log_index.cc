@@ -8,10 +8,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "port/on_threads.h"
 
 namespace zarnel50 {
 namespace {
@@ -36,23 +36,6 @@ constexpr size_t kRadixSortFrom = 4096;
 constexpr size_t kThreadedSortFrom = size_t{1} << 16;
 
 using Item = LogIndexRoom::Item;
-
-// Runs work(t) for every t below `threads`, each on a thread of its own but
-// t = 0, which runs on the caller's; a t whose thread cannot be started
-// runs on the caller's too.  Returns when all have ended.
-template <class Work>
-void OnThreads(int threads, const Work& work) {
-  std::vector<std::thread> others;
-  others.reserve(static_cast<size_t>(threads));
-  int t = 1;
-  try {
-    for (; t < threads; ++t) others.emplace_back(work, t);
-  } catch (const std::system_error&) {
-  }
-  for (int rest = t; rest < threads; ++rest) work(rest);
-  work(0);
-  for (std::thread& other : others) other.join();
-}
 
 // Orders items[from, to) by head, stably, with other[from, to) as room.
 void SortItemsByHead(Item* items, Item* other, size_t from, size_t to) {
@@ -97,7 +80,7 @@ void SortItemsOnThreads(const LogIndexEntries& entries, Item* items, Item* other
   // Per thread and part, how many of the thread's items fall in the part,
   // then where the first of them goes.
   std::vector<uint32_t> place(T * kParts, 0);
-  OnThreads(threads, [&](int t) {
+  port::OnThreads(threads, [&](int t) {
     const auto [from, to] = range(static_cast<size_t>(t));
     uint32_t* count = place.data() + static_cast<size_t>(t) * kParts;
     for (size_t i = from; i < to; ++i) {
@@ -118,7 +101,7 @@ void SortItemsOnThreads(const LogIndexEntries& entries, Item* items, Item* other
     if (sum > first) parts.push_back({first, sum});
   }
   // Each thread's items into their parts, in order: the parts are stable.
-  OnThreads(threads, [&](int t) {
+  port::OnThreads(threads, [&](int t) {
     const auto [from, to] = range(static_cast<size_t>(t));
     uint32_t* next = place.data() + static_cast<size_t>(t) * kParts;
     for (size_t i = from; i < to; ++i) items[next[other[i].head >> 48]++] = other[i];
@@ -126,7 +109,7 @@ void SortItemsOnThreads(const LogIndexEntries& entries, Item* items, Item* other
   std::sort(parts.begin(), parts.end(),
             [](const auto& a, const auto& b) { return a.second - a.first > b.second - b.first; });
   std::atomic<size_t> taken{0};
-  OnThreads(threads, [&](int) {
+  port::OnThreads(threads, [&](int) {
     for (size_t k; (k = taken.fetch_add(1, std::memory_order_relaxed)) < parts.size();) {
       SortItemsByHead(items, other, parts[k].first, parts[k].second);
     }
@@ -177,7 +160,7 @@ void SortLogIndex(LogIndexEntries* entries, LogIndexRoom* room, int threads) {
     while (at > 0 && at < n && items[at].head == items[at - 1].head) ++at;
     start[t] = at;
   }
-  OnThreads(threads, [&](int t) {
+  port::OnThreads(threads, [&](int t) {
     const size_t from = start[static_cast<size_t>(t)], to = start[static_cast<size_t>(t) + 1];
     for (size_t i = from; i < to; ++i) sorted[i] = (*entries)[items[i].at];
     for (size_t i = from; i < to;) {
@@ -200,7 +183,7 @@ LogIndexEntries BuildLogIndex(const uint8_t* table, uint32_t count, LogIndexRoom
   entries.resize(count);
   if (count < kThreadedSortFrom) threads = 1;
   threads = std::clamp(threads, 1, 16);
-  OnThreads(threads, [&](int t) {
+  port::OnThreads(threads, [&](int t) {
     const auto T = static_cast<uint64_t>(threads);
     const auto from = static_cast<uint32_t>(count * static_cast<uint64_t>(t) / T);
     const auto to = static_cast<uint32_t>(count * static_cast<uint64_t>(t + 1) / T);

@@ -11,12 +11,11 @@
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "port/large_allocator.h"
+#include "port/on_threads.h"
 #include "zarnel50.h"
 
 namespace zarnel50 {
@@ -222,23 +221,6 @@ ClassNumbering NumberClasses(const std::vector<RecordClass>& found) {
   return c;
 }
 
-// Runs work(t) for every t below `threads`, each on a thread of its own but
-// t = 0, which runs on the caller's; a t whose thread cannot be started
-// runs on the caller's too.  Returns when all have ended.
-template <class Work>
-void OnThreads(int threads, const Work& work) {
-  std::vector<std::thread> others;
-  others.reserve(static_cast<size_t>(threads));
-  int t = 1;
-  try {
-    for (; t < threads; ++t) others.emplace_back(work, t);
-  } catch (const std::system_error&) {
-  }
-  for (int rest = t; rest < threads; ++rest) work(rest);
-  work(0);
-  for (std::thread& other : others) other.join();
-}
-
 // An index entry's call key: format::CallKey6 of its key, from one load
 // of its first 8 bytes (a key holds 20), the bytes from the first zero on
 // dropped.
@@ -269,7 +251,7 @@ KeyRuns FindKeyRuns(const LogIndexEntries& entries, int threads) {
   const auto T = static_cast<size_t>(std::max(threads, 1));
   std::vector<KeyRuns> shares(T);
   std::atomic<bool> short_of_memory{false};
-  OnThreads(static_cast<int>(T), [&](int t) {
+  port::OnThreads(static_cast<int>(T), [&](int t) {
     const size_t first = n * static_cast<size_t>(t) / T;
     const size_t end = n * (static_cast<size_t>(t) + 1) / T;
     KeyRuns& out = shares[static_cast<size_t>(t)];
@@ -419,7 +401,7 @@ port::LargeVector<uint8_t> LayOutSection(const ClassCollector& collected,
   // exception cannot leave its thread).
   std::vector<ShareTally> shares(T);
   std::atomic<bool> too_many{false}, short_of_memory{false};
-  OnThreads(static_cast<int>(T), [&](int t) {
+  port::OnThreads(static_cast<int>(T), [&](int t) {
     const auto [first_key, end_key] = share_of(static_cast<size_t>(t));
     try {
       if (!TallyShare(runs, entries, ids, numbering.renumber, mix_of, first_key, end_key,
@@ -494,7 +476,7 @@ port::LargeVector<uint8_t> LayOutSection(const ClassCollector& collected,
   }
   // Each share's pairs into the table and its records' slots; the records'
   // classes in record order.
-  OnThreads(static_cast<int>(T), [&](int t) {
+  port::OnThreads(static_cast<int>(T), [&](int t) {
     const auto [first_key, end_key] = share_of(static_cast<size_t>(t));
     const ShareTally& share = shares[static_cast<size_t>(t)];
     if (!share.pairs.empty()) {
@@ -539,7 +521,7 @@ port::LargeVector<uint8_t> LayOutSection(const ClassCollector& collected,
   Put32(h + tally::kPairs, static_cast<uint32_t>(total_units));
   // The block checks, each thread over a share of whole blocks.
   const size_t blocks = tally::BlockCount(body);
-  OnThreads(static_cast<int>(T), [&](int t) {
+  port::OnThreads(static_cast<int>(T), [&](int t) {
     const size_t first = blocks * static_cast<size_t>(t) / T;
     const size_t end = blocks * (static_cast<size_t>(t) + 1) / T;
     const size_t from = first * tally::kBlockSize;
