@@ -20,16 +20,6 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-bool EqualsUpper(std::string_view name, std::string_view upper) {
-  if (name.size() != upper.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 bool EndsName(char c) { return c == ':' || c == '>' || c == '<' || IsBlank(c); }
 
 // The first position from i on (before n) that holds a byte ending a tag's
@@ -155,9 +145,9 @@ bool AdiReader::SkipToNextRecord(size_t from, size_t* resume) {
     Tag tag;
     const char* why = nullptr;
     if (ReadTag(at, &tag, &why) && tag.length < 0) {
-      bool eor = EqualsUpper(tag.name, "EOR");
+      bool eor = EqualsIgnoreCase(tag.name, "EOR");
       // Damage among the header's fields ends with the header.
-      bool eoh = !eor && EqualsUpper(tag.name, "EOH") && records_ == 0 && !stats_.header;
+      bool eoh = !eor && EqualsIgnoreCase(tag.name, "EOH") && records_ == 0 && !stats_.header;
       if (eor || eoh) {
         in_header_ = false;
         if (eoh) stats_.header = true;
@@ -244,9 +234,9 @@ void AdiReader::NameTag(Tag* tag) const {
   tag->field = kAdifFieldCount;
   tag->bare = kOtherBare;
   if (tag->length < 0) {
-    tag->bare = EqualsUpper(tag->name, "EOH")   ? kEoh
-                : EqualsUpper(tag->name, "EOR") ? kEor
-                                                : kOtherBare;
+    tag->bare = EqualsIgnoreCase(tag->name, "EOH")   ? kEoh
+                : EqualsIgnoreCase(tag->name, "EOR") ? kEor
+                                                     : kOtherBare;
   } else {
     tag->field = LookupAdifFieldAnyCase(
         tag->name, text_.size() - static_cast<size_t>(tag->name.data() - text_.data()));

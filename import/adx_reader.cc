@@ -25,17 +25,6 @@ struct AdxReader::Impl {
 
 namespace {
 
-// ASCII letters compared without case.
-bool NameIs(std::string_view name, std::string_view upper) {
-  if (name.size() != upper.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 // Reads past the element whose start tag was the last token, with all it
 // holds.  False on an XML error.
 bool SkipElement(XmlReader* xml) {
@@ -102,13 +91,13 @@ int AdxReader::Next(AdifRecord* record) {
     XmlReader::Token token = xml.Next();
     if (token == XmlReader::kError || token == XmlReader::kEnd) break;
     if (token == XmlReader::kEndElement) {
-      if (NameIs(xml.name(), "RECORDS")) impl_->in_records = false;
+      if (EqualsIgnoreCase(xml.name(), "RECORDS")) impl_->in_records = false;
       continue;
     }
     if (token != XmlReader::kStartElement) continue;
     std::string_view name = xml.name();
     if (!impl_->seen_root) {
-      if (!NameIs(name, "ADX")) {
+      if (!EqualsIgnoreCase(name, "ADX")) {
         xml.Fail("the root element is <" + std::string(name) + ">, not <ADX>");
         break;
       }
@@ -116,14 +105,14 @@ int AdxReader::Next(AdifRecord* record) {
       continue;
     }
     if (!impl_->in_records) {
-      if (NameIs(name, "RECORDS")) {
+      if (EqualsIgnoreCase(name, "RECORDS")) {
         impl_->in_records = true;
       } else if (!SkipElement(&xml)) {  // HEADER and anything else
         break;
       }
       continue;
     }
-    if (!NameIs(name, "RECORD")) {
+    if (!EqualsIgnoreCase(name, "RECORD")) {
       if (!SkipElement(&xml)) break;
       continue;
     }
@@ -141,7 +130,7 @@ int AdxReader::Next(AdifRecord* record) {
       if (token == XmlReader::kEndElement) break;
       if (token != XmlReader::kStartElement) continue;
       std::string_view field_name = xml.name();
-      if (NameIs(field_name, "USERDEF") || NameIs(field_name, "APP")) {
+      if (EqualsIgnoreCase(field_name, "USERDEF") || EqualsIgnoreCase(field_name, "APP")) {
         if (!SkipElement(&xml)) {
           ok = false;
           break;

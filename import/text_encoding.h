@@ -36,6 +36,19 @@ bool HasUtf16Bom(std::string_view text);
 // well-formed.
 bool Utf16ToUtf8(std::string_view text, std::string* utf8);
 
+// Whether a and b are equal with their ASCII letters taken in any case (a
+// tag's or an encoding's name).
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 // Removes ASCII blanks, tabs, CR and LF from both ends.
 inline std::string_view TrimBlanks(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "import/text_encoding.h"
 #include "port/cp932.h"
 
 namespace importer {
@@ -23,17 +24,6 @@ constexpr XmlReader::Token kNoToken = static_cast<XmlReader::Token>(255);
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A character that may stand in a document: XML's Char less the surrogates,
 // which UTF-8 cannot carry.
