@@ -27,11 +27,17 @@
 
 namespace {
 
+// The files of the data set PEMRICK_BENCH_DATA and PEMRICK_BENCH_RECORDS
+// name.
+bench::DatasetFiles DataFiles() {
+  const char* dir = std::getenv("PEMRICK_BENCH_DATA");
+  const char* n = std::getenv("PEMRICK_BENCH_RECORDS");
+  return bench::FilesFor(dir ? dir : "build/bench-data", n ? std::atoi(n) : 1000000);
+}
+
 bench::OurSide* Files() {
   static bench::OurSide* side = [] {
-    const char* dir = std::getenv("PEMRICK_BENCH_DATA");
-    const char* n = std::getenv("PEMRICK_BENCH_RECORDS");
-    auto files = bench::FilesFor(dir ? dir : "build/bench-data", n ? std::atoi(n) : 1000000);
+    const bench::DatasetFiles files = DataFiles();
     auto* s = new bench::OurSide();
     std::string error;
     if (!s->Open(files.users, files.log, &error)) {
@@ -181,9 +187,7 @@ BENCHMARK(BM_AwardConfirmed)
 void BM_AwardAskedOnce(benchmark::State& state) {
   bool contact = state.range(0) & 1, band_mode = state.range(0) & 2;
   uint16_t confirmations = static_cast<uint16_t>(state.range(1));
-  const char* dir = std::getenv("PEMRICK_BENCH_DATA");
-  const char* n = std::getenv("PEMRICK_BENCH_RECORDS");
-  auto files = bench::FilesFor(dir ? dir : "build/bench-data", n ? std::atoi(n) : 1000000);
+  const bench::DatasetFiles files = DataFiles();
   for (auto _ : state) {
     bench::OurSide side;
     std::string error;
@@ -255,9 +259,7 @@ BENCHMARK(BM_MissingUsersConfirmed)->DenseRange(0, 1)->Unit(benchmark::kMillisec
 // The start-up's check of an unchanged export: the ADIF file of the data
 // set, imported once before the timing, then found unchanged.
 void BM_ImportServiceUnchanged(benchmark::State& state) {
-  const char* dir = std::getenv("PEMRICK_BENCH_DATA");
-  const char* n = std::getenv("PEMRICK_BENCH_RECORDS");
-  auto files = bench::FilesFor(dir ? dir : "build/bench-data", n ? std::atoi(n) : 1000000);
+  const bench::DatasetFiles files = DataFiles();
   importer::ImportRequest request;
   request.export_path = files.adif;
   request.data_folder = files.dir + "/import-service";
