@@ -85,18 +85,21 @@ class CellSums {
   // contacts are confirmed as asked.
   CellSums(size_t rows, size_t columns, const std::vector<size_t>& row,
            const std::vector<size_t>& column, const std::vector<uint8_t>& confirmed)
-      : rows_(rows), columns_(columns), totals_(rows * columns + rows + columns + 2) {
+      : rows_(rows),
+        columns_(columns),
+        row_totals_(rows * columns),
+        column_totals_(row_totals_ + rows),
+        corner_(column_totals_ + columns),
+        totals_(corner_ + 2) {
     // Cells first, then the rows' totals, the columns' and the corner; a
     // class of no cell, row or column adds to the one after them, which is
     // never told.
-    const size_t row_totals = rows * columns, column_totals = row_totals + rows;
-    corner_ = column_totals + columns;
     const size_t none = corner_ + 1;
     for (size_t c = 0; c < row.size(); ++c) {
       const size_t r = row[c], m = column[c];
       at_.push_back({static_cast<uint32_t>(r != 0 && m != 0 ? r * columns + m : none),
-                     static_cast<uint32_t>(r != 0 ? row_totals + r : none),
-                     static_cast<uint32_t>(m != 0 ? column_totals + m : none),
+                     static_cast<uint32_t>(r != 0 ? row_totals_ + r : none),
+                     static_cast<uint32_t>(m != 0 ? column_totals_ + m : none),
                      confirmed[c] != 0 ? 1u : 0u});
       confirming_ = confirming_ || confirmed[c] != 0;
     }
@@ -120,9 +123,9 @@ class CellSums {
     };
     for (size_t r = 1; r < rows_; ++r) {
       for (size_t m = 1; m < columns_; ++m) add(r, m, totals_[r * columns_ + m]);
-      add(r, 0, totals_[rows_ * columns_ + r]);
+      add(r, 0, totals_[row_totals_ + r]);
     }
-    for (size_t m = 1; m < columns_; ++m) add(0, m, totals_[rows_ * columns_ + rows_ + m]);
+    for (size_t m = 1; m < columns_; ++m) add(0, m, totals_[column_totals_ + m]);
     add(0, 0, totals_[corner_]);
   }
 
@@ -175,7 +178,8 @@ class CellSums {
     // The corner takes every user once: its sums kept here meanwhile.
     if (count > 0) totals[corner_].Take(user, all, any_confirmed, all_confirmed);
   }
-  size_t rows_, columns_, corner_ = 0;
+  // Where the rows' totals, the columns' and the corner stand in totals_.
+  size_t rows_, columns_, row_totals_, column_totals_, corner_;
   bool confirming_ = false;
   std::vector<Total> totals_;
   std::vector<Place> at_;  // per class
